@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box of both programs goes through here, so a test can answer them without a
+// modal loop: after scriptAnswers() no box is shown; each call records its text and takes the
+// next scripted answer (Yes when none is left).
+class MessageBox {
+public:
+    enum class Kind { Error, Information, Question };
+
+    // An error box with the error icon and one OK button.
+    static void error(QWidget *parent, const QString &text);
+    // An information box with one OK button.
+    static void information(QWidget *parent, const QString &text);
+    // A confirmation box with Yes and No; true for Yes.
+    static bool confirm(QWidget *parent, const QString &text);
+
+    // Test hooks.
+    static void scriptAnswers(const QList<bool> &answers = {});
+    static void stopScripting();
+    static QStringList shownTexts();
+    static QList<Kind> shownKinds();
+    static void clearShown();
+};

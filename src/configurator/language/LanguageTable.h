@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The table of user-interface texts: 900 entries, filled with the built-in English texts and
+// overlaid with the entries of a language file.
+class LanguageTable {
+public:
+    static constexpr int Lang_Size = 900;
+
+    // The text of an entry; an index outside the table gives an empty text.
+    QString text(int index) const;
+    QString operator[](int index) const { return text(index); }
+    int size() const { return int(entries.size()); }
+
+    // Built-in texts, then the file of languageName from pathLanguage; when that file does not
+    // exist, languageName becomes "English" and English.lng is read when present.
+    void Load_Language(const QString &pathLanguage, QString &languageName);
+    void Fill_Default_Language();
+    void Read_Language_File(const QString &filePath);
+
+private:
+    QStringList entries;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "LanguageTable.h"
+
+#include <QString>
+#include <QStringList>
+
+// The configurator's shared state: folders, the open configuration and its files, the settings
+// kept between runs, the language table and the row clipboard of the table editors. One object
+// lives for the whole run; every window gets it by reference and uses it on the UI thread only.
+class ConfiguratorState {
+public:
+    static inline const QString Software_Code = QStringLiteral("RE40723");
+    static inline const QString Software_Description = QStringLiteral("CAN / Modbus Master - Converter");
+    static inline const QString Software_Version = QStringLiteral("1.105");
+
+    // Sets Path_Exe and the three folders beside it (creating the folders is the main window's job).
+    void setExeFolder(const QString &folder);
+    // Recomputes the three file paths from Path_Configuration.
+    void Set_Files();
+    bool hasConfiguration() const { return !Path_Configuration.isEmpty(); }
+    // The folder of a configuration name under Path_Projects.
+    QString projectFolder(const QString &name) const;
+
+    QString Path_Exe;
+    QString Path_Master;
+    QString Path_Projects;
+    QString Path_Language;
+
+    QString Project_Name;
+    QString Path_Configuration;
+    QString File_ParGen;
+    QString File_COB_Request;
+    QString File_COB_Setting;
+
+    QString Device_IP = QStringLiteral("192.168.2.205");
+    qint32 Update_Option = 0;
+    bool Read_Back = true;
+    QString Language_Name = QStringLiteral("English");
+    bool Enable_Internet = false;
+    bool Enable_Update = false;
+    bool Jump_Field_Tables = false;
+    bool Auto_Size_Double_Click = false;
+
+    LanguageTable Lang_Table;
+    QStringList Row_Clipboard;
+};
