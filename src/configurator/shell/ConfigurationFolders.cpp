@@ -1,0 +1,97 @@
+#include "ConfigurationFolders.h"
+
+#include "ConfiguratorState.h"
+#include "ProjectName.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+ConfigurationFolders::Creation ConfigurationFolders::create(const QString &pathProjects, const QString &name)
+{
+    if (name.isEmpty())
+        return Creation::EmptyName;
+    if (!ProjectName::isUsable(name))
+        return Creation::InvalidName;
+    bool isFolder = false;
+    if (existsIgnoringCase(pathProjects, name, &isFolder))
+        return isFolder ? Creation::AlreadyExists : Creation::InvalidName;
+    QDir projects(pathProjects);
+    if (!projects.exists() || !projects.mkdir(name))
+        return Creation::InvalidName;
+    // Without "bin" the image cannot be written later; that step reports the problem then.
+    projects.mkpath(name + QStringLiteral("/bin"));
+    return Creation::Created;
+}
+
+bool ConfigurationFolders::existsIgnoringCase(const QString &pathProjects, const QString &name,
+                                              bool *isFolder)
+{
+    const QFileInfoList entries =
+        QDir(pathProjects)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0) {
+            *isFolder = entry.isDir();
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList ConfigurationFolders::Load_Existing_Configuration(const QString &pathProjects)
+{
+    // Without QDir::Hidden the list leaves out folders starting with a dot and folders carrying
+    // the hidden attribute.
+    QStringList names = QDir(pathProjects).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &name) { return !ProjectName::isUsable(name); }),
+                names.end());
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+int ConfigurationFolders::Search_Open_Conf(const QStringList &names, const QString &name)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int ConfigurationFolders::preselection(const QStringList &names, const QString &openName)
+{
+    const int found = Search_Open_Conf(names, openName);
+    if (found >= 0)
+        return found;
+    return names.isEmpty() ? -1 : 0;
+}
+
+QString ConfigurationFolders::openName(const ConfiguratorState &state)
+{
+    if (state.Path_Configuration.isEmpty())
+        return {};
+    const QString prefix = state.Path_Projects + QLatin1Char('/');
+    if (!state.Path_Configuration.startsWith(prefix))
+        return {};
+    return state.Path_Configuration.mid(prefix.size());
+}
+
+QString ConfigurationFolders::restoredFolder(const ConfiguratorState &state)
+{
+    if (!ProjectName::isUsable(state.Project_Name))
+        return {};
+    const QString folder = state.projectFolder(state.Project_Name);
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void ConfigurationFolders::open(ConfiguratorState &state, const QString &name)
+{
+    state.Project_Name = name;
+    state.Path_Configuration = name.isEmpty() ? QString() : state.projectFolder(name);
+    state.Set_Files();
+}
