@@ -1,0 +1,163 @@
+#include "CobListFile.h"
+
+#include "AtomicFile.h"
+#include "Blanks.h"
+#include "IntegerText.h"
+#include "XmlText.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString versionComment = QStringLiteral("SW_VERSION = 1.105");
+const QString rowName = QStringLiteral("row");
+
+QString notLoadedFrom(int row)
+{
+    return QStringLiteral("\nRows %1 to the end were not loaded and will not be saved.").arg(row);
+}
+
+// Fills the cells of one row from its element; returns an error text when the row is bad.
+QString readRow(const QDomNode &node, int row, const CobListFormat &format, QStringList &cells)
+{
+    if (!node.isElement())
+        return QStringLiteral("row %1 is not an element").arg(row);
+    const QDomElement element = node.toElement();
+    cells = QStringList(format.dataColumns);
+    for (const CobListFormat::Attribute &attribute : format.attributes) {
+        QString &cell = cells[attribute.column - 1];
+        if (!element.hasAttribute(attribute.name)) {
+            if (!attribute.whenMissing)
+                return QStringLiteral("row %1 has no attribute \"%2\"")
+                    .arg(QString::number(row), attribute.name);
+            cell = *attribute.whenMissing;
+            continue;
+        }
+        const QString value = element.attribute(attribute.name);
+        if (attribute.conversion == CobListFormat::Conversion::Text) {
+            cell = value;
+            continue;
+        }
+        const std::optional<qint32> code = IntegerText::parse(value);
+        if (!code) {
+            return QStringLiteral("row %1, attribute \"%2\" holds \"%3\", which is not an integer")
+                .arg(QString::number(row), attribute.name, value);
+        }
+        if (attribute.conversion == CobListFormat::Conversion::CanType)
+            cell = attribute.choices.value(*code != 0 ? 1 : 0);
+        else
+            cell = (*code >= 0 && *code < attribute.choices.size()) ? attribute.choices.at(*code) : QString();
+    }
+    return {};
+}
+
+QString storedValue(const CobListFormat::Attribute &attribute, const QString &cell)
+{
+    switch (attribute.conversion) {
+    case CobListFormat::Conversion::Text:
+        break;
+    case CobListFormat::Conversion::CanType:
+        return cell == attribute.choices.value(0) ? QStringLiteral("0") : QStringLiteral("1");
+    case CobListFormat::Conversion::TypeCode: {
+        const qsizetype index = attribute.choices.indexOf(cell);
+        return QString::number(index >= 0 ? index : attribute.choices.size() - 1);
+    }
+    }
+    return cell;
+}
+
+} // namespace
+
+CobListFile::ReadResult CobListFile::read(const QString &path, const CobListFormat &format)
+{
+    ReadResult result;
+    if (path.isEmpty() || !QFile::exists(path))
+        return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error =
+            QStringLiteral("Cannot open %1: %2.\nThe table is shown empty.").arg(path, file.errorString());
+        return result;
+    }
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(&file, &message, &line, &column)) {
+        result.error = QStringLiteral("Cannot read %1: %2 (line %3, column %4).\nThe table is shown empty.")
+                           .arg(path, message, QString::number(line), QString::number(column));
+        return result;
+    }
+    // Every child of the root is a row, by position; the root's name is not checked.
+    const QDomNodeList children = document.documentElement().childNodes();
+    const int count = int(children.size());
+    for (int i = 0; i < count && i < MaxRows; ++i) {
+        QStringList cells;
+        const QString rowError = readRow(children.at(i), i + 1, format, cells);
+        if (!rowError.isEmpty()) {
+            result.error = QStringLiteral("Cannot read %1: %2.").arg(path, rowError) + notLoadedFrom(i + 1);
+            return result;
+        }
+        result.rows.append(cells);
+    }
+    if (count > MaxRows) {
+        result.error = QStringLiteral("%1 holds %2 rows; only the first %3 were loaded.\n"
+                                      "The rows after row %3 were not loaded and will not be saved.")
+                           .arg(path, QString::number(count), QString::number(MaxRows));
+    }
+    return result;
+}
+
+int CobListFile::savedRowCount(const TableRows &rows)
+{
+    const int limit = std::min(int(rows.size()), MaxRows);
+    for (int i = 0; i < limit; ++i) {
+        if (Blanks::isBlank(rows.at(i).value(0)))
+            return i;
+    }
+    return limit;
+}
+
+QByteArray CobListFile::compose(const CobListFormat &format, const TableRows &rows)
+{
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.writeStartElement(format.rootName);
+    const int saved = savedRowCount(rows);
+    for (int i = 0; i < saved; ++i) {
+        writer.writeEmptyElement(rowName);
+        for (const CobListFormat::Attribute &attribute : format.attributes)
+            writer.writeAttribute(attribute.name,
+                                  storedValue(attribute, rows.at(i).value(attribute.column - 1)));
+    }
+    writer.writeEndElement();
+    writer.writeComment(versionComment);
+    return bytes;
+}
+
+std::optional<CellError> CobListFile::write(const QString &path, const CobListFormat &format,
+                                            const TableRows &rows)
+{
+    const int saved = savedRowCount(rows);
+    for (int i = 0; i < saved; ++i) {
+        for (const CobListFormat::Attribute &attribute : format.attributes) {
+            if (attribute.conversion != CobListFormat::Conversion::Text)
+                continue;
+            const QString cell = rows.at(i).value(attribute.column - 1);
+            const int bad = XmlText::firstUnstorable(cell, XmlText::Place::Attribute);
+            if (bad >= 0) {
+                return CellError{
+                    i + 1, attribute.column,
+                    QStringLiteral("Cannot save %1: row %2, %3 holds a character that cannot be "
+                                   "stored (%4).")
+                        .arg(path, QString::number(i + 1), attribute.name, XmlText::describe(cell.at(bad)))};
+            }
+        }
+    }
+    const QString error = AtomicFile::write(path, compose(format, rows));
+    if (!error.isEmpty())
+        return CellError{0, 0, error};
+    return std::nullopt;
+}

@@ -1,0 +1,223 @@
+#include "CobTableWindow.h"
+
+#include "CobListFile.h"
+#include "ConfiguratorState.h"
+#include "GridHelpers.h"
+#include "GridRows.h"
+#include "GridTableModel.h"
+#include "GridTableView.h"
+#include "MessageBox.h"
+#include "PictureButton.h"
+#include "Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+constexpr int headerHeight = 69;
+constexpr int buttonPanelHeight = 40;
+constexpr QSize buttonSize(110, 28);
+constexpr int buttonGap = 8;
+
+} // namespace
+
+CobTableWindow::CobTableWindow(ConfiguratorState &state, Setup setupIn, QWidget *parent)
+    : QDialog(parent), state(state), setup(std::move(setupIn))
+{
+    Theme::apply(this);
+    model = new GridTableModel(setup.columns, this);
+    sga = new GridTableView(this);
+    sga->setObjectName(QStringLiteral("sga"));
+    sga->setGridModel(model);
+    sga->setJumpFieldTables([&state] { return state.Jump_Field_Tables; });
+    sga->setAutoSizeDoubleClick([&state] { return state.Auto_Size_Double_Click; });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(sga, 1);
+    layout->addWidget(buildButtons());
+
+    setSizeGripEnabled(true);
+    resize(setup.clientSize);
+    Set_Lang();
+}
+
+QWidget *CobTableWindow::buildHeader()
+{
+    auto *panel = new QWidget(this);
+    panel->setFixedHeight(headerHeight);
+    auto *L_SW_Code = new QLabel(ConfiguratorState::Software_Code, panel);
+    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
+    Theme::styleHeaderCode(L_SW_Code);
+    L_SW_Desc = new QLabel(panel);
+    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
+    Theme::styleHeaderSubject(L_SW_Desc);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(10, 2, 10, 6);
+    layout->setSpacing(0);
+    layout->addWidget(L_SW_Code);
+    layout->addWidget(L_SW_Desc);
+    return panel;
+}
+
+QWidget *CobTableWindow::buildButtons()
+{
+    auto *panel = new QWidget(this);
+    panel->setFixedHeight(buttonPanelHeight);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(buttonGap, 6, buttonGap, 6);
+    layout->setSpacing(buttonGap);
+    Btn_OK = addButton(panel, "Btn_OK", Icons::Kind::Ok);
+    Btn_Cancel = addButton(panel, "Btn_Cancel", Icons::Kind::Cancel);
+    Btn_DelRow = addButton(panel, "Btn_DelRow", Icons::Kind::DeleteRow);
+    Btn_InsRow = addButton(panel, "Btn_InsRow", Icons::Kind::InsertRow);
+    Btn_CopyRow = addButton(panel, "Btn_CopyRow", Icons::Kind::Copy);
+    Btn_PasteRow = addButton(panel, "Btn_PasteRow", Icons::Kind::Paste);
+    layout->addStretch(1);
+    connect(Btn_OK, &QPushButton::clicked, this, &CobTableWindow::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &CobTableWindow::Btn_CancelClick);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &CobTableWindow::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &CobTableWindow::Btn_InsRowClick);
+    connect(Btn_CopyRow, &QPushButton::clicked, this, &CobTableWindow::Btn_CopyRowClick);
+    connect(Btn_PasteRow, &QPushButton::clicked, this, &CobTableWindow::Btn_PasteRowClick);
+    return panel;
+}
+
+QPushButton *CobTableWindow::addButton(QWidget *panel, const char *name, Icons::Kind picture)
+{
+    auto *button = new PictureButton(Icons::icon(picture), QString(), panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(buttonSize);
+    // Enter belongs to the table (field jump), never to a default button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    panel->layout()->addWidget(button);
+    return button;
+}
+
+void CobTableWindow::Set_Lang()
+{
+    const LanguageTable &language = state.Lang_Table;
+    const CobWindowTexts &t = setup.texts;
+    setWindowTitle(language[t.caption]);
+    L_SW_Desc->setText(language[t.description]);
+    const auto label = [&](QPushButton *button, int caption, int hint) {
+        button->setText(language[caption]);
+        button->setToolTip(language[hint]);
+    };
+    label(Btn_OK, t.ok, t.okHint);
+    label(Btn_Cancel, t.cancel, t.cancelHint);
+    label(Btn_DelRow, t.deleteRow, t.deleteRowHint);
+    label(Btn_InsRow, t.insertRow, t.insertRowHint);
+    label(Btn_CopyRow, t.copyRow, t.copyRowHint);
+    label(Btn_PasteRow, t.pasteRow, t.pasteRowHint);
+
+    QStringList titles;
+    Hint.clear();
+    for (int column = 0; column < setup.columns.size(); ++column) {
+        const GridColumn &c = setup.columns.at(column);
+        titles.append(language[c.titleText]);
+        if (column >= 1)
+            Hint.append(c.hintText >= 0 ? language[c.hintText] : QString());
+    }
+    model->setTitles(titles, Hint);
+}
+
+void CobTableWindow::FormShow()
+{
+    sga->finishEditing();
+    const CobListFile::ReadResult result = CobListFile::read(state.*setup.file, setup.format);
+    model->setRows(result.rows);
+    doCopy = false;
+    sga->setCurrentCell(1, 1);
+    if (!result.error.isEmpty())
+        MessageBox::error(this, result.error);
+}
+
+bool CobTableWindow::Controllo_dati()
+{
+    const std::optional<CellError> failure = setup.check(model->rows(), state.Lang_Table);
+    if (!failure)
+        return true;
+    showCellError(*failure);
+    return false;
+}
+
+void CobTableWindow::showCellError(const CellError &error)
+{
+    if (error.row > 0) {
+        sga->setCurrentCell(error.row, error.column);
+        sga->setFocus();
+    }
+    MessageBox::error(this, error.message);
+}
+
+void CobTableWindow::Btn_OKClick()
+{
+    sga->finishEditing();
+    if (!Controllo_dati())
+        return;
+    if (const std::optional<CellError> error =
+            CobListFile::write(state.*setup.file, setup.format, model->rows())) {
+        showCellError(*error);
+        return;
+    }
+    accept();
+}
+
+void CobTableWindow::Btn_CancelClick()
+{
+    reject();
+}
+
+void CobTableWindow::Btn_DelRowClick()
+{
+    sga->finishEditing();
+    const int row = sga->currentRowNumber();
+    if (row == 0)
+        return;
+    const QString question = state.Lang_Table[setup.texts.deleteQuestion] + QString::number(row);
+    if (MessageBox::confirm(this, question))
+        GridRows::Delete_Grid_Row(*model, row);
+}
+
+void CobTableWindow::Btn_InsRowClick()
+{
+    sga->finishEditing();
+    const int row = sga->currentRowNumber();
+    if (row != 0)
+        GridRows::Insert_Grid_Row(*model, row);
+}
+
+void CobTableWindow::Btn_CopyRowClick()
+{
+    sga->finishEditing();
+    const int row = sga->currentRowNumber();
+    if (row == 0)
+        return;
+    GridRows::Copy_Grid_Row(*model, row, state.Row_Clipboard);
+    doCopy = true;
+}
+
+void CobTableWindow::Btn_PasteRowClick()
+{
+    sga->finishEditing();
+    const int row = sga->currentRowNumber();
+    if (row == 0)
+        return;
+    GridHelpers::Paste_Grid_Row(this, *model, row, state.Row_Clipboard, doCopy, state.Lang_Table);
+    doCopy = false; // each copy allows one paste attempt
+}
+
+void CobTableWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}

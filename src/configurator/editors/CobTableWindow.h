@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CellError.h"
+#include "CobListFormat.h"
+#include "CobWindowTexts.h"
+#include "GridColumn.h"
+#include "Icons.h"
+#include "TableRows.h"
+
+#include <QDialog>
+#include <QSize>
+#include <functional>
+#include <optional>
+
+class ConfiguratorState;
+class GridTableModel;
+class GridTableView;
+class LanguageTable;
+class QLabel;
+class QPushButton;
+
+// A table editor window: header, the table `sga` and the six buttons. It loads its list file each
+// time it is shown and saves it on OK after the table's checks pass.
+class CobTableWindow : public QDialog {
+    Q_OBJECT
+public:
+    using Check = std::function<std::optional<CellError>(const TableRows &, const LanguageTable &)>;
+
+    struct Setup {
+        QList<GridColumn> columns;
+        CobListFormat format;
+        CobWindowTexts texts;
+        QString ConfiguratorState::*file; // the path of the list file in the shared state
+        Check check;
+        QSize clientSize;
+    };
+
+    CobTableWindow(ConfiguratorState &state, Setup setup, QWidget *parent);
+
+    // Takes every caption, hint and column title from the language table.
+    void Set_Lang();
+    // Loads the table from the file; runs each time the window is shown.
+    void FormShow();
+    // Checks the table; on failure shows the message and makes the failing cell current.
+    bool Controllo_dati();
+
+    GridTableModel &table() { return *model; }
+    bool Do_Copy() const { return doCopy; }
+
+public slots:
+    void Btn_OKClick();
+    void Btn_CancelClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildButtons();
+    QPushButton *addButton(QWidget *panel, const char *name, Icons::Kind picture);
+    void showCellError(const CellError &error);
+
+    ConfiguratorState &state;
+    const Setup setup;
+    GridTableModel *model = nullptr;
+    GridTableView *sga = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+    QPushButton *Btn_DelRow = nullptr;
+    QPushButton *Btn_InsRow = nullptr;
+    QPushButton *Btn_CopyRow = nullptr;
+    QPushButton *Btn_PasteRow = nullptr;
+    QStringList Hint;
+    bool doCopy = false;
+};

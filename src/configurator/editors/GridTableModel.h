@@ -1,0 +1,53 @@
+#pragma once
+
+#include "GridColumn.h"
+#include "TableRows.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+// The cells of a table editor: a fixed number of data rows, the row-number column 0 and the data
+// columns described by GridColumn. Model row i is table row i + 1; model column k is table
+// column k. Cells hold plain texts; nothing is checked while they are edited.
+class GridTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int DataRows = 500;
+
+    explicit GridTableModel(QList<GridColumn> columns, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    const QList<GridColumn> &columns() const { return gridColumns; }
+    int dataRowCount() const { return DataRows; }
+    int dataColumnCount() const { return int(gridColumns.size()) - 1; }
+    bool isDataCell(int row, int column) const;
+
+    // Cells by table row (1 … dataRowCount()) and data column (1 … dataColumnCount()). Reading
+    // outside the data cells gives an empty text; writing there does nothing.
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    QStringList rowCells(int row) const;
+    void setRowCells(int row, const QStringList &cells);
+
+    // All data cells at once; rows beyond the table are ignored, missing cells become empty.
+    TableRows rows() const;
+    void setRows(const TableRows &rows);
+    void clearCells();
+
+    // Titles of all columns and hints of the data columns (entry k - 1 for column k).
+    void setTitles(const QStringList &titles, const QStringList &hints);
+
+private:
+    void emitRowsChanged(int firstRow, int lastRow);
+
+    QList<GridColumn> gridColumns;
+    QList<QStringList> cells; // always DataRows rows of dataColumnCount() texts
+    QStringList titles;
+    QStringList hints;
+};
