@@ -1,9 +1,30 @@
 #include "LanguageTable.h"
 
 #include "BuiltinTexts.h"
+#include "LanguageFileReader.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+const QString kEnglish = QStringLiteral("English");
+const QString kExtension = QStringLiteral(".lng");
+
+// A language name is a plain file name: it may not name a folder or another drive.
+bool isPlainName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar character : name) {
+        if (character == QLatin1Char('/') || character == QLatin1Char('\\') ||
+            character == QLatin1Char(':') || character.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QString LanguageTable::text(int index) const
 {
@@ -13,15 +34,14 @@ QString LanguageTable::text(int index) const
 void LanguageTable::Load_Language(const QString &pathLanguage, QString &languageName)
 {
     Fill_Default_Language();
-    const QDir folder(pathLanguage);
-    const QString chosen = folder.filePath(languageName + QStringLiteral(".lng"));
-    if (QFileInfo(chosen).isFile()) {
+    const QString chosen = languageFilePath(pathLanguage, languageName);
+    if (!chosen.isEmpty()) {
         Read_Language_File(chosen);
         return;
     }
-    languageName = QStringLiteral("English");
-    const QString english = folder.filePath(QStringLiteral("English.lng"));
-    if (QFileInfo(english).isFile())
+    languageName = kEnglish;
+    const QString english = languageFilePath(pathLanguage, kEnglish);
+    if (!english.isEmpty())
         Read_Language_File(english);
 }
 
@@ -30,8 +50,30 @@ void LanguageTable::Fill_Default_Language()
     entries = BuiltinTexts::all();
 }
 
-void LanguageTable::Read_Language_File(const QString &filePath)
+bool LanguageTable::Read_Language_File(const QString &filePath)
 {
-    // Filled in by the language file reader.
-    Q_UNUSED(filePath);
+    if (entries.size() != Lang_Size)
+        Fill_Default_Language();
+    QString errorText;
+    const QList<LanguageFileReader::Entry> defined = LanguageFileReader::readFile(filePath, &errorText);
+    for (const LanguageFileReader::Entry &entry : defined)
+        entries[entry.index] = entry.text;
+    return errorText.isEmpty();
+}
+
+QString LanguageTable::languageFilePath(const QString &pathLanguage, const QString &languageName)
+{
+    if (!isPlainName(languageName))
+        return {};
+    const QDir folder(pathLanguage);
+    const QString wanted = languageName + kExtension;
+    const QString exact = folder.filePath(wanted);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &file : files) {
+        if (file.compare(wanted, Qt::CaseInsensitive) == 0)
+            return folder.filePath(file);
+    }
+    return {};
 }

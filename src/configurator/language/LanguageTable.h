@@ -18,7 +18,12 @@ public:
     // exist, languageName becomes "English" and English.lng is read when present.
     void Load_Language(const QString &pathLanguage, QString &languageName);
     void Fill_Default_Language();
-    void Read_Language_File(const QString &filePath);
+    // Overlays the table with the entries the file defines; false when the file cannot be read.
+    bool Read_Language_File(const QString &filePath);
+
+    // The language file of a language in the folder, or an empty text when there is none. File
+    // names match without regard to case; a name that would leave the folder has no file.
+    static QString languageFilePath(const QString &pathLanguage, const QString &languageName);
 
 private:
     QStringList entries;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "BuiltinTexts.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Reads the entries that a language file defines. A defining line looks like
+//     STR17 = New Configuration /#/ note for translators
+// The character just before "=" never belongs to the index, "/#/" starts a note, and a text
+// that begins with "¶" keeps everything up to the next "¶", blanks included. Every other line
+// is ignored.
+class LanguageFileReader {
+public:
+    struct Entry {
+        int index = 0;
+        QString text;
+    };
+
+    static constexpr int kTableSize = BuiltinTexts::kSize;
+
+    // The entry a line defines, or nothing when the line defines none.
+    static std::optional<Entry> parseLine(const QString &line);
+    // The entries of a whole text in line order; later lines for the same index come later.
+    static QList<Entry> parseText(const QString &text);
+    // The entries of a file, decoded by its byte-order mark or its bytes. An unreadable file
+    // defines nothing; errorText then says why.
+    static QList<Entry> readFile(const QString &filePath, QString *errorText = nullptr);
+
+private:
+    static QString trimmedOfControls(const QString &text);
+    static std::optional<int> parseIndex(const QString &text);
+    static QString cutNote(const QString &text);
+    static QString unprotectBlanks(const QString &text);
+};
