@@ -1,0 +1,93 @@
+#include "PseudoTerminal.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+PseudoTerminal::~PseudoTerminal()
+{
+    close();
+}
+
+QString PseudoTerminal::open(const QString &linkPath)
+{
+    close();
+    m_linkPath = linkPath;
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0)
+        return QStringLiteral("Cannot create a pseudo-terminal: %1").arg(systemReason());
+
+    char name[128] = {};
+    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
+        ::ptsname_r(m_master, name, sizeof name) != 0) {
+        const QString reason = systemReason();
+        close();
+        return QStringLiteral("Cannot prepare the pseudo-terminal: %1").arg(reason);
+    }
+    m_devicePath = QString::fromLocal8Bit(name);
+
+    // Raw bytes both ways until the port's user sets its own line settings.
+    termios settings{};
+    if (::tcgetattr(m_master, &settings) == 0) {
+        ::cfmakeraw(&settings);
+        ::cfsetspeed(&settings, B115200);
+        ::tcsetattr(m_master, TCSANOW, &settings);
+    }
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+
+    const QString problem = makeLink();
+    if (!problem.isEmpty())
+        close();
+    return problem;
+}
+
+QString PseudoTerminal::makeLink()
+{
+    const QFileInfo existing(m_linkPath);
+    if (existing.isSymLink()) {
+        // Left behind by a simulator that did not end cleanly.
+        if (!QFile::remove(m_linkPath))
+            return QStringLiteral("Cannot replace the link %1").arg(m_linkPath);
+    } else if (existing.exists()) {
+        return QStringLiteral("%1 exists and is not a symbolic link; it is left alone").arg(m_linkPath);
+    }
+    if (::symlink(m_devicePath.toLocal8Bit().constData(), QFile::encodeName(m_linkPath).constData()) != 0)
+        return QStringLiteral("Cannot create the link %1: %2").arg(m_linkPath, systemReason());
+    m_linkMade = true;
+    return {};
+}
+
+void PseudoTerminal::removeLink()
+{
+    if (!m_linkMade)
+        return;
+    m_linkMade = false;
+    // Only our own link: another simulator may have taken the name since.
+    if (QFileInfo(m_linkPath).symLinkTarget() == m_devicePath)
+        QFile::remove(m_linkPath);
+}
+
+void PseudoTerminal::close()
+{
+    removeLink();
+    if (m_master >= 0) {
+        ::close(m_master);
+        m_master = -1;
+    }
+}

@@ -1,0 +1,23 @@
+#include "SimOptions.h"
+#include "SimServer.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    const QCoreApplication application(argc, argv);
+    SimOptions options;
+    const QString problem = options.parse(QCoreApplication::arguments().mid(1));
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "bootloader-sim: %s\nTry \"bootloader-sim --help\".\n", qPrintable(problem));
+        return 2;
+    }
+    if (options.helpRequested) {
+        std::fputs(qPrintable(SimOptions::usage()), stdout);
+        return 0;
+    }
+    SimServer server(options);
+    return server.run();
+}
