@@ -1,9 +1,394 @@
 #include "TFGatewrightFirmWare.h"
 
+#include "ConfigurationFolders.h"
 #include "ConfiguratorState.h"
+#include "FormBuilder.h"
+#include "Icons.h"
+#include "MakerWeb.h"
+#include "MessageBox.h"
+#include "PictureButton.h"
+#include "ProgramFolders.h"
+#include "SettingsFile.h"
+#include "TFAbout.h"
+#include "TFNew_Project.h"
+#include "TFOpenConf.h"
+#include "Theme.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr int firstCheckInterval = 60000;
+constexpr int laterCheckInterval = 7200000;
+constexpr int stepButtonWidth = 170;
+constexpr int stepButtonHeight = 36;
+constexpr int topButtonSide = 50;
+constexpr int clientWidth = 694;
+
+} // namespace
 
 TFGatewrightFirmWare::TFGatewrightFirmWare(ConfiguratorState &state, QWidget *parent)
     : QMainWindow(parent), state(state)
 {
+    FormCreate();
+    Create_Windows();
+}
+
+void TFGatewrightFirmWare::FormCreate()
+{
+    state.Lang_Table = LanguageTable();
+    Lay_Out();
+
+    state.setExeFolder(state.Path_Exe);
+    ProgramFolders::create(state);
+
+    state.Project_Name.clear();
+    SettingsFile::Read_Setting(state);
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(firstCheckInterval);
+    connect(Timer_Update, &QTimer::timeout, this, &TFGatewrightFirmWare::Timer_UpdateTimer);
+    Apply_Update_Timer();
+
     setWindowTitle(QStringLiteral("Corvanta - Configurator RE40723 - CAN / Modbus Master "));
+    FormBuilder::setCaption(L_SW_Code, ConfiguratorState::Software_Code);
+    FormBuilder::setCaption(L_SW_Desc, ConfiguratorState::Software_Description);
+
+    state.Lang_Table.Load_Language(state.Path_Language, state.Language_Name);
+
+    state.Path_Configuration = ConfigurationFolders::restoredFolder(state);
+
+    Set_Lang();
+    Set_Files();
+    state.Row_Clipboard.clear();
+}
+
+void TFGatewrightFirmWare::Lay_Out()
+{
+    setObjectName(QStringLiteral("FGatewrightFirmWare"));
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client);
+    Theme::apply(this);
+
+    Create_Header();
+    Create_Status_Frame();
+    Create_Steps();
+
+    // A fixed single border with the system menu only: no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(clientWidth, Btn_CreateBin->y() + 152);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+PictureButton *TFGatewrightFirmWare::Create_Button(const QString &name, int left, int top, int width,
+                                                   int height)
+{
+    auto *button = new PictureButton(centralWidget());
+    button->setObjectName(name);
+    button->setGeometry(left, top, width, height);
+    connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    return button;
+}
+
+void TFGatewrightFirmWare::Create_Header()
+{
+    QWidget *client = centralWidget();
+    L_SW_Code = FormBuilder::label(client, QStringLiteral("L_SW_Code"), 16, 8, Theme::font(32));
+    Theme::styleHeaderCode(L_SW_Code);
+    L_SW_Desc = FormBuilder::label(client, QStringLiteral("L_SW_Desc"), 16, 42, Theme::font(11, true));
+    Theme::styleHeaderSubject(L_SW_Desc);
+
+    LL_Update = new QLabel(client);
+    LL_Update->setObjectName(QStringLiteral("LL_Update"));
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Update->setOpenExternalLinks(false);
+    LL_Update->move(215, 19);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFGatewrightFirmWare::LL_UpdateLinkClick);
+
+    const struct {
+        PictureButton *&button;
+        const char *name;
+        int left;
+        Icons::Kind picture;
+    } topButtons[] = {
+        {Btn_Info, "Btn_Info", 516, Icons::Kind::Info},
+        {Btn_Opz, "Btn_Opz", 574, Icons::Kind::Options},
+        {Btn_Close, "Btn_Close", 632, Icons::Kind::Close},
+    };
+    for (const auto &top : topButtons) {
+        top.button = Create_Button(QString::fromLatin1(top.name), top.left, 8, topButtonSide, topButtonSide);
+        top.button->setPicture(Icons::icon(top.picture));
+        top.button->setPictureOnly(true);
+    }
+}
+
+void TFGatewrightFirmWare::Create_Status_Frame()
+{
+    QWidget *client = centralWidget();
+    // The frame first, so that the status lines lie on top of it.
+    Shape2 = new QFrame(client);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; }"));
+
+    L_Begin = FormBuilder::label(client, QStringLiteral("L_Begin"), 16, 84, Theme::font(11, true));
+    L_Name_Conf = FormBuilder::label(client, QStringLiteral("L_Name_Conf"), 87, 75, Theme::font());
+    L_Name_Conf_L2 = FormBuilder::label(client, QStringLiteral("L_Name_Conf_L2"), 87, 88, Theme::font());
+}
+
+void TFGatewrightFirmWare::Create_Steps()
+{
+    QWidget *client = centralWidget();
+    for (int step = 1; step <= 8; ++step) {
+        QLabel *label = FormBuilder::label(client, QStringLiteral("L_Step_%1").arg(step), 16, 84 + 44 * step,
+                                           Theme::font(11, true));
+        label->setVisible(step <= 5);
+        L_Step.append(label);
+    }
+
+    const struct {
+        PictureButton *&button;
+        const char *name;
+        int left;
+        int top;
+        Icons::Kind picture;
+    } stepButtons[] = {
+        {Btn_New, "Btn_New", 80, 112, Icons::Kind::New},
+        {Btn_Open, "Btn_Open", 258, 112, Icons::Kind::Open},
+        {Btn_Prm_Gen, "Btn_Prm_Gen", 80, 156, Icons::Kind::Parameters},
+        {Btn_COB_Request, "Btn_COB_Request", 80, 200, Icons::Kind::Request},
+        {Btn_COB_Setting, "Btn_COB_Setting", 80, 244, Icons::Kind::Setting},
+        {Btn_CreateBin, "Btn_CreateBin", 80, 288, Icons::Kind::Update},
+        {Btn_Set_Groups, "Btn_Set_Groups", 258, 156, Icons::Kind::Parameters},
+        {Btn_CreateBin_USB, "Btn_CreateBin_USB", 258, 288, Icons::Kind::Update},
+    };
+    for (const auto &step : stepButtons) {
+        step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
+                                    stepButtonHeight);
+        step.button->setPicture(Icons::icon(step.picture));
+    }
+    Btn_Set_Groups->hide();
+    Btn_CreateBin_USB->hide();
+
+    L_Corvanta = FormBuilder::label(client, QStringLiteral("L_Corvanta"), 565, 304, Theme::font(11, true));
+    FormBuilder::setCaption(L_Corvanta, MakerWeb::displayAddress());
+    FormBuilder::keepLeftOf(L_Corvanta, clientWidth - 4);
+    FormBuilder::makeClickable(L_Corvanta, this);
+
+    Shape1 = new QFrame(client);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background-color: silver; }"));
+}
+
+void TFGatewrightFirmWare::Create_Windows()
+{
+    // The order in which the windows come into being; each reads the state prepared above.
+    FNew_Project = new TFNew_Project(state, this);
+    FOpenConf = new TFOpenConf(state, this);
+    FAbout = new TFAbout(this);
+}
+
+void TFGatewrightFirmWare::Set_Lang()
+{
+    const LanguageTable &texts = state.Lang_Table;
+    FormBuilder::setCaption(L_Begin, texts[0]);
+    for (int step = 1; step <= 8; ++step)
+        FormBuilder::setCaption(L_Step.at(step - 1), texts[step]);
+    Btn_Info->setHint(texts[12]);
+    Btn_Opz->setHint(texts[13]);
+    Btn_Close->setHint(texts[14]);
+
+    const QList<PictureButton *> captioned = {Btn_New,         Btn_Open,        Btn_Prm_Gen,   Btn_CreateBin,
+                                              Btn_COB_Request, Btn_COB_Setting, Btn_Set_Groups};
+    for (int i = 0; i < captioned.size(); ++i)
+        captioned.at(i)->setText(texts[17 + i]);
+    const QList<PictureButton *> hinted = {Btn_New,       Btn_Open,        Btn_Prm_Gen,
+                                           Btn_CreateBin, Btn_COB_Request, Btn_COB_Setting};
+    for (int i = 0; i < hinted.size(); ++i)
+        hinted.at(i)->setHint(texts[24 + i]);
+    Btn_CreateBin_USB->setText(texts[30]);
+    Btn_CreateBin_USB->setHint(texts[27]);
+
+    Show_Status_Lines();
+}
+
+void TFGatewrightFirmWare::Show_Status_Lines()
+{
+    const LanguageTable &texts = state.Lang_Table;
+    if (state.hasConfiguration()) {
+        FormBuilder::setCaption(L_Name_Conf, texts[11]);
+        FormBuilder::setCaption(L_Name_Conf_L2, state.Project_Name);
+    } else {
+        FormBuilder::setCaption(L_Name_Conf, texts[9]);
+        FormBuilder::setCaption(L_Name_Conf_L2, texts[10]);
+    }
+}
+
+void TFGatewrightFirmWare::Change_Language()
+{
+    Set_Lang();
+    FNew_Project->Set_Lang();
+    FOpenConf->Set_Lang();
+    // The options dialog and the two table editors follow here once they exist.
+}
+
+void TFGatewrightFirmWare::Set_Files()
+{
+    state.Set_Files();
+}
+
+QString TFGatewrightFirmWare::Save_Setting()
+{
+    const QString error = SettingsFile::Save_Setting(state);
+    if (!error.isEmpty())
+        qWarning("%s", qUtf8Printable(error));
+    return error;
+}
+
+void TFGatewrightFirmWare::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFGatewrightFirmWare::FormClose()
+{
+    // A settings file that cannot be written must not keep the program open; the previous file
+    // stays as it was.
+    Save_Setting();
+}
+
+void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
+{
+    if (Sender == Btn_New)
+        return Create_New_Project();
+    if (Sender == Btn_Open)
+        return Open_Project();
+    if (Sender == Btn_Close) {
+        close();
+        return;
+    }
+    if (Sender == Btn_Info)
+        return Show_About();
+    if (Sender == Btn_Opz) {
+        if (Show_Options()) {
+            Save_Setting();
+            Apply_Update_Timer();
+        }
+        return;
+    }
+    if (!state.hasConfiguration()) {
+        MessageBox::error(this, state.Lang_Table[15]);
+        return;
+    }
+    if (Sender == Btn_Prm_Gen)
+        return Show_ParGen();
+    if (Sender == Btn_COB_Request)
+        return Show_COB_Request();
+    if (Sender == Btn_COB_Setting)
+        return Show_COB_Setting();
+    if (Sender == Btn_CreateBin_USB)
+        return Update_Device(1);
+    if (Sender == Btn_CreateBin)
+        return Update_Device(0);
+    // Btn_Set_Groups does nothing.
+}
+
+void TFGatewrightFirmWare::Create_New_Project()
+{
+    if (FNew_Project->exec() == QDialog::Accepted)
+        Show_Status_Lines();
+}
+
+void TFGatewrightFirmWare::Open_Project()
+{
+    if (FOpenConf->exec() != QDialog::Accepted)
+        return;
+    ConfigurationFolders::open(state, FOpenConf->Get_Name_Conf());
+    Show_Status_Lines();
+}
+
+void TFGatewrightFirmWare::Show_About()
+{
+    FAbout->exec();
+}
+
+bool TFGatewrightFirmWare::Show_Options()
+{
+    // The options dialog is not there yet: nothing is shown and nothing changes.
+    return false;
+}
+
+void TFGatewrightFirmWare::Show_ParGen() {}
+
+void TFGatewrightFirmWare::Show_COB_Request() {}
+
+void TFGatewrightFirmWare::Show_COB_Setting() {}
+
+void TFGatewrightFirmWare::Update_Device(int Type_Update)
+{
+    // Both kinds of update take the same way: compose the image, then show the update dialog.
+    Q_UNUSED(Type_Update);
+}
+
+bool TFGatewrightFirmWare::Check_Version()
+{
+    // Until the version check exists, the maker never reports a newer version.
+    return false;
+}
+
+void TFGatewrightFirmWare::Apply_Update_Timer()
+{
+    // Starting a running timer again would delay its next check, so a running timer is left alone.
+    if (!(state.Enable_Internet && state.Enable_Update))
+        Timer_Update->stop();
+    else if (!Timer_Update->isActive())
+        Timer_Update->start();
+}
+
+void TFGatewrightFirmWare::Timer_UpdateTimer()
+{
+    Timer_Update->stop();
+    if (Check_Version()) {
+        const QString anchor = QStringLiteral("<a href=\"%1\">%2</a>")
+                                   .arg(MakerWeb::downloadPage().toString().toHtmlEscaped(),
+                                        state.Lang_Table[16].toHtmlEscaped());
+        LL_Update->setText(anchor);
+        LL_Update->adjustSize();
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+    Timer_Update->setInterval(laterCheckInterval);
+    Timer_Update->start();
+}
+
+void TFGatewrightFirmWare::LL_UpdateLinkClick(const QString &Link)
+{
+    QDesktopServices::openUrl(QUrl(Link));
+}
+
+void TFGatewrightFirmWare::L_CorvantaClick()
+{
+    QDesktopServices::openUrl(MakerWeb::homePage());
+}
+
+bool TFGatewrightFirmWare::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == L_Corvanta && FormBuilder::isClick(L_Corvanta, event))
+        L_CorvantaClick();
+    return QMainWindow::eventFilter(watched, event);
 }

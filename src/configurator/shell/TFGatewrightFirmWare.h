@@ -3,13 +3,91 @@
 #include <QMainWindow>
 
 class ConfiguratorState;
+class PictureButton;
+class QFrame;
+class QLabel;
+class QTimer;
+class TFAbout;
+class TFNew_Project;
+class TFOpenConf;
 
 // The configurator's main window: the numbered steps, the status lines and the start-up work.
+// It creates the other windows once and shows them modally from its buttons.
 class TFGatewrightFirmWare : public QMainWindow {
     Q_OBJECT
 public:
+    // state.Path_Exe must name the folder beside which the program keeps its data.
     explicit TFGatewrightFirmWare(ConfiguratorState &state, QWidget *parent = nullptr);
 
+    void Set_Lang();
+    // Takes the texts of the new language into every window that follows a language change.
+    void Change_Language();
+    void Set_Files();
+    // Writes the settings file; returns an empty text on success, else the reason.
+    QString Save_Setting();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void Timer_UpdateTimer();
+    void LL_UpdateLinkClick(const QString &Link);
+    void L_CorvantaClick();
+
 private:
+    void FormCreate();
+    void Lay_Out();
+    void Create_Header();
+    void Create_Status_Frame();
+    void Create_Steps();
+    void Create_Windows();
+    PictureButton *Create_Button(const QString &name, int left, int top, int width, int height);
+    void FormClose();
+
+    void Btn_Click(QObject *Sender);
+    void Create_New_Project();
+    void Open_Project();
+    void Show_About();
+    // Each of these shows one window of a later step; the button dispatch calls them.
+    bool Show_Options();
+    void Show_ParGen();
+    void Show_COB_Request();
+    void Show_COB_Setting();
+    void Update_Device(int Type_Update);
+
+    // Whether the maker offers a newer version of the configurator.
+    bool Check_Version();
+    // Runs the version check timer when both internet options are on, stops it otherwise.
+    void Apply_Update_Timer();
+    void Show_Status_Lines();
+
     ConfiguratorState &state;
+
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QLabel *LL_Update = nullptr;
+    PictureButton *Btn_Info = nullptr;
+    PictureButton *Btn_Opz = nullptr;
+    PictureButton *Btn_Close = nullptr;
+    QLabel *L_Begin = nullptr;
+    QFrame *Shape2 = nullptr;
+    QLabel *L_Name_Conf = nullptr;
+    QLabel *L_Name_Conf_L2 = nullptr;
+    QList<QLabel *> L_Step;
+    PictureButton *Btn_New = nullptr;
+    PictureButton *Btn_Open = nullptr;
+    PictureButton *Btn_Prm_Gen = nullptr;
+    PictureButton *Btn_COB_Request = nullptr;
+    PictureButton *Btn_COB_Setting = nullptr;
+    PictureButton *Btn_CreateBin = nullptr;
+    PictureButton *Btn_Set_Groups = nullptr;
+    PictureButton *Btn_CreateBin_USB = nullptr;
+    QLabel *L_Corvanta = nullptr;
+    QFrame *Shape1 = nullptr;
+    QTimer *Timer_Update = nullptr;
+
+    TFNew_Project *FNew_Project = nullptr;
+    TFOpenConf *FOpenConf = nullptr;
+    TFAbout *FAbout = nullptr;
 };

@@ -1,0 +1,74 @@
+#include "FormBuilder.h"
+
+#include "ConfiguratorState.h"
+#include "Theme.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+QLabel *FormBuilder::label(QWidget *parent, const QString &name, int left, int top, const QFont &font)
+{
+    auto *result = new QLabel(parent);
+    result->setObjectName(name);
+    result->setTextFormat(Qt::PlainText);
+    result->setFont(font);
+    result->move(left, top);
+    return result;
+}
+
+void FormBuilder::setCaption(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+void FormBuilder::keepLeftOf(QLabel *label, int rightEdge)
+{
+    label->adjustSize();
+    if (label->geometry().right() >= rightEdge)
+        label->move(qMax(0, rightEdge - label->width()), label->y());
+}
+
+void FormBuilder::makeClickable(QWidget *widget, QObject *watcher)
+{
+    widget->setCursor(Qt::PointingHandCursor);
+    widget->installEventFilter(watcher);
+}
+
+bool FormBuilder::isClick(QWidget *widget, const QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+}
+
+FormBuilder::Header FormBuilder::dialogHeader(QWidget *dialog)
+{
+    auto *panel = new QWidget(dialog);
+    panel->setObjectName(QStringLiteral("P_Header"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(12, 2, 12, 0);
+    layout->setSpacing(0);
+
+    auto *code = new QLabel(ConfiguratorState::Software_Code, panel);
+    code->setObjectName(QStringLiteral("L_SW_Code"));
+    code->setTextFormat(Qt::PlainText);
+    Theme::styleHeaderCode(code);
+    auto *subject = new QLabel(panel);
+    subject->setObjectName(QStringLiteral("L_SW_Desc"));
+    subject->setTextFormat(Qt::PlainText);
+    Theme::styleHeaderSubject(subject);
+    auto *line = new QFrame(panel);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: silver;"));
+
+    layout->addWidget(code);
+    layout->addWidget(subject);
+    layout->addSpacing(4);
+    layout->addWidget(line);
+    return {panel, code, subject};
+}
