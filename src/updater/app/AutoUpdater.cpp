@@ -1,0 +1,504 @@
+#include "AutoUpdater.h"
+
+#include "FileCompare.h"
+#include "ReadBackName.h"
+#include "Tarm_SER.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int Init = StatusText::Init;
+constexpr int Firmware = StatusText::Firmware;
+constexpr int Project = StatusText::Project;
+
+bool fineOrUnused(int code)
+{
+    return code == StatusText::NotUsed || code == StatusText::Ok;
+}
+
+} // namespace
+
+AutoUpdater::AutoUpdater(const UpdateCommandLine &fields, QObject *parent) : QObject(parent), m_fields(fields)
+{
+    m_codes = {StatusText::InitWaiting, StatusText::NotUsed, StatusText::NotUsed};
+    connect(&m_timer, &QTimer::timeout, this, &AutoUpdater::onTimer);
+}
+
+AutoUpdater::~AutoUpdater()
+{
+    if (m_running && m_link)
+        m_link->blocca_operazioni();
+    removeReadBackFile();
+}
+
+LinkCounters AutoUpdater::counters() const
+{
+    return m_link ? m_link->counters() : LinkCounters{};
+}
+
+void AutoUpdater::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    if (!m_fields.anythingRequested()) {
+        // Nothing to do: no port is touched.
+        after(0, [this] { finish(); });
+        return;
+    }
+    m_codes = {StatusText::InitWaiting, m_fields.PFirm ? StatusText::Waiting : StatusText::NotUsed,
+               m_fields.PProj ? StatusText::Waiting : StatusText::NotUsed};
+    for (int row = 0; row < StatusText::RowCount; ++row)
+        emit statusChanged(row, m_codes.at(size_t(row)), StatusText::text(row, m_codes.at(size_t(row))));
+    openLink();
+}
+
+void AutoUpdater::cancel()
+{
+    if (!m_running || m_cancelled)
+        return;
+    m_cancelled = true;
+    m_timer.stop();
+    m_waitDone = nullptr;
+    m_next = nullptr;
+    // A step may be under way on the stack (cancel() called from one of our signals): it is let
+    // finish, it can schedule nothing more, and the closing follows once it has returned.
+    QTimer::singleShot(0, this, &AutoUpdater::beginClose);
+}
+
+void AutoUpdater::beginClose()
+{
+    m_closing = true;
+    if (m_link)
+        m_link->blocca_operazioni();
+    removeReadBackFile();
+    for (const int row : {Firmware, Project}) {
+        const int code = m_codes.at(size_t(row));
+        if (code == StatusText::WriteInProgress || code == StatusText::ReadInProgress)
+            fail(row, StatusText::Error, QStringLiteral("Cancelled by the user"));
+    }
+    closeLink();
+}
+
+// ---- Timers ----
+
+void AutoUpdater::after(int ms, Step next)
+{
+    if (m_cancelled && !m_closing)
+        return;
+    m_waitDone = nullptr;
+    m_next = std::move(next);
+    m_timer.setSingleShot(true);
+    m_timer.start(qMax(0, ms));
+}
+
+void AutoUpdater::waitUntil(std::function<bool()> done, int limitMs, Step next)
+{
+    if (m_cancelled && !m_closing)
+        return;
+    m_waitDone = std::move(done);
+    m_waitLimitMs = limitMs;
+    m_waitClock.start();
+    m_next = std::move(next);
+    m_timer.setSingleShot(false);
+    m_timer.start(m_timing.pollMs);
+}
+
+void AutoUpdater::whenTransferEnds(int row, Step next)
+{
+    m_activeRow = row;
+    m_inTransfer = true;
+    m_lastDone = -1;
+    m_lastTotal = -1;
+    reportProgress();
+    waitUntil([this] { return linkIdle(); }, -1,
+              [this, next = std::move(next)] {
+                  reportProgress();
+                  m_inTransfer = false;
+                  next();
+              });
+}
+
+void AutoUpdater::onTimer()
+{
+    if (!m_waitDone) {
+        runNext();
+        return;
+    }
+    if (m_inTransfer)
+        reportProgress();
+    const bool limitPassed = m_waitLimitMs >= 0 && m_waitClock.elapsed() >= m_waitLimitMs;
+    if (!m_waitDone() && !limitPassed)
+        return;
+    m_timer.stop();
+    m_waitDone = nullptr;
+    runNext();
+}
+
+void AutoUpdater::runNext()
+{
+    Step next = std::move(m_next);
+    m_next = nullptr;
+    if (next)
+        next();
+}
+
+void AutoUpdater::reportProgress()
+{
+    const quint32 first = m_link->indice_memoria_start.load(std::memory_order_relaxed);
+    const quint32 end = m_link->indice_memoria_end.load(std::memory_order_relaxed);
+    const quint32 now = m_link->indice_memoria.load(std::memory_order_relaxed);
+    const qint64 total = end > first ? qint64(end - first) : 0;
+    const qint64 done = now > first ? qMin<qint64>(now - first, total) : 0;
+    if (done == m_lastDone && total == m_lastTotal)
+        return;
+    m_lastDone = done;
+    m_lastTotal = total;
+    emit progress(done, total);
+}
+
+// ---- Status lines ----
+
+void AutoUpdater::setStatus(int row, int code)
+{
+    m_codes.at(size_t(row)) = code;
+    emit statusChanged(row, code, StatusText::text(row, code));
+}
+
+void AutoUpdater::fail(int row, int code, const QString &detail)
+{
+    setStatus(row, code);
+    if (!detail.isEmpty())
+        emit statusDetail(row, detail);
+}
+
+QString AutoUpdater::refusal(int answer, const QString &file) const
+{
+    if (answer == -2)
+        return QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(file));
+    return QStringLiteral("The link refused the request because it was busy");
+}
+
+bool AutoUpdater::linkIdle() const
+{
+    return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle;
+}
+
+bool AutoUpdater::transferFailed(int row)
+{
+    if (m_link->outcome() == LinkOutcome::Completed)
+        return false;
+    const QString reason = m_link->lastError();
+    fail(row, StatusText::Error, reason.isEmpty() ? QStringLiteral("The transfer was stopped") : reason);
+    return true;
+}
+
+bool AutoUpdater::readBackMatches(int row, const QString &written)
+{
+    const bool equal = FileCompare::Compare_Files(written, m_readBackFile);
+    m_readBackFile.clear();
+    if (!equal)
+        fail(row, StatusText::ErrorAfterRead,
+             QStringLiteral("What was read back from the device differs from %1")
+                 .arg(QDir::toNativeSeparators(written)));
+    return equal;
+}
+
+void AutoUpdater::removeReadBackFile()
+{
+    if (!m_readBackFile.isEmpty())
+        QFile::remove(m_readBackFile);
+    m_readBackFile.clear();
+}
+
+QString AutoUpdater::bankFile(int bank) const
+{
+    return bank == 1 ? m_fields.Proj_File_PG : m_fields.Proj_File_Polls;
+}
+
+// ---- The sequence ----
+
+void AutoUpdater::openLink()
+{
+    m_link = std::make_unique<Tarm_SER>();
+    m_link->Com_Port = m_fields.Com_Port;
+    m_link->setSettings(m_linkSettings);
+    connect(m_link.get(), &Tarm_SER::retrying, this, [this](quint32 address, int attempt, int maxAttempts) {
+        emit retrying(m_activeRow, address, attempt, maxAttempts);
+    });
+    connect(m_link.get(), &Tarm_SER::traffic, this, &AutoUpdater::traffic);
+    m_link->start();
+    waitUntil([this] { return m_link->initFinished(); }, m_timing.initWaitMs, [this] { linkOpened(); });
+}
+
+void AutoUpdater::linkOpened()
+{
+    if (m_link->res_connessione() != 1) {
+        const QString reason = m_link->initFinished()
+                                   ? m_link->connectionError()
+                                   : QStringLiteral("%1 did not open in time").arg(m_fields.Com_Port);
+        fail(Init, StatusText::InitDeviceNotFound, reason);
+        startApplication();
+        return;
+    }
+    setStatus(Init, StatusText::InitOk);
+    after(m_timing.afterInitMs, [this] { writeFirmware(); });
+}
+
+void AutoUpdater::writeFirmware()
+{
+    if (!m_fields.PFirm) {
+        firmwareDone();
+        return;
+    }
+    const QString &file = m_fields.Firm_File;
+    if (!QFileInfo(file).isFile()) {
+        fail(Firmware, StatusText::FileNotFound,
+             QStringLiteral("No firmware file %1").arg(QDir::toNativeSeparators(file)));
+        firmwareDone();
+        return;
+    }
+    m_link->filename = file;
+    const int answer = m_link->write_mem_prg(0, m_length);
+    if (answer != 1) {
+        fail(Firmware, StatusText::Error, refusal(answer, file));
+        firmwareDone();
+        return;
+    }
+    setStatus(Firmware, StatusText::WriteInProgress);
+    whenTransferEnds(Firmware, [this] { firmwareWritten(); });
+}
+
+void AutoUpdater::firmwareWritten()
+{
+    if (transferFailed(Firmware)) {
+        firmwareDone();
+        return;
+    }
+    after(m_timing.beforeCheckRecordMs, [this] { writeCheckRecord(); });
+}
+
+void AutoUpdater::writeCheckRecord()
+{
+    const int answer = m_link->write_CRC_FW();
+    if (answer != 1) {
+        fail(Firmware, StatusText::Error, refusal(answer, QString()));
+        firmwareDone();
+        return;
+    }
+    // The record must be acknowledged before the firmware counts as written.
+    m_activeRow = Firmware;
+    waitUntil([this] { return linkIdle(); }, -1, [this] { checkRecordWritten(); });
+}
+
+void AutoUpdater::checkRecordWritten()
+{
+    if (transferFailed(Firmware)) {
+        firmwareDone();
+        return;
+    }
+    after(m_timing.afterCheckRecordMs, [this] { readFirmwareBack(); });
+}
+
+void AutoUpdater::readFirmwareBack()
+{
+    if (!m_fields.PRFirm) {
+        setStatus(Firmware, StatusText::Ok);
+        firmwareDone();
+        return;
+    }
+    emit progress(0, 0);
+    m_readBackFile = ReadBackName::firmware(m_fields.Firm_File, QDateTime::currentDateTime());
+    m_link->filename = m_readBackFile;
+    const int answer = m_link->read_mem_prg(0, m_length);
+    if (answer != 1) {
+        fail(Firmware, StatusText::Error, refusal(answer, m_readBackFile));
+        m_readBackFile.clear();
+        firmwareDone();
+        return;
+    }
+    setStatus(Firmware, StatusText::ReadInProgress);
+    whenTransferEnds(Firmware, [this] { firmwareReadBack(); });
+}
+
+void AutoUpdater::firmwareReadBack()
+{
+    if (transferFailed(Firmware))
+        removeReadBackFile();
+    else if (readBackMatches(Firmware, m_fields.Firm_File))
+        setStatus(Firmware, StatusText::Ok);
+    firmwareDone();
+}
+
+void AutoUpdater::firmwareDone()
+{
+    after(m_timing.afterFirmwareMs, [this] {
+        if (fineOrUnused(m_codes.at(Firmware))) {
+            writeImage(1);
+            return;
+        }
+        after(m_timing.beforeResetMs, [this] {
+            m_link->reset_scheda();
+            startApplication();
+        });
+    });
+}
+
+void AutoUpdater::writeImage(int bank)
+{
+    if (!m_fields.PProj) {
+        imageDone();
+        return;
+    }
+    emit progress(0, 0);
+    const QString file = bankFile(bank);
+    if (!QFileInfo(file).isFile()) {
+        fail(Project, StatusText::FileNotFound,
+             QStringLiteral("No configuration image file %1").arg(QDir::toNativeSeparators(file)));
+        imageDone();
+        return;
+    }
+    m_link->filename = file;
+    const int answer = m_link->write_mem_prg(quint8(bank), m_length);
+    if (answer != 1) {
+        fail(Project, StatusText::Error, refusal(answer, file));
+        imageDone();
+        return;
+    }
+    setStatus(Project, StatusText::WriteInProgress);
+    whenTransferEnds(Project, [this, bank] { imageWritten(bank); });
+}
+
+void AutoUpdater::imageWritten(int bank)
+{
+    if (transferFailed(Project)) {
+        imageDone();
+        return;
+    }
+    after(m_timing.afterImageWriteMs, [this, bank] { readImageBack(bank); });
+}
+
+void AutoUpdater::readImageBack(int bank)
+{
+    if (!m_fields.PRProj) {
+        setStatus(Project, StatusText::Ok);
+        bank == 1 ? writeImage(2) : imageDone();
+        return;
+    }
+    emit progress(0, 0);
+    m_readBackFile = ReadBackName::image(m_fields.Proj_File, QDateTime::currentDateTime());
+    m_link->filename = m_readBackFile;
+    const int answer = m_link->read_mem_prg(quint8(bank), m_length);
+    if (answer != 1) {
+        fail(Project, StatusText::Error, refusal(answer, m_readBackFile));
+        m_readBackFile.clear();
+        imageDone();
+        return;
+    }
+    setStatus(Project, StatusText::ReadInProgress);
+    whenTransferEnds(Project, [this, bank] { imageReadBack(bank); });
+}
+
+void AutoUpdater::imageReadBack(int bank)
+{
+    if (transferFailed(Project)) {
+        removeReadBackFile();
+        imageDone();
+        return;
+    }
+    if (!readBackMatches(Project, bankFile(bank))) {
+        imageDone();
+        return;
+    }
+    setStatus(Project, StatusText::Ok);
+    bank == 1 ? writeImage(2) : imageDone();
+}
+
+void AutoUpdater::imageDone()
+{
+    const int code = m_codes.at(Project);
+    if (code != StatusText::Ok && code != StatusText::FileNotFound) {
+        startApplication();
+        return;
+    }
+    after(m_timing.beforeResetMs, [this] {
+        m_link->reset_scheda();
+        startApplication();
+    });
+}
+
+void AutoUpdater::startApplication()
+{
+    const bool everythingFine = m_codes.at(Init) == StatusText::InitOk &&
+                                fineOrUnused(m_codes.at(Firmware)) && fineOrUnused(m_codes.at(Project));
+    if (!everythingFine) {
+        after(m_timing.beforeCloseMs, [this] { closeLink(); });
+        return;
+    }
+    after(m_timing.beforeStartMs, [this] {
+        // The reset request may still be under way.
+        waitUntil(
+            [this] { return linkIdle(); }, m_timing.closeWaitMs,
+            [this] {
+                const int answer = m_link->Go_To_App();
+                if (answer != 1) {
+                    emit statusDetail(
+                        Init, QStringLiteral("The start frame was not sent: %1").arg(refusal(answer, {})));
+                    after(m_timing.beforeCloseMs, [this] { closeLink(); });
+                    return;
+                }
+                waitUntil(
+                    [this] { return linkIdle(); }, m_timing.closeWaitMs,
+                    [this] {
+                        m_applicationStarted = m_link->outcome() == LinkOutcome::Completed;
+                        if (!m_applicationStarted) {
+                            emit statusDetail(
+                                Init,
+                                QStringLiteral("The start frame was not sent: %1").arg(m_link->lastError()));
+                        }
+                        after(m_timing.beforeCloseMs, [this] { closeLink(); });
+                    });
+            });
+    });
+}
+
+void AutoUpdater::closeLink()
+{
+    if (!m_link) {
+        finish();
+        return;
+    }
+    waitUntil([this] { return linkIdle(); }, m_timing.closeWaitMs,
+              [this] {
+                  m_link->Close_SER();
+                  waitUntil([this] { return m_link->isClosed(); }, m_timing.closeWaitMs,
+                            [this] { finish(); });
+              });
+}
+
+void AutoUpdater::finish()
+{
+    m_running = false;
+    emit finished(result());
+}
+
+UpdateResult::Kind AutoUpdater::result() const
+{
+    if (m_cancelled)
+        return UpdateResult::Cancelled;
+    if (!m_fields.anythingRequested())
+        return UpdateResult::NothingRequested;
+    if (m_codes.at(Init) != StatusText::InitOk)
+        return UpdateResult::DeviceNotFound;
+    if (!fineOrUnused(m_codes.at(Firmware)))
+        return UpdateResult::FirmwareFailed;
+    if (!fineOrUnused(m_codes.at(Project)))
+        return UpdateResult::ConfigurationFailed;
+    if (!m_applicationStarted)
+        return UpdateResult::DeviceNotFound;
+    return UpdateResult::Success;
+}

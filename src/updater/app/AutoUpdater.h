@@ -1,0 +1,129 @@
+#pragma once
+
+#include "LinkCounters.h"
+#include "LinkSettings.h"
+#include "LinkTraffic.h"
+#include "StatusText.h"
+#include "UpdateCommandLine.h"
+#include "UpdateResult.h"
+#include "UpdateTiming.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class Tarm_SER;
+
+// The automatic update (Auto_Update): opens the port through the link, writes the firmware and
+// its check record, writes the two configuration image files, reads each back and compares it
+// when asked, starts the device application when every requested part succeeded, and closes
+// the link.
+//
+// It runs on the thread that owns it, driven by timers, and never blocks: a window stays live
+// and a terminal program just runs its event loop. Everything it does is reported through the
+// signals; a window and a terminal front end both connect to them.
+class AutoUpdater : public QObject {
+    Q_OBJECT
+public:
+    explicit AutoUpdater(const UpdateCommandLine &fields, QObject *parent = nullptr);
+    // A run still under way is cancelled: the link is stopped and its read-back file removed.
+    ~AutoUpdater() override;
+
+    // Before start().
+    void setTiming(const UpdateTiming &timing) { m_timing = timing; }
+    void setLinkSettings(const LinkSettings &settings) { m_linkSettings = settings; }
+
+    // Starts the sequence; finished() follows, also when nothing was requested (then at once and
+    // without touching the port).
+    void start();
+    // Stops the transfer under way, removes its read-back file, closes the link and ends the run
+    // with UpdateResult::Cancelled.
+    void cancel();
+    bool isRunning() const { return m_running; }
+
+    const UpdateCommandLine &fields() const { return m_fields; }
+    int status(int row) const { return m_codes.at(size_t(row)); }
+    bool applicationStarted() const { return m_applicationStarted; }
+    // The traffic of the link so far (zeros before the port was opened).
+    LinkCounters counters() const;
+    // The link of this run, once created; for a window that wants to show its fields.
+    Tarm_SER *link() const { return m_link.get(); }
+
+signals:
+    // A status line changed: row (StatusText::Row), its code and text.
+    void statusChanged(int row, int code, const QString &text);
+    // Why a line shows a failure, in words a person can act on (the system's reason included).
+    void statusDetail(int row, const QString &detail);
+    // Progress of the transfer under way, in bytes; total 0 when nothing is being transferred.
+    void progress(qint64 done, qint64 total);
+    // A block (or the check record) failed and is tried again.
+    void retrying(int row, quint32 address, int attempt, int maxAttempts);
+    // Every frame sent and every answer taken, for a trace.
+    void traffic(LinkTraffic kind, const QByteArray &bytes, qint64 msecsSinceEpoch);
+    void finished(UpdateResult::Kind result);
+
+private:
+    using Step = std::function<void()>;
+
+    void setStatus(int row, int code);
+    void fail(int row, int code, const QString &detail);
+    void after(int ms, Step next);
+    void waitUntil(std::function<bool()> done, int limitMs, Step next);
+    void whenTransferEnds(int row, Step next);
+    void onTimer();
+    void runNext();
+    void reportProgress();
+
+    void openLink();
+    void linkOpened();
+    void writeFirmware();
+    void firmwareWritten();
+    void writeCheckRecord();
+    void checkRecordWritten();
+    void readFirmwareBack();
+    void firmwareReadBack();
+    void firmwareDone();
+    void writeImage(int bank);
+    void imageWritten(int bank);
+    void readImageBack(int bank);
+    void imageReadBack(int bank);
+    void imageDone();
+    void startApplication();
+    void beginClose();
+    void closeLink();
+    void waitForClose();
+    void finish();
+    UpdateResult::Kind result() const;
+
+    bool linkIdle() const;
+    bool transferFailed(int row);
+    bool readBackMatches(int row, const QString &written);
+    void removeReadBackFile();
+    QString refusal(int answer, const QString &file) const;
+    QString bankFile(int bank) const;
+
+    UpdateCommandLine m_fields;
+    UpdateTiming m_timing;
+    LinkSettings m_linkSettings;
+    std::unique_ptr<Tarm_SER> m_link;
+    std::array<int, StatusText::RowCount> m_codes{};
+    QTimer m_timer;
+    Step m_next;
+    // While set, the timer polls this condition and runs m_next once it holds or the limit passed.
+    std::function<bool()> m_waitDone;
+    QElapsedTimer m_waitClock;
+    int m_waitLimitMs = -1;
+    bool m_inTransfer = false;
+    int m_activeRow = StatusText::Init;
+    qint64 m_lastDone = -1;
+    qint64 m_lastTotal = -1;
+    quint32 m_length = 0;
+    QString m_readBackFile;
+    bool m_running = false;
+    bool m_cancelled = false;
+    bool m_applicationStarted = false;
+    bool m_closing = false;
+};

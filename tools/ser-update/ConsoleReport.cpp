@@ -1,0 +1,124 @@
+#include "ConsoleReport.h"
+
+#include "AutoUpdater.h"
+#include "MemoryMap.h"
+
+#include <QLocale>
+#include <cstdio>
+
+namespace {
+
+constexpr int BarWidth = 30;
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+ConsoleReport::ConsoleReport(AutoUpdater &updater, bool quiet, bool terminal, QObject *parent)
+    : QObject(parent), m_quiet(quiet), m_terminal(terminal)
+{
+    connect(&updater, &AutoUpdater::statusChanged, this, &ConsoleReport::onStatus);
+    connect(&updater, &AutoUpdater::statusDetail, this, &ConsoleReport::onDetail);
+    connect(&updater, &AutoUpdater::progress, this, &ConsoleReport::onProgress);
+    connect(&updater, &AutoUpdater::retrying, this, &ConsoleReport::onRetry);
+}
+
+void ConsoleReport::out(const QString &line)
+{
+    if (m_quiet)
+        return;
+    endBar();
+    print(stdout, line + QLatin1Char('\n'));
+}
+
+void ConsoleReport::err(const QString &line)
+{
+    endBar();
+    print(stderr, line + QLatin1Char('\n'));
+}
+
+void ConsoleReport::endBar()
+{
+    if (!m_barShown)
+        return;
+    m_barShown = false;
+    print(stdout, QStringLiteral("\n"));
+}
+
+void ConsoleReport::onStatus(int row, int code, const QString &text)
+{
+    m_row = row;
+    m_lastPercent = -1;
+    const QString line = StatusText::rowName(row) + QStringLiteral(": ") + text;
+    if (StatusText::isFailure(row, code))
+        err(line);
+    else
+        out(line);
+}
+
+void ConsoleReport::onDetail(int row, const QString &detail)
+{
+    err(StatusText::rowName(row) + QStringLiteral(": ") + detail);
+}
+
+void ConsoleReport::onProgress(qint64 done, qint64 total)
+{
+    if (m_quiet || total <= 0)
+        return;
+    const int percent = int(100 * done / total);
+    if (m_terminal) {
+        if (percent == m_lastPercent && m_barShown)
+            return;
+        m_lastPercent = percent;
+        const int filled = BarWidth * percent / 100;
+        const QString bar = QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('-'));
+        print(stdout,
+              QStringLiteral("\r  [%1] %2%  %3/%4 bytes").arg(bar).arg(percent, 3).arg(done).arg(total));
+        m_barShown = true;
+        return;
+    }
+    const int step = percent / 10 * 10;
+    if (step == m_lastPercent || step == 0)
+        return;
+    m_lastPercent = step;
+    out(QStringLiteral("%1: %2%").arg(StatusText::rowName(m_row)).arg(step));
+}
+
+void ConsoleReport::onRetry(int row, quint32 address, int attempt, int maxAttempts)
+{
+    const QString what =
+        address == MemoryMap::CheckRecordAddress
+            ? QStringLiteral("check record")
+            : QStringLiteral("block at 0x%1")
+                  .arg(QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0')));
+    out(QStringLiteral("%1: %2 failed, attempt %3 of %4")
+            .arg(StatusText::rowName(row), what)
+            .arg(attempt)
+            .arg(maxAttempts));
+}
+
+QString ConsoleReport::summary(const LinkCounters &counters, qint64 elapsedMs)
+{
+    const QLocale locale(QLocale::English);
+    const double seconds = qMax<qint64>(elapsedMs, 1) / 1000.0;
+    const double kbits = double(counters.bytesSent + counters.bytesReceived) * 10.0 / seconds / 1000.0;
+    return QStringLiteral("Sent %1 bytes, received %2 bytes in %3 s (%4 kbit/s), %5 %6")
+        .arg(locale.toString(counters.bytesSent), locale.toString(counters.bytesReceived))
+        .arg(seconds, 0, 'f', 1)
+        .arg(kbits, 0, 'f', 1)
+        .arg(counters.retries)
+        .arg(counters.retries == 1 ? QStringLiteral("retry") : QStringLiteral("retries"));
+}
+
+void ConsoleReport::printSummary(const LinkCounters &counters, qint64 elapsedMs, UpdateResult::Kind result)
+{
+    out(summary(counters, elapsedMs));
+    if (result == UpdateResult::Success)
+        out(UpdateResult::describe(result));
+    else
+        err(UpdateResult::describe(result));
+}
