@@ -53,7 +53,7 @@ std::optional<QString> XmlText::singleText(const QDomElement &element)
     const QDomNode child = element.firstChild();
     if (!child.isText()) // CDATA sections count as text too
         return std::nullopt;
-    const QString text = child.toCharacterData().data();
+    const QString text = child.nodeValue();
     if (text.isEmpty())
         return std::nullopt;
     return text;
