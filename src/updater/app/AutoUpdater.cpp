@@ -131,6 +131,8 @@ void AutoUpdater::onTimer()
     }
     if (m_inTransfer)
         reportProgress();
+    if (!m_waitDone)
+        return; // cancelled by a receiver of progress()
     const bool limitPassed = m_waitLimitMs >= 0 && m_waitClock.elapsed() >= m_waitLimitMs;
     if (!m_waitDone() && !limitPassed)
         return;

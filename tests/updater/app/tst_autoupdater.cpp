@@ -1,0 +1,447 @@
+#include "AutoUpdater.h"
+#include "SimDevice.h"
+#include "Tarm_SER.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Small files: three firmware blocks (the last one part filled), two and one image blocks.
+const QByteArray firmwareBytes = [] {
+    QByteArray bytes(700, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 13 + 1);
+    return bytes;
+}();
+const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("end of bank 1");
+const QByteArray bank2Bytes = QByteArray(100, char(0x21));
+
+// What one frame does, in short: "W fw", "R b1", "record", "start"...; repeats collapse.
+QString frameKind(const QString &frame)
+{
+    if (frame.startsWith(QLatin1String("000000004100")))
+        return QStringLiteral("start");
+    const QString code = frame.mid(8, 2);
+    if (code == QLatin1String("0B"))
+        return QStringLiteral("record");
+    const quint32 address = frame.mid(2, 6).toUInt(nullptr, 16);
+    const QString area = address >= 0x68000   ? QStringLiteral("b1")
+                         : address >= 0x50000 ? QStringLiteral("b2")
+                                              : QStringLiteral("fw");
+    return (code == QLatin1String("02") ? QStringLiteral("W ") : QStringLiteral("R ")) + area;
+}
+
+QStringList frameKinds(const QStringList &frames)
+{
+    QStringList kinds;
+    for (const QString &frame : frames) {
+        const QString kind = frameKind(frame);
+        if (kinds.isEmpty() || kinds.last() != kind)
+            kinds.append(kind);
+    }
+    return kinds;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestAutoUpdater : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void optionCombinations_data();
+    void optionCombinations();
+    void statusLinesInOrder();
+    void progressFollowsTransfer();
+    void retriedBlockThenSuccess_data();
+    void retriedBlockThenSuccess();
+    void silentDeviceEndsWithinBound();
+    void readBackDifference_data();
+    void readBackDifference();
+    void missingFiles_data();
+    void missingFiles();
+    void hangUpMidTransfer();
+    void deviceNotFound();
+    void cancelDuringReadBack();
+
+private:
+    // Runs the sequence against the simulator; returns the result, the simulator stopped.
+    UpdateResult::Kind run(AutoUpdater &updater, int timeoutMs = 30000);
+    std::unique_ptr<AutoUpdater> makeUpdater(const QStringList &words, const LinkSettings &settings = {});
+    QStringList readBackFiles() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SimDevice> m_sim;
+    QString m_firmware;
+    QString m_images;
+};
+
+void TestAutoUpdater::initTestCase()
+{
+    QVERIFY2(QFile::exists(SimDevice::binary()), qPrintable(SimDevice::binary()));
+}
+
+void TestAutoUpdater::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QDir(m_dir->path()).mkpath("MASTER");
+    QDir(m_dir->path()).mkpath("bin");
+    m_firmware = m_dir->filePath("MASTER/sim40723.sim");
+    m_images = m_dir->filePath("bin") + "/";
+    QVERIFY(writeFile(m_firmware, firmwareBytes));
+    // Named as the configurator writes them; the updater asks for Bank1.bin and Bank2.bin.
+    QVERIFY(writeFile(m_images + "bank1.bin", bank1Bytes));
+    QVERIFY(writeFile(m_images + "bank2.bin", bank2Bytes));
+    m_sim = std::make_unique<SimDevice>(m_dir->path());
+}
+
+void TestAutoUpdater::cleanup()
+{
+    m_sim.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<AutoUpdater> TestAutoUpdater::makeUpdater(const QStringList &words,
+                                                          const LinkSettings &settings)
+{
+    const QStringList arguments = QStringList{m_sim->port()} + words + QStringList{m_firmware, m_images};
+    auto updater = std::make_unique<AutoUpdater>(UpdateCommandLine::fromArguments(arguments));
+    updater->setTiming(UpdateTiming::immediate());
+    LinkSettings quick = settings;
+    quick.afterCloseMs = 0;
+    updater->setLinkSettings(quick);
+    return updater;
+}
+
+UpdateResult::Kind TestAutoUpdater::run(AutoUpdater &updater, int timeoutMs)
+{
+    QSignalSpy finished(&updater, &AutoUpdater::finished);
+    updater.start();
+    if (!finished.wait(timeoutMs)) {
+        qWarning("the sequence did not finish");
+        return UpdateResult::Cancelled;
+    }
+    const auto result = finished.first().first().value<UpdateResult::Kind>();
+    if (!m_sim->stop())
+        qWarning("%s", qPrintable(m_sim->problem()));
+    return result;
+}
+
+QStringList TestAutoUpdater::readBackFiles() const
+{
+    QStringList files = QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}, QDir::Files);
+    files += QDir(m_images).entryList({"*.b79"}, QDir::Files);
+    return files;
+}
+
+void TestAutoUpdater::optionCombinations_data()
+{
+    QTest::addColumn<QStringList>("words");
+    for (const char *fw : {"FW", "NO"})
+        for (const char *fr : {"FR", "NO"})
+            for (const char *pw : {"PW", "NO"})
+                for (const char *pr : {"PR", "NO"}) {
+                    const QStringList words{fw, fr, pw, pr};
+                    QTest::newRow(qPrintable(words.join(' '))) << words;
+                }
+}
+
+void TestAutoUpdater::optionCombinations()
+{
+    QFETCH(QStringList, words);
+    const bool firmware = words[0] == "FW";
+    const bool firmwareBack = firmware && words[1] == "FR";
+    const bool image = words[2] == "PW";
+    const bool imageBack = image && words[3] == "PR";
+
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto updater = makeUpdater(words);
+    const UpdateResult::Kind result = run(*updater);
+
+    if (!firmware && !image) {
+        QCOMPARE(result, UpdateResult::NothingRequested);
+        QVERIFY(updater->link() == nullptr);
+        QVERIFY(m_sim->frames().isEmpty());
+        return;
+    }
+    QCOMPARE(result, UpdateResult::Success);
+    QCOMPARE(updater->status(StatusText::Init), StatusText::InitOk);
+    QCOMPARE(updater->status(StatusText::Firmware), firmware ? StatusText::Ok : StatusText::NotUsed);
+    QCOMPARE(updater->status(StatusText::Project), image ? StatusText::Ok : StatusText::NotUsed);
+    QVERIFY(updater->applicationStarted());
+    QVERIFY(updater->link()->isClosed());
+
+    QStringList expected;
+    if (firmware)
+        expected << "W fw"
+                 << "record";
+    if (firmwareBack)
+        expected << "R fw";
+    if (image)
+        expected << "W b1";
+    if (imageBack)
+        expected << "R b1";
+    if (image)
+        expected << "W b2";
+    if (imageBack)
+        expected << "R b2";
+    expected << "start";
+    QCOMPARE(frameKinds(m_sim->frames()), expected);
+
+    if (firmware) {
+        QCOMPARE(m_sim->program(0x8000, 768), firmwareBytes + QByteArray(68, char(0xFF)));
+        QCOMPARE(m_sim->frames().count(m_sim->frames().first()), 1);
+        QByteArray record = QByteArray::fromHex("00800000"
+                                                "bc820000");
+        quint32 sum = 0;
+        for (const char byte : firmwareBytes)
+            sum += quint8(byte);
+        for (int shift = 0; shift < 32; shift += 8)
+            record += char((sum >> shift) & 0xFF);
+        QCOMPARE(m_sim->program(0x78100, 12), record);
+    }
+    if (image) {
+        QCOMPARE(m_sim->program(0x68000, bank1Bytes.size()), bank1Bytes);
+        QCOMPARE(m_sim->program(0x50000, bank2Bytes.size()), bank2Bytes);
+    }
+    QVERIFY(readBackFiles().isEmpty());
+}
+
+void TestAutoUpdater::statusLinesInOrder()
+{
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto updater = makeUpdater({"FW", "FR", "PW", "NO"});
+    QSignalSpy changes(updater.get(), &AutoUpdater::statusChanged);
+    QCOMPARE(run(*updater), UpdateResult::Success);
+    QStringList seen;
+    for (const QList<QVariant> &change : changes)
+        seen << QStringLiteral("%1=%2").arg(change.at(0).toInt()).arg(change.at(2).toString());
+    const QStringList expected{"0=Waiting...",
+                               "1=Waiting...",
+                               "2=Waiting...",
+                               "0=OK",
+                               "1=Write in Progress...",
+                               "1=Read in Progress...",
+                               "1=OK",
+                               "2=Write in Progress...",
+                               "2=OK",
+                               "2=Write in Progress...",
+                               "2=OK"};
+    QCOMPARE(seen, expected);
+}
+
+void TestAutoUpdater::progressFollowsTransfer()
+{
+    // A paced line makes the transfer long enough to be seen between its ends.
+    QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
+    QVERIFY(writeFile(m_firmware, QByteArray(8 * 256, char(0x42))));
+    auto updater = makeUpdater({"FW", "NO", "NO", "NO"});
+    QSignalSpy progress(updater.get(), &AutoUpdater::progress);
+    QCOMPARE(run(*updater), UpdateResult::Success);
+    qint64 previous = -1;
+    QList<qint64> steps;
+    for (const QList<QVariant> &report : progress) {
+        const qint64 done = report.at(0).toLongLong();
+        const qint64 total = report.at(1).toLongLong();
+        QCOMPARE(total, 8 * 256);
+        QVERIFY(done >= previous);
+        previous = done;
+        steps << done;
+    }
+    QCOMPARE(steps.first(), 0);
+    QCOMPARE(steps.last(), 8 * 256);
+    QVERIFY2(steps.size() >= 4, "the transfer was seen in between");
+}
+
+void TestAutoUpdater::retriedBlockThenSuccess_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<uint>("address");
+    QTest::newRow("refused firmware block") << "nak:1" << int(StatusText::Firmware) << 0x8000u;
+    QTest::newRow("corrupted read reply") << "badsum:2" << int(StatusText::Firmware) << 0x8000u;
+}
+
+void TestAutoUpdater::retriedBlockThenSuccess()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, row);
+    QFETCH(uint, address);
+    QVERIFY2(m_sim->start({"--fault", fault}), qPrintable(m_sim->problem()));
+    auto updater = makeUpdater({"FW", "FR", "NO", "NO"});
+    QSignalSpy retrying(updater.get(), &AutoUpdater::retrying);
+    QCOMPARE(run(*updater), UpdateResult::Success);
+    QCOMPARE(updater->status(StatusText::Firmware), StatusText::Ok);
+    QVERIFY(retrying.count() >= 1);
+    QCOMPARE(retrying.first().at(0).toInt(), row);
+    QCOMPARE(retrying.first().at(1).toUInt(), address);
+    QCOMPARE(retrying.first().at(2).toInt(), 2);
+    QCOMPARE(retrying.first().at(3).toInt(), LinkSettings::DefaultMaxAttempts);
+    QCOMPARE(updater->counters().retries, qint64(retrying.count()));
+    QCOMPARE(m_sim->frames().last(), QStringLiteral("000000004100"));
+}
+
+void TestAutoUpdater::silentDeviceEndsWithinBound()
+{
+    // The device answers two blocks and then nothing: the third block is tried three times.
+    QVERIFY2(m_sim->start({"--fault", "silent:2"}), qPrintable(m_sim->problem()));
+    LinkSettings settings;
+    settings.acknowledgementTimeoutMs = 150;
+    settings.maxAttempts = 3;
+    auto updater = makeUpdater({"FW", "NO", "PW", "NO"}, settings);
+    QSignalSpy details(updater.get(), &AutoUpdater::statusDetail);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(run(*updater, 10000), UpdateResult::FirmwareFailed);
+    QVERIFY(clock.elapsed() < 8000);
+    QCOMPARE(updater->status(StatusText::Firmware), StatusText::Error);
+    QCOMPARE(updater->status(StatusText::Project), StatusText::Waiting);
+    QVERIFY(!updater->applicationStarted());
+    QVERIFY(details.count() >= 1);
+    const QString detail = details.last().at(1).toString();
+    QVERIFY2(detail.contains("0x008200") && detail.contains("3 attempts"), qPrintable(detail));
+    const QStringList frames = m_sim->frames();
+    QVERIFY(!frames.contains("000000004100"));
+    QVERIFY(frameKinds(frames) == QStringList{"W fw"});
+    QCOMPARE(frames.size(), 5);
+}
+
+void TestAutoUpdater::readBackDifference_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::newRow("firmware") << QStringList{"FW", "FR", "PW", "PR"} << "flip:2" << int(StatusText::Firmware)
+                              << QStringList{"W fw", "record", "R fw"};
+    QTest::newRow("bank 1") << QStringList{"NO", "NO", "PW", "PR"} << "flip:1" << int(StatusText::Project)
+                            << QStringList{"W b1", "R b1"};
+    QTest::newRow("bank 2") << QStringList{"NO", "NO", "PW", "PR"} << "flip:3" << int(StatusText::Project)
+                            << QStringList{"W b1", "R b1", "W b2", "R b2"};
+}
+
+void TestAutoUpdater::readBackDifference()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, fault);
+    QFETCH(int, row);
+    QFETCH(QStringList, kinds);
+    QVERIFY2(m_sim->start({"--fault", fault}), qPrintable(m_sim->problem()));
+    auto updater = makeUpdater(words);
+    const UpdateResult::Kind result = run(*updater);
+    QCOMPARE(result,
+             row == StatusText::Firmware ? UpdateResult::FirmwareFailed : UpdateResult::ConfigurationFailed);
+    QCOMPARE(updater->status(row), StatusText::ErrorAfterRead);
+    QVERIFY(!updater->applicationStarted());
+    QCOMPARE(frameKinds(m_sim->frames()), kinds);
+    QVERIFY(readBackFiles().isEmpty());
+}
+
+void TestAutoUpdater::missingFiles_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<int>("result");
+    QTest::newRow("firmware") << "MASTER/sim40723.sim" << int(StatusText::Firmware) << QStringList{}
+                              << int(UpdateResult::FirmwareFailed);
+    QTest::newRow("bank 1") << "bin/bank1.bin" << int(StatusText::Project) << QStringList{"W fw", "record"}
+                            << int(UpdateResult::ConfigurationFailed);
+    QTest::newRow("bank 2") << "bin/bank2.bin" << int(StatusText::Project)
+                            << QStringList{"W fw", "record", "W b1"}
+                            << int(UpdateResult::ConfigurationFailed);
+}
+
+void TestAutoUpdater::missingFiles()
+{
+    QFETCH(QString, missing);
+    QFETCH(int, row);
+    QFETCH(QStringList, kinds);
+    QFETCH(int, result);
+    QVERIFY(QFile::remove(m_dir->filePath(missing)));
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto updater = makeUpdater({"FW", "NO", "PW", "NO"});
+    QSignalSpy details(updater.get(), &AutoUpdater::statusDetail);
+    QCOMPARE(int(run(*updater)), result);
+    QCOMPARE(updater->status(row), StatusText::FileNotFound);
+    QCOMPARE(frameKinds(m_sim->frames()), kinds);
+    QVERIFY(!details.isEmpty());
+    QVERIFY2(details.last().at(1).toString().contains(QFileInfo(missing).fileName(), Qt::CaseInsensitive),
+             qPrintable(details.last().at(1).toString()));
+}
+
+void TestAutoUpdater::hangUpMidTransfer()
+{
+    QVERIFY2(m_sim->start({"--fault", "hangup:1"}), qPrintable(m_sim->problem()));
+    auto updater = makeUpdater({"FW", "FR", "PW", "PR"});
+    QSignalSpy details(updater.get(), &AutoUpdater::statusDetail);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(run(*updater, 15000), UpdateResult::FirmwareFailed);
+    QVERIFY2(clock.elapsed() < 5000, "the lost port ends the transfer at once");
+    QCOMPARE(updater->status(StatusText::Firmware), StatusText::Error);
+    QVERIFY(!updater->applicationStarted());
+    QVERIFY(!details.isEmpty());
+    QVERIFY2(details.last().at(1).toString().contains(m_sim->port()),
+             qPrintable(details.last().at(1).toString()));
+}
+
+void TestAutoUpdater::deviceNotFound()
+{
+    const QString missingPort = m_dir->filePath("ttyNothing");
+    auto updater = std::make_unique<AutoUpdater>(
+        UpdateCommandLine::fromArguments({missingPort, "FW", "FR", "PW", "PR", m_firmware, m_images}));
+    updater->setTiming(UpdateTiming::immediate());
+    QSignalSpy finished(updater.get(), &AutoUpdater::finished);
+    QSignalSpy details(updater.get(), &AutoUpdater::statusDetail);
+    updater->start();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().value<UpdateResult::Kind>(), UpdateResult::DeviceNotFound);
+    QCOMPARE(updater->status(StatusText::Init), StatusText::InitDeviceNotFound);
+    QCOMPARE(updater->status(StatusText::Firmware), StatusText::Waiting);
+    QCOMPARE(details.count(), 1);
+    QCOMPARE(details.first().at(0).toInt(), int(StatusText::Init));
+    QVERIFY2(details.first().at(1).toString().contains("ttyNothing"),
+             qPrintable(details.first().at(1).toString()));
+    QVERIFY(details.first().at(1).toString().contains("No such file", Qt::CaseInsensitive));
+}
+
+void TestAutoUpdater::cancelDuringReadBack()
+{
+    QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
+    QVERIFY(writeFile(m_firmware, QByteArray(40 * 256, char(0x33))));
+    auto updater = makeUpdater({"FW", "FR", "NO", "NO"});
+    QSignalSpy finished(updater.get(), &AutoUpdater::finished);
+    connect(updater.get(), &AutoUpdater::progress, this, [&updater](qint64 done, qint64) {
+        if (updater->status(StatusText::Firmware) == StatusText::ReadInProgress && done >= 256)
+            updater->cancel();
+    });
+    updater->start();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().value<UpdateResult::Kind>(), UpdateResult::Cancelled);
+    QCOMPARE(updater->status(StatusText::Firmware), StatusText::Error);
+    QVERIFY(updater->link()->isClosed());
+    QVERIFY(readBackFiles().isEmpty());
+    QVERIFY(m_sim->stop());
+    QVERIFY(!m_sim->frames().contains("000000004100"));
+    QVERIFY(frameKinds(m_sim->frames()).endsWith("R fw"));
+    // The read stopped early.
+    QVERIFY(m_sim->frames().count(QStringLiteral("00008000030100")) == 1);
+    QVERIFY(frameKinds(m_sim->frames()).size() == 3);
+}
+
+QTEST_GUILESS_MAIN(TestAutoUpdater)
+#include "tst_autoupdater.moc"
