@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -108,10 +109,14 @@ bool startSimulator(QProcess &simulator, const QString &program, const QStringLi
     return false;
 }
 
-QString lastLine(const QByteArray &output)
+// The updater's closing lines: its summary and its verdict.
+QString closingLines(const QByteArray &output, int count)
 {
     const QList<QByteArray> lines = output.trimmed().split('\n');
-    return QString::fromLocal8Bit(lines.isEmpty() ? QByteArray() : lines.last().trimmed());
+    QStringList closing;
+    for (qsizetype i = std::max<qsizetype>(0, lines.size() - count); i < lines.size(); ++i)
+        closing.append(QString::fromLocal8Bit(lines.at(i).trimmed()));
+    return closing.join(QStringLiteral("\n                    "));
 }
 
 QString seconds(double value)
@@ -210,7 +215,7 @@ int main(int argc, char *argv[])
             .arg(Baud));
     say(QStringLiteral("simulated adapter   latency %1 ms, programming %2 ms a block")
             .arg(settings.latencyMs, settings.programMs));
-    say(QStringLiteral("ser-update          %1").arg(lastLine(updateOutput)));
+    say(QStringLiteral("ser-update          %1").arg(closingLines(updateOutput, 2)));
     say(QStringLiteral("frames              %1, %2 acknowledged")
             .arg(traffic.frames)
             .arg(traffic.acknowledgements));
