@@ -4,6 +4,7 @@
 #include "ConfiguratorState.h"
 #include "FormBuilder.h"
 #include "Icons.h"
+#include "ImageComposer.h"
 #include "MakerWeb.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
@@ -341,7 +342,13 @@ void TFGatewrightFirmWare::Show_COB_Setting() {}
 void TFGatewrightFirmWare::Update_Device(int Type_Update)
 {
     // Both kinds of update take the same way: compose the image, then show the update dialog.
+    // The update dialog opens only over freshly written image files.
     Q_UNUSED(Type_Update);
+    const ImageResult image = ImageComposer::composeConfiguration(state.Path_Configuration);
+    if (!image.ok) {
+        MessageBox::error(this, image.error);
+        return;
+    }
 }
 
 bool TFGatewrightFirmWare::Check_Version()

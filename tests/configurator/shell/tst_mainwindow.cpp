@@ -1,3 +1,4 @@
+#include "ImageComposer.h"
 #include "MessageBox.h"
 #include "ModalDriver.h"
 #include "PictureButton.h"
@@ -73,10 +74,21 @@ private slots:
     void optionsButtonChangesNothingYet();
     void languageFromSettingsReachesEveryText();
     void changeLanguageKeepsStatusLines();
+    void updateDeviceWritesTheImage();
+    void updateDeviceStopsAtABadRow();
 
 private:
     std::unique_ptr<ShellFixture> fixture;
 };
+
+namespace {
+
+const QByteArray requestList = "<COB_Request><row COB=\"0x181\" CAN_Type=\"0\" ID_Modbus=\"1\" "
+                               "Address_Word=\"0\" Type=\"2\" Quantity=\"2\" Float_To_Int=\"N\" "
+                               "Mol_Fact=\"1\" CycTime=\"1000\" Max_Error=\"3\" Mnemonic=\"t\"/>"
+                               "</COB_Request><!--SW_VERSION = 1.105-->";
+
+} // namespace
 
 void TestMainWindow::init()
 {
@@ -427,6 +439,42 @@ void TestMainWindow::changeLanguageKeepsStatusLines()
     QCOMPARE(caption(*window.findChild<QDialog *>("FNew_Project"), "L_SW_Desc"),
              QString("Nuova configurazione"));
     QCOMPARE(caption(*window.findChild<QDialog *>("FOpenConf"), "Label1"), QString("Elenco"));
+}
+
+void TestMainWindow::updateDeviceWritesTheImage()
+{
+    // "Update Device" writes exactly what the shared composer writes for the same folder.
+    fixture->makeFolder("PROJECTS/Plant/bin");
+    fixture->makeFolder("PROJECTS/Copy/bin");
+    fixture->writeFile("PROJECTS/Plant/COB_Request.xml", requestList);
+    fixture->writeFile("PROJECTS/Copy/COB_Request.xml", requestList);
+    fixture->writeSettings("Plant");
+    TFGatewrightFirmWare &window = fixture->start();
+    click(window, "Btn_CreateBin");
+    QCOMPARE(MessageBox::shownTexts(), QStringList{});
+    QVERIFY(ImageComposer::composeConfiguration(fixture->path("PROJECTS/Copy")).ok);
+    for (const char *bank : {"bank1.bin", "bank2.bin"}) {
+        const QByteArray written = fixture->readFile(QStringLiteral("PROJECTS/Plant/bin/") + bank);
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(written, fixture->readFile(QStringLiteral("PROJECTS/Copy/bin/") + bank));
+    }
+    QCOMPARE(fixture->readFile("PROJECTS/Plant/bin/bank2.bin").size(), 32);
+}
+
+void TestMainWindow::updateDeviceStopsAtABadRow()
+{
+    fixture->makeFolder("PROJECTS/Plant/bin");
+    QByteArray badList = requestList;
+    badList.replace("Quantity=\"2\"", "Quantity=\"two\"");
+    fixture->writeFile("PROJECTS/Plant/COB_Request.xml", badList);
+    fixture->writeSettings("Plant");
+    TFGatewrightFirmWare &window = fixture->start();
+    click(window, "Btn_CreateBin");
+    QCOMPARE(MessageBox::shownKinds(), QList<MessageBox::Kind>{MessageBox::Kind::Error});
+    const QString message = MessageBox::shownTexts().value(0);
+    QVERIFY2(message.contains("COB_Request.xml") && message.contains("Quantity") && message.contains("two"),
+             qPrintable(message));
+    QCOMPARE(fixture->entries("PROJECTS/Plant/bin"), QStringList{});
 }
 
 QTEST_MAIN(TestMainWindow)
