@@ -404,8 +404,11 @@ void Tarm_SER::failureLocked(const Step &step, const QString &what)
     m_errorLastCommand.store(1);
     ++m_failuresInRow;
     if (m_failuresInRow >= m_settings.maxAttempts) {
-        finishLocked(LinkOutcome::Failed,
-                     QStringLiteral("%1 after %2 attempts").arg(what).arg(m_settings.maxAttempts));
+        finishLocked(LinkOutcome::Failed, QStringLiteral("%1 after %2 %3")
+                                              .arg(what)
+                                              .arg(m_settings.maxAttempts)
+                                              .arg(m_settings.maxAttempts == 1 ? QStringLiteral("attempt")
+                                                                               : QStringLiteral("attempts")));
         return;
     }
     m_retries.fetch_add(1);
