@@ -355,16 +355,18 @@ void Tarm_SER::reportPending()
     bool ended = false;
     int attempt = 0;
     quint32 address = 0;
+    LinkOutcome endedOutcome = LinkOutcome::None;
     {
         QMutexLocker locker(&m_lock);
         std::swap(ended, m_endToReport);
         std::swap(attempt, m_retryAttemptToReport);
         address = m_retryAddressToReport;
+        endedOutcome = m_endedOutcome;
     }
     if (attempt > 0)
         emit retrying(address, attempt, m_settings.maxAttempts);
     if (ended)
-        emit operationEnded(outcome());
+        emit operationEnded(endedOutcome);
 }
 
 bool Tarm_SER::isCurrentLocked(const Step &step) const
@@ -386,6 +388,7 @@ void Tarm_SER::finishLocked(LinkOutcome outcome, const QString &error)
     m_lastError = error;
     m_outcome.store(int(outcome), std::memory_order_release);
     m_endToReport = true;
+    m_endedOutcome = outcome;
     stato.store(Idle, std::memory_order_release);
 }
 

@@ -174,6 +174,7 @@ private:
     QString m_connectionError;
     // Signals the link's thread owes once the lock is released.
     bool m_endToReport = false;
+    LinkOutcome m_endedOutcome = LinkOutcome::None;
     int m_retryAttemptToReport = 0;
     quint32 m_retryAddressToReport = 0;
 
