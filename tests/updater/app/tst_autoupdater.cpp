@@ -120,9 +120,9 @@ std::unique_ptr<AutoUpdater> TestAutoUpdater::makeUpdater(const QStringList &wor
     const QStringList arguments = QStringList{m_sim->port()} + words + QStringList{m_firmware, m_images};
     auto updater = std::make_unique<AutoUpdater>(UpdateCommandLine::fromArguments(arguments));
     updater->setTiming(UpdateTiming::immediate());
-    LinkSettings quick = settings;
-    quick.afterCloseMs = 0;
-    updater->setLinkSettings(quick);
+    // The pause after closing stays: it lets the simulator take in the start frame before it is
+    // stopped.
+    updater->setLinkSettings(settings);
     return updater;
 }
 

@@ -525,7 +525,10 @@ void TestTarmSer::repeatedFailureEndsOperation()
     QCOMPARE(link.ErrorLastCommand(), quint8(1));
     QVERIFY2(link.lastError().contains(mentions), qPrintable(link.lastError()));
     QVERIFY2(link.lastError().contains("4 attempts"), qPrintable(link.lastError()));
-    // Exactly the bound of attempts, all for the same frame.
+    // Exactly the bound of attempts, all for the same frame. The last one got no answer, so the
+    // device may still be taking it in.
+    QTRY_COMPARE(device.frameCount(), 4);
+    QTest::qWait(50);
     const QList<QByteArray> frames = device.frames();
     QCOMPARE(frames.size(), 4);
     QCOMPARE(frames.count(frames.first()), 4);
@@ -625,6 +628,8 @@ void TestTarmSer::singleFrameRequests()
     QCOMPARE(accepted, 1);
     QVERIFY(waitIdle(link));
     QCOMPARE(link.outcome(), LinkOutcome::Completed);
+    // Frames without an answer may still be on their way to the device.
+    QTRY_COMPARE(device.frames(), frames);
     QTest::qWait(50);
     QCOMPARE(device.frames(), frames);
 }
