@@ -86,6 +86,7 @@ class TestTarmSer : public QObject {
     Q_OBJECT
 private slots:
     void opensPseudoTerminal();
+    void portIsExclusive();
     void openFailureKeepsReason_data();
     void openFailureKeepsReason();
     void writesFileInBlocks_data();
@@ -156,6 +157,20 @@ void TestTarmSer::opensPseudoTerminal()
     QTRY_COMPARE(opened.count(), 1);
     QCOMPARE(opened.first().first().toBool(), true);
     QCOMPARE(link.stato.load(), Tarm_SER::Idle);
+}
+
+void TestTarmSer::portIsExclusive()
+{
+    PtyDevice device;
+    Tarm_SER first;
+    startLink(first, device);
+    Tarm_SER second;
+    second.Com_Port = device.path();
+    second.start();
+    QTRY_VERIFY(second.initFinished());
+    QCOMPARE(second.res_connessione(), 0);
+    QVERIFY2(second.connectionError().contains(device.path()), qPrintable(second.connectionError()));
+    QVERIFY2(second.connectionError().contains("in use by another program"), qPrintable(second.connectionError()));
 }
 
 void TestTarmSer::openFailureKeepsReason_data()
