@@ -170,7 +170,8 @@ void TestTarmSer::portIsExclusive()
     QTRY_VERIFY(second.initFinished());
     QCOMPARE(second.res_connessione(), 0);
     QVERIFY2(second.connectionError().contains(device.path()), qPrintable(second.connectionError()));
-    QVERIFY2(second.connectionError().contains("in use by another program"), qPrintable(second.connectionError()));
+    QVERIFY2(second.connectionError().contains("in use by another program"),
+             qPrintable(second.connectionError()));
 }
 
 void TestTarmSer::openFailureKeepsReason_data()
