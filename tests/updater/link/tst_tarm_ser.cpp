@@ -77,6 +77,7 @@ LinkSettings fastSettings()
     LinkSettings settings;
     settings.quietMs = 2;
     settings.afterCloseMs = 0;
+    settings.enterBootReopenMs = 50;
     return settings;
 }
 
@@ -107,6 +108,7 @@ private slots:
     void hangUpEndsOperationAtOnce();
     void singleFrameRequests_data();
     void singleFrameRequests();
+    void enterBootReopensPort();
     void unusableRequestsAreRefused_data();
     void unusableRequestsAreRefused();
     void closedLinkRefusesRequests();
@@ -648,6 +650,22 @@ void TestTarmSer::singleFrameRequests()
     QTRY_COMPARE(device.frames(), frames);
     QTest::qWait(50);
     QCOMPARE(device.frames(), frames);
+}
+
+void TestTarmSer::enterBootReopensPort()
+{
+    PtyDevice device;
+    Tarm_SER link;
+    startLink(link, device);
+    QCOMPARE(link.Go_To_Boot(), 1);
+    QVERIFY(waitIdle(link));
+    QCOMPARE(link.outcome(), LinkOutcome::Completed);
+    QCOMPARE(link.res_connessione(), 1);
+    // The port is open again: the next frame gets through.
+    QCOMPARE(link.Go_To_App(), 1);
+    QVERIFY(waitIdle(link));
+    QCOMPARE(link.outcome(), LinkOutcome::Completed);
+    QTRY_COMPARE(device.frames(), (QList<QByteArray>{"GO_TO_BOOT\r", "000000004100\r"}));
 }
 
 void TestTarmSer::unusableRequestsAreRefused_data()
