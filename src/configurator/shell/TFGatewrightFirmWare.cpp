@@ -11,9 +11,14 @@
 #include "ProgramFolders.h"
 #include "SettingsFile.h"
 #include "TFAbout.h"
+#include "TFCOB_Request_723.h"
+#include "TFCOB_Setting_723.h"
 #include "TFNew_Project.h"
 #include "TFOpenConf.h"
+#include "TFParGen.h"
+#include "TFSoftOptions.h"
 #include "Theme.h"
+#include "VersionCheck.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -56,6 +61,9 @@ void TFGatewrightFirmWare::FormCreate()
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(firstCheckInterval);
     connect(Timer_Update, &QTimer::timeout, this, &TFGatewrightFirmWare::Timer_UpdateTimer);
+    Version_Check =
+        new VersionCheck(ConfiguratorState::Software_Code, ConfiguratorState::Software_Version, this);
+    connect(Version_Check, &VersionCheck::finished, this, &TFGatewrightFirmWare::Version_Checked);
     Apply_Update_Timer();
 
     setWindowTitle(QStringLiteral("Corvanta - Configurator RE40723 - CAN / Modbus Master "));
@@ -200,6 +208,11 @@ void TFGatewrightFirmWare::Create_Windows()
     FNew_Project = new TFNew_Project(state, this);
     FOpenConf = new TFOpenConf(state, this);
     FAbout = new TFAbout(this);
+    FSoftOptions = new TFSoftOptions(
+        state, [this] { Change_Language(); }, this);
+    FParGen = new TFParGen(state, this);
+    FCOB_Request_723 = new TFCOB_Request_723(state, this);
+    FCOB_Setting_723 = new TFCOB_Setting_723(state, this);
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -243,7 +256,10 @@ void TFGatewrightFirmWare::Change_Language()
     Set_Lang();
     FNew_Project->Set_Lang();
     FOpenConf->Set_Lang();
-    // The options dialog and the two table editors follow here once they exist.
+    FSoftOptions->Set_Lang();
+    FParGen->Set_Lang();
+    FCOB_Request_723->Set_Lang();
+    FCOB_Setting_723->Set_Lang();
 }
 
 void TFGatewrightFirmWare::Set_Files()
@@ -329,15 +345,23 @@ void TFGatewrightFirmWare::Show_About()
 
 bool TFGatewrightFirmWare::Show_Options()
 {
-    // The options dialog is not there yet: nothing is shown and nothing changes.
-    return false;
+    return FSoftOptions->exec() == QDialog::Accepted;
 }
 
-void TFGatewrightFirmWare::Show_ParGen() {}
+void TFGatewrightFirmWare::Show_ParGen()
+{
+    FParGen->exec();
+}
 
-void TFGatewrightFirmWare::Show_COB_Request() {}
+void TFGatewrightFirmWare::Show_COB_Request()
+{
+    FCOB_Request_723->exec();
+}
 
-void TFGatewrightFirmWare::Show_COB_Setting() {}
+void TFGatewrightFirmWare::Show_COB_Setting()
+{
+    FCOB_Setting_723->exec();
+}
 
 void TFGatewrightFirmWare::Update_Device(int Type_Update)
 {
@@ -349,12 +373,6 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
         MessageBox::error(this, image.error);
         return;
     }
-}
-
-bool TFGatewrightFirmWare::Check_Version()
-{
-    // Until the version check exists, the maker never reports a newer version.
-    return false;
 }
 
 void TFGatewrightFirmWare::Apply_Update_Timer()
@@ -369,7 +387,15 @@ void TFGatewrightFirmWare::Apply_Update_Timer()
 void TFGatewrightFirmWare::Timer_UpdateTimer()
 {
     Timer_Update->stop();
-    if (Check_Version()) {
+    Timer_Update->setInterval(laterCheckInterval);
+    // The answer arrives in Version_Checked; the window stays usable meanwhile.
+    if (!Version_Check->Check_Version())
+        Apply_Update_Timer();
+}
+
+void TFGatewrightFirmWare::Version_Checked(bool newerAvailable)
+{
+    if (newerAvailable) {
         const QString anchor = QStringLiteral("<a href=\"%1\">%2</a>")
                                    .arg(MakerWeb::downloadPage().toString().toHtmlEscaped(),
                                         state.Lang_Table[16].toHtmlEscaped());
@@ -379,8 +405,8 @@ void TFGatewrightFirmWare::Timer_UpdateTimer()
     } else {
         LL_Update->hide();
     }
-    Timer_Update->setInterval(laterCheckInterval);
-    Timer_Update->start();
+    // Options turned off while the check ran keep the timer off.
+    Apply_Update_Timer();
 }
 
 void TFGatewrightFirmWare::LL_UpdateLinkClick(const QString &Link)

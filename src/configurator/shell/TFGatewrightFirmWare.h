@@ -8,8 +8,13 @@ class QFrame;
 class QLabel;
 class QTimer;
 class TFAbout;
+class TFCOB_Request_723;
+class TFCOB_Setting_723;
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
+class TFSoftOptions;
+class VersionCheck;
 
 // The configurator's main window: the numbered steps, the status lines and the start-up work.
 // It creates the other windows once and shows them modally from its buttons.
@@ -25,6 +30,8 @@ public:
     void Set_Files();
     // Writes the settings file; returns an empty text on success, else the reason.
     QString Save_Setting();
+    // The version check the timer runs; tests point it at their own server.
+    VersionCheck &versionCheck() { return *Version_Check; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -32,6 +39,7 @@ protected:
 
 private slots:
     void Timer_UpdateTimer();
+    void Version_Checked(bool newerAvailable);
     void LL_UpdateLinkClick(const QString &Link);
     void L_CorvantaClick();
 
@@ -56,8 +64,6 @@ private:
     void Show_COB_Setting();
     void Update_Device(int Type_Update);
 
-    // Whether the maker offers a newer version of the configurator.
-    bool Check_Version();
     // Runs the version check timer when both internet options are on, stops it otherwise.
     void Apply_Update_Timer();
     void Show_Status_Lines();
@@ -90,4 +96,9 @@ private:
     TFNew_Project *FNew_Project = nullptr;
     TFOpenConf *FOpenConf = nullptr;
     TFAbout *FAbout = nullptr;
+    TFSoftOptions *FSoftOptions = nullptr;
+    TFParGen *FParGen = nullptr;
+    TFCOB_Request_723 *FCOB_Request_723 = nullptr;
+    TFCOB_Setting_723 *FCOB_Setting_723 = nullptr;
+    VersionCheck *Version_Check = nullptr;
 };

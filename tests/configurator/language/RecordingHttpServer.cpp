@@ -34,6 +34,8 @@ void RecordingHttpServer::acceptConnection()
         ++accepted;
         open.append(socket);
         // The socket stays a child of the server, so a silent connection stays open.
+        // Each connection records its own request; received holds the latest one.
+        received.clear();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             const bool complete = received.contains("\r\n\r\n");
             received.append(socket->readAll());

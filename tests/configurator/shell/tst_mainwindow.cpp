@@ -2,10 +2,12 @@
 #include "MessageBox.h"
 #include "ModalDriver.h"
 #include "PictureButton.h"
+#include "RecordingHttpServer.h"
 #include "SettingsFile.h"
 #include "ShellFixture.h"
 #include "TFGatewrightFirmWare.h"
 #include "UrlCatcher.h"
+#include "VersionCheck.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -71,7 +73,7 @@ private slots:
     void updateTimer();
     void makerAddressOpensHomePage();
     void informationShowsAbout();
-    void optionsButtonChangesNothingYet();
+    void optionsSavedOnlyOnOk();
     void languageFromSettingsReachesEveryText();
     void changeLanguageKeepsStatusLines();
     void updateDeviceWritesTheImage();
@@ -218,8 +220,23 @@ void TestMainWindow::stepsWithOpenConfigurationShowNoMessage()
     fixture->makeFolder("PROJECTS/Plant/bin");
     fixture->writeSettings("Plant");
     TFGatewrightFirmWare &window = fixture->start();
-    for (const char *name : {"Btn_Prm_Gen", "Btn_COB_Request", "Btn_COB_Setting", "Btn_Set_Groups"})
-        click(window, name);
+    window.show();
+    // Steps 2 to 4 open their editors; Set Groups does nothing.
+    const QList<std::pair<const char *, const char *>> steps = {{"Btn_Prm_Gen", "TFParGen"},
+                                                                {"Btn_COB_Request", "TFCOB_Request_723"},
+                                                                {"Btn_COB_Setting", "TFCOB_Setting_723"}};
+    for (const auto &[button, editor] : steps) {
+        QString shownClass;
+        ModalDriver driver;
+        driver.onNextModal([&](QWidget *modal) {
+            shownClass = QString::fromLatin1(modal->metaObject()->className());
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        click(window, button);
+        QVERIFY(driver.wasServed());
+        QCOMPARE(shownClass, QString::fromLatin1(editor));
+    }
+    click(window, "Btn_Set_Groups");
     QCOMPARE(MessageBox::shownTexts(), QStringList{});
 }
 
@@ -258,7 +275,12 @@ void TestMainWindow::restart()
         QCOMPARE(state.File_COB_Setting, QString());
         QCOMPARE(statusLines(window), noConfiguration);
     }
+    // With a configuration open, the parameters editor opens (and is closed here).
+    ModalDriver driver;
+    if (opened)
+        driver.onNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     click(window, "Btn_Prm_Gen");
+    QCOMPARE(driver.wasServed(), opened);
     QCOMPARE(MessageBox::shownTexts().isEmpty(), opened);
 
     // The name read from the settings goes back into them unchanged either way.
@@ -354,12 +376,21 @@ void TestMainWindow::updateTimer()
     if (!running)
         return;
 
-    // After each check the timer runs again, two hours apart, and no notice appears while the
-    // maker reports no newer version.
-    QVERIFY(QMetaObject::invokeMethod(&window, "Timer_UpdateTimer"));
-    QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), 7200000);
-    QVERIFY(!window.findChild<QLabel *>("LL_Update")->isVisibleTo(&window));
+    // After each check the timer runs again, two hours apart; the notice follows the answer.
+    RecordingHttpServer server;
+    QVERIFY(server.start());
+    window.versionCheck().setServer(server.url());
+    auto *notice = window.findChild<QLabel *>("LL_Update");
+    for (const auto &[answer, shown] : {std::pair{"VER. 1.106", true}, std::pair{"VER. 1.105", false}}) {
+        server.setAnswer(RecordingHttpServer::ok(answer));
+        QVERIFY(QMetaObject::invokeMethod(&window, "Timer_UpdateTimer"));
+        QTRY_VERIFY(!window.versionCheck().isRunning());
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 7200000);
+        QCOMPARE(notice->isVisibleTo(&window), shown);
+        if (shown)
+            QVERIFY(notice->text().contains("/Home/download/download.asp#HD40723"));
+    }
 }
 
 void TestMainWindow::makerAddressOpensHomePage()
@@ -388,16 +419,28 @@ void TestMainWindow::informationShowsAbout()
     QCOMPARE(shownTitle, QString("About..."));
 }
 
-void TestMainWindow::optionsButtonChangesNothingYet()
+void TestMainWindow::optionsSavedOnlyOnOk()
 {
     TFGatewrightFirmWare &window = fixture->start();
+    window.show();
+    auto *timer = window.findChild<QTimer *>("Timer_Update");
     ModalDriver driver;
-    driver.onNextModal([](QWidget *modal) { modal->close(); }, 200);
+    driver.onNextModal([](QWidget *modal) { modal->findChild<QAbstractButton *>("Btn_Cancel")->click(); });
     click(window, "Btn_Opz");
-    QTest::qWait(250);
-    QVERIFY(!driver.wasServed());
+    QVERIFY(driver.wasServed());
     QVERIFY(!QFileInfo::exists(fixture->path("Gatewright.xml")));
-    QVERIFY(!window.findChild<QTimer *>("Timer_Update")->isActive());
+
+    // OK with both internet options on saves the settings and starts the version check timer.
+    driver.onNextModal([](QWidget *modal) {
+        modal->findChild<QAbstractButton *>("CB_En_Con")->setChecked(true);
+        modal->findChild<QAbstractButton *>("CB_Update")->setChecked(true);
+        modal->findChild<QAbstractButton *>("Btn_OK")->click();
+    });
+    click(window, "Btn_Opz");
+    QVERIFY(driver.wasServed());
+    QVERIFY(fixture->readFile("Gatewright.xml").contains("<enable_update>1</enable_update>"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
 }
 
 void TestMainWindow::languageFromSettingsReachesEveryText()
