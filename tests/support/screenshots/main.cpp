@@ -4,9 +4,13 @@
 
 #include "ShellFixture.h"
 #include "TFAbout.h"
+#include "TFCOB_Request_723.h"
+#include "TFCOB_Setting_723.h"
 #include "TFGatewrightFirmWare.h"
 #include "TFNew_Project.h"
 #include "TFOpenConf.h"
+#include "TFParGen.h"
+#include "TFSoftOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +57,54 @@ QPixmap about(ShellFixture &fixture)
     return picture(fixture.window().findChild<TFAbout *>());
 }
 
+QPixmap options(ShellFixture &fixture)
+{
+    return picture(fixture.window().findChild<TFSoftOptions *>());
+}
+
+QPixmap communication(ShellFixture &fixture)
+{
+    return picture(fixture.window().findChild<TFParGen *>());
+}
+
+QPixmap cobRequest(ShellFixture &fixture)
+{
+    return picture(fixture.window().findChild<TFCOB_Request_723 *>());
+}
+
+QPixmap cobSetting(ShellFixture &fixture)
+{
+    return picture(fixture.window().findChild<TFCOB_Setting_723 *>());
+}
+
+// The open configuration's three files, so the editors show real content.
+void writeConfiguration(ShellFixture &fixture, const QString &folder)
+{
+    fixture.writeFile(
+        folder + QStringLiteral("/ParGen.xml"),
+        "<General_Parameter><CAN_Baud>7</CAN_Baud><CAN_EN_HB>1</CAN_EN_HB>"
+        "<CAN_COB_Time>1000</CAN_COB_Time><CAN_COB_HB>0x701</CAN_COB_HB>"
+        "<CAN_COB_Type_HB>0</CAN_COB_Type_HB><CAN_NB_HB>1</CAN_NB_HB>"
+        "<CAN_Data_HB>05</CAN_Data_HB><ModbusM_Serial>1</ModbusM_Serial>"
+        "<ModbusM_Baudrate>4</ModbusM_Baudrate><ModbusM_Parity>2</ModbusM_Parity>"
+        "<ModbusM_Time_Out>500</ModbusM_Time_Out><ModbusM_Delay_Cyclic>50</ModbusM_Delay_Cyclic>"
+        "</General_Parameter><!--SW_VERSION = 1.105-->");
+    fixture.writeFile(folder + QStringLiteral("/COB_Request.xml"),
+                      "<COB_Request>"
+                      "<row COB=\"0x181\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"0\" Type=\"2\" "
+                      "Quantity=\"2\" Float_To_Int=\"Y\" Mol_Fact=\"1\" CycTime=\"1000\" Max_Error=\"5\" "
+                      "Mnemonic=\"Boiler temperature\"/>"
+                      "<row COB=\"0x182\" CAN_Type=\"0\" ID_Modbus=\"2\" Address_Word=\"100\" Type=\"0\" "
+                      "Quantity=\"16\" Float_To_Int=\"N\" Mol_Fact=\"1\" CycTime=\"0\" Max_Error=\"0\" "
+                      "Mnemonic=\"Pump states\"/>"
+                      "</COB_Request><!--SW_VERSION = 1.105-->");
+    fixture.writeFile(folder + QStringLiteral("/COB_Setting.xml"),
+                      "<COB_Request>"
+                      "<row COB=\"0x201\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"10\" Type=\"1\" "
+                      "Quantity=\"1\" Mnemonic=\"Set point\"/>"
+                      "</COB_Request><!--SW_VERSION = 1.105-->");
+}
+
 // A program folder with a few configurations, one of them open, and the shipped language files.
 void prepare(ShellFixture &fixture, const QString &languageFolder)
 {
@@ -63,6 +115,7 @@ void prepare(ShellFixture &fixture, const QString &languageFolder)
         for (const QString &file : source.entryList(QDir::Files))
             QFile::copy(source.filePath(file), fixture.path(QStringLiteral("LANGUAGE/") + file));
     }
+    writeConfiguration(fixture, QStringLiteral("PROJECTS/Line 4 Conveyor"));
     fixture.writeSettings(QStringLiteral("Line 4 Conveyor"));
 }
 
@@ -93,6 +146,10 @@ int main(int argc, char *argv[])
         {QStringLiteral("new-configuration.png"), newConfiguration},
         {QStringLiteral("open-configuration.png"), openConfiguration},
         {QStringLiteral("about.png"), about},
+        {QStringLiteral("options.png"), options},
+        {QStringLiteral("set-communication.png"), communication},
+        {QStringLiteral("cob-request.png"), cobRequest},
+        {QStringLiteral("cob-setting.png"), cobSetting},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {
