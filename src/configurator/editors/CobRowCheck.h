@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CellError.h"
+#include "TableRows.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class LanguageTable;
+
+// What both CAN frame tables check alike: the first five columns of a row (COB-ID, CAN type,
+// device address, register address, type), which stand in the same places in both tables, and
+// the walk over the rows that turns the first failure into "Error in row <n>" and its text.
+class CobRowCheck {
+public:
+    // A failed check: the column to fix and the language entry that says why.
+    struct Failure {
+        int column;
+        int text;
+    };
+    using RowCheck = std::function<std::optional<Failure>(const QStringList &cells)>;
+
+    static bool inRange(const QString &text, qint32 low, qint32 high);
+
+    // Checks the frame columns of a row; the table's texts for these checks are the six entries
+    // from firstText on, in the order CAN type, 11-bit COB-ID, 29-bit COB-ID, device address,
+    // register address, type.
+    static std::optional<Failure> checkFrameColumns(const QStringList &cells, int firstText);
+
+    // Checks the rows that will be saved, from row 1 on, and reports the first failure.
+    static std::optional<CellError> firstFailure(const TableRows &rows, const LanguageTable &language,
+                                                 int errorInRowText, const RowCheck &checkRow);
+};
