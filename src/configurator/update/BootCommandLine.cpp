@@ -1,0 +1,60 @@
+#include "BootCommandLine.h"
+
+#include "UpdateOptions.h"
+
+#include <QDir>
+
+namespace {
+
+const QChar quote = u'"';
+const QChar blank = u' ';
+
+QString quoted(const QString &text)
+{
+    return quote + text + quote;
+}
+
+} // namespace
+
+QString BootCommandLine::noPortDevice()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\\\\.\\");
+#else
+    return QStringLiteral("/dev/");
+#endif
+}
+
+QString BootCommandLine::deviceArgument(const QString &systemLocation)
+{
+    return systemLocation.isEmpty() ? noPortDevice() : systemLocation;
+}
+
+QString BootCommandLine::firmwareFile(const QString &Path_Master)
+{
+    return QDir::toNativeSeparators(QDir(Path_Master).filePath(QStringLiteral("sim40723.sim")));
+}
+
+QString BootCommandLine::imageFolder(const QString &Path_Configuration)
+{
+    return QDir::toNativeSeparators(QDir(Path_Configuration).filePath(QStringLiteral("bin"))) +
+           QDir::separator();
+}
+
+QString BootCommandLine::updaterProgram(const QString &Path_Exe)
+{
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("SER_40723_Update.exe");
+#else
+    const QString name = QStringLiteral("SER_40723_Update");
+#endif
+    return QDir::toNativeSeparators(QDir(Path_Exe).filePath(name));
+}
+
+QString BootCommandLine::compose(const QString &systemLocation, int option, bool readBack,
+                                 const QString &Path_Master, const QString &Path_Configuration)
+{
+    const QString port = deviceArgument(systemLocation) + blank;
+    return UpdateOptions::Update_Options(port, option, readBack) + quoted(firmwareFile(Path_Master)) + blank +
+           quoted(imageFolder(Path_Configuration));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "SerialPortEntry.h"
+
+#include <QDialog>
+#include <functional>
+
+class ConfiguratorState;
+class PictureButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+// The update dialog: the user picks the serial port the device hangs on and what to update,
+// and "Execute Update Firmware" starts the updater with the matching command line. The dialog
+// stays open after an update, so it can be run again; Cancel or the close box end it.
+class TFBoot : public QDialog {
+    Q_OBJECT
+public:
+    // Starts a program (full path) with a command-line text and waits for it; tipo 0 asks for
+    // its window shown normally. The main window's Start_Program.
+    using StartProgram = std::function<void(const QString &NomeSW, const QString &Parameter, int tipo)>;
+
+    TFBoot(ConfiguratorState &state, StartProgram startProgram, QWidget *parent = nullptr);
+
+    // Where the port list comes from; the system's serial ports unless replaced.
+    void setPortLister(PortLister lister);
+
+    void Set_Lang();
+    void update_ComPort();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void Create_Title();
+    void Create_Serial();
+    void Create_Options();
+    void Create_Buttons();
+    void Lay_Out();
+    void FormShow();
+    void Btn_COM_ListClick();
+    void Btn_UpdateClick();
+
+    ConfiguratorState &state;
+    StartProgram startProgram;
+    PortLister portLister;
+
+    QWidget *P_Title = nullptr;
+    QWidget *P_Serial = nullptr;
+    QWidget *P_Options = nullptr;
+    QWidget *P_Button = nullptr;
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QLabel *L_COM_Port = nullptr;
+    QComboBox *CB_COM_Port = nullptr;
+    PictureButton *Btn_COM_List = nullptr;
+    QLabel *L_Update_Option = nullptr;
+    QComboBox *CB_Update_Options = nullptr;
+    QCheckBox *CB_Update_Option_Read_Back = nullptr;
+    PictureButton *Btn_Cancel = nullptr;
+    PictureButton *Btn_Update = nullptr;
+};

@@ -1,0 +1,97 @@
+#include "UpdaterProcess.h"
+
+#include "InputBlocker.h"
+#include "WindowsCommandLine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+constexpr int startLimitMs = 10000;
+
+QString failure(const QString &program, const QString &reason)
+{
+    return QStringLiteral("Cannot start the program \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(program), reason);
+}
+
+// Waits until the process has ended or the limit has passed, keeping the windows painted.
+void waitFor(QProcess *process, const UpdaterProcess::Limits &limits)
+{
+    const QPointer<QProcess> watched(process);
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(limits.pollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!watched || watched->state() == QProcess::NotRunning || clock.elapsed() >= limits.waitMs)
+            loop.quit();
+    });
+    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    const InputBlocker blocker;
+    poll.start();
+    loop.exec();
+}
+
+} // namespace
+
+QString UpdaterProcess::unstartableReason(const QString &program)
+{
+    const QFileInfo file(program);
+    if (!file.exists())
+        return QStringLiteral("the file does not exist");
+    if (file.isDir())
+        return QStringLiteral("it is a folder, not a program");
+    if (!file.isExecutable())
+        return QStringLiteral("the file is not executable");
+    return {};
+}
+
+UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, const QString &Parameter,
+                                                     QObject *owner)
+{
+    return Start_Program(NomeSW, Parameter, owner, Limits());
+}
+
+UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, const QString &Parameter,
+                                                     QObject *owner, const Limits &limits)
+{
+    const QString reason = unstartableReason(NomeSW);
+    if (!reason.isEmpty())
+        return {Outcome::NotStarted, failure(NomeSW, reason)};
+
+    auto *process = new QProcess(owner);
+    process->setObjectName(QStringLiteral("UpdaterProcess"));
+    process->setProgram(NomeSW);
+    process->setArguments(WindowsCommandLine::split(Parameter));
+    // The program's output goes where the configurator's goes: a pipe nobody reads would fill
+    // up and stop the program.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted(startLimitMs)) {
+        const QString error = process->errorString();
+        process->deleteLater();
+        return {Outcome::NotStarted, failure(NomeSW, error)};
+    }
+
+    const QPointer<QProcess> started(process);
+    waitFor(process, limits);
+    if (!started)
+        return {Outcome::Ended, {}};
+    if (started->state() == QProcess::NotRunning) {
+        started->deleteLater();
+        return {Outcome::Ended, {}};
+    }
+    // Deleting the object would kill the program: let go of it, and of the object once the
+    // program has ended.
+    started->setParent(nullptr);
+    QObject::connect(started.data(), &QProcess::finished, started.data(), &QObject::deleteLater);
+    return {Outcome::StillRunning, {}};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+// Starts a program with a Windows-style command-line text and waits for it to end, as the
+// configurator does with the updater. The text is split the way the updater splits its own
+// command line and the program gets the pieces as its arguments; no shell is involved.
+//
+// The wait polls the program's state every 10 ms for at most 150 s. Meanwhile the program's
+// windows keep painting and timers keep running, but they take no input (InputBlocker). A
+// program still running when the time is up goes on by itself: it is neither stopped nor
+// stopped at the end of the configurator.
+class UpdaterProcess {
+public:
+    enum class Outcome { Ended, StillRunning, NotStarted };
+    struct Result {
+        Outcome outcome = Outcome::NotStarted;
+        // With NotStarted: a sentence that names the program and the reason.
+        QString failure;
+    };
+    struct Limits {
+        int pollMs = 10;
+        int waitMs = 150000;
+    };
+
+    // While it runs the process object is a child of owner named "UpdaterProcess".
+    static Result Start_Program(const QString &NomeSW, const QString &Parameter, QObject *owner);
+    static Result Start_Program(const QString &NomeSW, const QString &Parameter, QObject *owner,
+                                const Limits &limits);
+
+    // Why the file cannot be started as a program, in a few words; empty when it looks fine.
+    static QString unstartableReason(const QString &program);
+};
