@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QSocketNotifier;
+
+// Turns the first SIGTERM, SIGINT or SIGHUP into a Qt signal on the event loop, so a program can
+// end an operation cleanly (port closed, temporary files removed) instead of dying in the middle
+// of it. A second such signal ends the program at once, as usual. Only one may exist at a time;
+// on systems without these signals it never fires.
+class TerminationSignal : public QObject {
+    Q_OBJECT
+public:
+    explicit TerminationSignal(QObject *parent = nullptr);
+    ~TerminationSignal() override;
+
+signals:
+    void received();
+
+private:
+    void onReadable();
+
+    int m_readEnd = -1;
+    int m_writeEnd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};

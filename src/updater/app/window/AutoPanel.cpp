@@ -1,0 +1,82 @@
+#include "AutoPanel.h"
+
+#include "StatusText.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+constexpr int captionLeft = 24;
+constexpr int captionWidth = 104;
+constexpr int lineLeft = 132;
+constexpr int lineWidth = 258;
+constexpr int firstRowTop = 34;
+constexpr int rowStep = 28;
+constexpr int rowHeight = 18;
+
+} // namespace
+
+AutoPanel::AutoPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel_Auto"));
+    setFixedSize(clientSize);
+
+    auto *version = new QLabel(QStringLiteral("Ver. 1.201"), this);
+    version->setObjectName(QStringLiteral("LVersion"));
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    version->setGeometry(clientSize.width() - 128, 6, 120, 16);
+
+    LInit = addRow(StatusText::Init, QStringLiteral("INIT :"), QStringLiteral("LInit"));
+    LFirm = addRow(StatusText::Firmware, QStringLiteral("FIRMWARE :"), QStringLiteral("LFirm"));
+    LProj = addRow(StatusText::Project, QStringLiteral("PROJECT :"), QStringLiteral("LProj"));
+
+    GPB = new QProgressBar(this);
+    GPB->setObjectName(QStringLiteral("GPB"));
+    GPB->setRange(0, 100);
+    GPB->setValue(0);
+    GPB->setGeometry(16, 126, clientSize.width() - 32, 20);
+}
+
+QLabel *AutoPanel::addRow(int row, const QString &caption, const QString &name)
+{
+    const int top = firstRowTop + row * rowStep;
+    auto *captionLabel = new QLabel(caption, this);
+    captionLabel->setGeometry(captionLeft, top, captionWidth, rowHeight);
+
+    auto *line = new QLabel(this);
+    line->setObjectName(name);
+    line->setFont(Theme::font(11, true));
+    line->setGeometry(lineLeft, top, lineWidth, rowHeight);
+    m_lines.at(size_t(row)) = line;
+    // Every line starts waiting, whatever the run will ask of it.
+    const int waiting = row == StatusText::Init ? StatusText::InitWaiting : StatusText::Waiting;
+    showStatus(row, waiting, StatusText::text(row, waiting));
+    return line;
+}
+
+void AutoPanel::showStatus(int row, int code, const QString &text)
+{
+    QLabel *line = m_lines.at(size_t(row));
+    line->setText(text);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(QRgb(StatusText::rgb(row, code))));
+    line->setPalette(palette);
+    line->setToolTip(QString());
+}
+
+void AutoPanel::showDetail(int row, const QString &detail)
+{
+    m_lines.at(size_t(row))->setToolTip(detail);
+}
+
+void AutoPanel::setProgress(int percent)
+{
+    GPB->setValue(percent);
+}
+
+int AutoPanel::progress() const
+{
+    return GPB->value();
+}

@@ -1,0 +1,96 @@
+#include "ServicePanel.h"
+
+#include "ServiceOperation.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int leftColumn = 16;
+constexpr int rightColumn = 228;
+constexpr int buttonWidth = 198;
+constexpr int buttonHeight = 25;
+constexpr int firstOperationTop = 52;
+constexpr int operationStep = 31;
+constexpr int portCount = 10;
+
+} // namespace
+
+ServicePanel::ServicePanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel_Button"));
+    setFixedSize(clientSize);
+
+    CB_ComPort = new QComboBox(this);
+    CB_ComPort->setObjectName(QStringLiteral("CB_ComPort"));
+    // Editable, so that a device name such as /dev/ttyUSB0 can be typed in.
+    CB_ComPort->setEditable(true);
+    for (int port = 1; port <= portCount; ++port)
+        CB_ComPort->addItem(QStringLiteral("Com%1").arg(port));
+    CB_ComPort->setCurrentIndex(0);
+    CB_ComPort->setGeometry(leftColumn, 14, 110, 24);
+    m_controls.append(CB_ComPort);
+
+    Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Init"), 134, 14);
+    Button2->setFixedWidth(90);
+    connect(Button2, &QPushButton::clicked, this, &ServicePanel::initRequested);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(rightColumn + 8, 18, buttonWidth - 8, 16);
+
+    const auto operations = ServiceOperation::all();
+    for (int index = 0; index < int(operations.size()); ++index) {
+        const ServiceOperation &operation = operations.at(size_t(index));
+        const int top = firstOperationTop + (index / 2) * operationStep;
+        QPushButton *button = addButton(operation.objectName, operation.caption,
+                                        index % 2 == 0 ? leftColumn : rightColumn, top);
+        button->setEnabled(operation.kind != ServiceOperation::Kind::Unavailable);
+        connect(button, &QPushButton::clicked, this, [this, index] { emit operationRequested(index); });
+    }
+
+    Label3 = new QLabel(QStringLiteral("----"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(leftColumn, clientSize.height() - 26, clientSize.width() - 2 * leftColumn, 16);
+    m_controls.append(Label3);
+
+    setControlsVisible(false);
+}
+
+QPushButton *ServicePanel::addButton(const QString &name, const QString &caption, int left, int top)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setGeometry(left, top, buttonWidth, buttonHeight);
+    m_controls.append(button);
+    return button;
+}
+
+QString ServicePanel::portName() const
+{
+    return CB_ComPort->currentText();
+}
+
+void ServicePanel::setPortName(const QString &name)
+{
+    CB_ComPort->setEditText(name);
+}
+
+void ServicePanel::showInitResult(bool opened, const QString &reason)
+{
+    Label1->setText(opened ? QStringLiteral("Initialized") : QStringLiteral("Error in init"));
+    Label1->setToolTip(opened ? QString() : reason);
+}
+
+void ServicePanel::showDiagnostics(const QString &text)
+{
+    Label3->setText(text);
+}
+
+void ServicePanel::setControlsVisible(bool visible)
+{
+    for (QWidget *control : std::as_const(m_controls))
+        control->setVisible(visible);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The service panel of the update window: the port box, Init, one button per memory operation
+// (ServiceOperation::all(), in that order) and the diagnostic line. Its controls are created
+// hidden; only the Init result line is visible.
+class ServicePanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize clientSize{442, 237};
+
+    explicit ServicePanel(QWidget *parent = nullptr);
+
+    // The port box: "Com1" to "Com10", and any device name typed into it.
+    QString portName() const;
+    void setPortName(const QString &name);
+
+    // "Initialized" or "Error in init", with the reason as the tooltip.
+    void showInitResult(bool opened, const QString &reason);
+    void showDiagnostics(const QString &text);
+    void setControlsVisible(bool visible);
+
+signals:
+    void initRequested();
+    // The operation at this index of ServiceOperation::all().
+    void operationRequested(int index);
+
+private:
+    QPushButton *addButton(const QString &name, const QString &caption, int left, int top);
+
+    QComboBox *CB_ComPort = nullptr;
+    QPushButton *Button2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QList<QWidget *> m_controls;
+};
