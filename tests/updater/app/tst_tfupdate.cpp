@@ -1,0 +1,664 @@
+#include "FileDialog.h"
+#include "MessageBox.h"
+#include "SimDevice.h"
+#include "TFUpdate.h"
+#include "TFprogress.h"
+#include "Tarm_SER.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+constexpr quint32 Lime = 0x00FF00;
+constexpr quint32 Red = 0xFF0000;
+constexpr quint32 Grey = 0x808080;
+
+const QByteArray firmwareBytes = [] {
+    QByteArray bytes(700, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + 3);
+    return bytes;
+}();
+const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("bank one");
+const QByteArray bank2Bytes = QByteArray(90, char(0x21));
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A frame in short: "W fw", "R b1", "record", "start"...; repeats collapse into one.
+QString frameKind(const QString &frame)
+{
+    if (frame.startsWith(QLatin1String("000000004100")))
+        return QStringLiteral("start");
+    const QString code = frame.mid(8, 2);
+    if (code == QLatin1String("0B"))
+        return QStringLiteral("record");
+    const quint32 address = frame.mid(2, 6).toUInt(nullptr, 16);
+    const QString area = address >= 0x68000   ? QStringLiteral("b1")
+                         : address >= 0x50000 ? QStringLiteral("b2")
+                                              : QStringLiteral("fw");
+    return (code == QLatin1String("02") ? QStringLiteral("W ") : QStringLiteral("R ")) + area;
+}
+
+QStringList frameKinds(const QStringList &frames)
+{
+    QStringList kinds;
+    for (const QString &frame : frames) {
+        const QString kind = frameKind(frame);
+        if (kinds.isEmpty() || kinds.last() != kind)
+            kinds.append(kind);
+    }
+    return kinds;
+}
+
+quint32 textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+}
+
+} // namespace
+
+class TestTFUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void automaticRun_data();
+    void automaticRun();
+    void startsOnlyOnceTheWindowOpens();
+    void nothingRequested_data();
+    void nothingRequested();
+    void missingFile_data();
+    void missingFile();
+    void deviceNotFound_data();
+    void deviceNotFound();
+    void progressBarMoves();
+    void closingMidTransferCancels();
+    void programEndedMidTransfer();
+
+    void servicePanelStartsEmpty();
+    void serviceInit_data();
+    void serviceInit();
+    void serviceOperation_data();
+    void serviceOperation();
+    void serviceDialogCancelled();
+    void serviceNeedsAnOpenPort();
+    void progressWindowCancel();
+    void closingServiceWindowReleasesPort();
+
+private:
+    std::unique_ptr<TFUpdate> makeWindow(const QStringList &words);
+    QStringList serviceFolderFiles() const;
+    QStringList readBackFiles() const;
+    QLabel *line(TFUpdate &window, const char *name) const;
+    // Shows the window and waits for the automatic update to end.
+    bool runToEnd(TFUpdate &window, int timeoutMs = 30000);
+    // A service window with the controls shown and Init done on the simulator's port.
+    std::unique_ptr<TFUpdate> initialisedServiceWindow();
+    void click(TFUpdate &window, const char *button);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SimDevice> m_sim;
+    QString m_firmware;
+    QString m_images;
+};
+
+void TestTFUpdate::initTestCase()
+{
+    QVERIFY2(QFile::exists(SimDevice::binary()), qPrintable(SimDevice::binary()));
+}
+
+void TestTFUpdate::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(m_dir->path()).mkpath("MASTER");
+    QDir(m_dir->path()).mkpath("bin");
+    QDir(m_dir->path()).mkpath("service");
+    m_firmware = m_dir->filePath("MASTER/sim40723.sim");
+    m_images = m_dir->filePath("bin") + "/";
+    QVERIFY(writeFile(m_firmware, firmwareBytes));
+    // Named as the configurator writes them; the updater asks for Bank1.bin and Bank2.bin.
+    QVERIFY(writeFile(m_images + "bank1.bin", bank1Bytes));
+    QVERIFY(writeFile(m_images + "bank2.bin", bank2Bytes));
+    m_sim = std::make_unique<SimDevice>(m_dir->path());
+    MessageBox::scriptAnswers();
+    FileDialog::scriptAnswers({});
+}
+
+void TestTFUpdate::cleanup()
+{
+    MessageBox::stopScripting();
+    FileDialog::stopScripting();
+    m_sim.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<TFUpdate> TestTFUpdate::makeWindow(const QStringList &words)
+{
+    const QStringList arguments = QStringList{m_sim->port()} + words + QStringList{m_firmware, m_images};
+    auto window = std::make_unique<TFUpdate>(arguments);
+    window->setUpdateTiming(UpdateTiming::immediate());
+    return window;
+}
+
+QStringList TestTFUpdate::readBackFiles() const
+{
+    return QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}) + QDir(m_images).entryList({"*.b79"});
+}
+
+QStringList TestTFUpdate::serviceFolderFiles() const
+{
+    return QDir(m_dir->filePath("service")).entryList(QDir::Files);
+}
+
+QLabel *TestTFUpdate::line(TFUpdate &window, const char *name) const
+{
+    return window.findChild<QLabel *>(QLatin1String(name));
+}
+
+bool TestTFUpdate::runToEnd(TFUpdate &window, int timeoutMs)
+{
+    QSignalSpy finished(&window, &TFUpdate::automaticUpdateFinished);
+    if (!window.openWindow())
+        return false;
+    return finished.wait(timeoutMs);
+}
+
+void TestTFUpdate::click(TFUpdate &window, const char *button)
+{
+    auto *control = window.findChild<QPushButton *>(QLatin1String(button));
+    QVERIFY2(control, button);
+    control->click();
+}
+
+// ---- Automatic mode ----
+
+void TestTFUpdate::automaticRun_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("frames");
+
+    QTest::newRow("everything, read back")
+        << QStringList{"FW", "FR", "PW", "PR"} << QStringList{"OK", "OK", "OK"}
+        << QStringList{"W fw", "record", "R fw", "W b1", "R b1", "W b2", "R b2", "start"};
+    QTest::newRow("image only, FR ignored")
+        << QStringList{"NO", "FR", "PW", "NO"} << QStringList{"OK", "Not Used", "OK"}
+        << QStringList{"W b1", "W b2", "start"};
+    QTest::newRow("firmware only, lower-case words")
+        << QStringList{"fw", "fr", "no", "no"} << QStringList{"OK", "OK", "Not Used"}
+        << QStringList{"W fw", "record", "R fw", "start"};
+}
+
+void TestTFUpdate::automaticRun()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, frames);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto window = makeWindow(words);
+    QVERIFY(runToEnd(*window));
+
+    QCOMPARE(*window->result(), UpdateResult::Success);
+    QCOMPARE(window->exitCode(), 0);
+    const char *names[] = {"LInit", "LFirm", "LProj"};
+    for (int row = 0; row < 3; ++row) {
+        QLabel *status = line(*window, names[row]);
+        QCOMPARE(status->text(), lines.at(row));
+        QCOMPARE(textColour(status), status->text() == "OK" ? Lime : Grey);
+    }
+    // The outcome stays on the screen until the user closes the window.
+    QVERIFY(window->isVisible());
+    QVERIFY(window->link()->isClosed());
+    QVERIFY(readBackFiles().isEmpty());
+
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QCOMPARE(frameKinds(m_sim->frames()), frames);
+    if (words.at(0).toUpper() == "FW")
+        QCOMPARE(m_sim->program(0x8000, firmwareBytes.size()), firmwareBytes);
+    if (words.at(2) == "PW") {
+        QCOMPARE(m_sim->program(0x68000, bank1Bytes.size()), bank1Bytes);
+        QCOMPARE(m_sim->program(0x50000, bank2Bytes.size()), bank2Bytes);
+    }
+}
+
+void TestTFUpdate::startsOnlyOnceTheWindowOpens()
+{
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    const QStringList arguments{m_sim->port(), "NO", "NO", "PW", "NO", m_firmware, m_images};
+    TFUpdate window(arguments);
+    // The program's own pauses, 300 ms before the start included.
+    QCOMPARE(window.findChild<QWidget *>("Panel_Auto")->isVisibleTo(&window), true);
+    QCOMPARE(window.findChild<QWidget *>("Panel_Button")->isVisibleTo(&window), false);
+    QCOMPARE(window.size(), QSize(402, 162));
+    QCOMPARE(window.windowTitle(), QString("RE40723 Serial Update"));
+    QTest::qWait(400);
+    QVERIFY2(!window.link(), "nothing runs before the window is shown");
+
+    QSignalSpy finished(&window, &TFUpdate::automaticUpdateFinished);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(window.openWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(window.link(), 5000);
+    QVERIFY2(clock.elapsed() >= 250, "the run waits for T_Avvio_Auto");
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(window.exitCode(), 0);
+    QCOMPARE(line(window, "LProj")->text(), QString("OK"));
+}
+
+void TestTFUpdate::nothingRequested_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("all NO") << QStringList{"NO", "NO", "NO", "NO"};
+    QTest::newRow("read-backs without writes") << QStringList{"NO", "FR", "NO", "PR"};
+    QTest::newRow("port only") << QStringList{};
+}
+
+void TestTFUpdate::nothingRequested()
+{
+    QFETCH(QStringList, words);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    QStringList arguments{m_sim->port()};
+    if (!words.isEmpty())
+        arguments += words + QStringList{m_firmware, m_images};
+    TFUpdate window(arguments);
+    window.setUpdateTiming(UpdateTiming::immediate());
+
+    QVERIFY(!window.openWindow());
+    QCOMPARE(MessageBox::shownTexts(), QStringList{"Error!!! No update must do into device."});
+    QCOMPARE(MessageBox::shownKinds(), QList<MessageBox::Kind>{MessageBox::Kind::Error});
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.exitCode(), 3);
+    QTest::qWait(500);
+    QVERIFY2(!window.link(), "the port is never opened");
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QVERIFY(m_sim->frames().isEmpty());
+}
+
+void TestTFUpdate::missingFile_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("bank 1") << QStringList{"FW", "NO", "PW", "NO"} << "bin/bank1.bin"
+                            << QStringList{"OK", "OK", "File Project not found"}
+                            << QStringList{"W fw", "record"} << 6;
+    QTest::newRow("bank 2 after bank 1")
+        << QStringList{"NO", "NO", "PW", "PR"} << "bin/bank2.bin"
+        << QStringList{"OK", "Not Used", "File Project not found"} << QStringList{"W b1", "R b1"} << 6;
+    QTest::newRow("firmware") << QStringList{"FW", "FR", "PW", "PR"} << "MASTER/sim40723.sim"
+                              << QStringList{"OK", "File Firmware not found", "Waiting..."} << QStringList{}
+                              << 5;
+}
+
+void TestTFUpdate::missingFile()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, missing);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, frames);
+    QFETCH(int, exitCode);
+    QVERIFY(QFile::remove(m_dir->filePath(missing)));
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto window = makeWindow(words);
+    QVERIFY(runToEnd(*window));
+
+    QCOMPARE(line(*window, "LInit")->text(), lines.at(0));
+    QCOMPARE(line(*window, "LFirm")->text(), lines.at(1));
+    QCOMPARE(line(*window, "LProj")->text(), lines.at(2));
+    QLabel *failed = line(*window, missing.startsWith("MASTER") ? "LFirm" : "LProj");
+    QCOMPARE(textColour(failed), Red);
+    QVERIFY2(failed->toolTip().contains(QFileInfo(missing).fileName(), Qt::CaseInsensitive),
+             qPrintable(failed->toolTip()));
+    QCOMPARE(window->exitCode(), exitCode);
+    QVERIFY(window->isVisible());
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QCOMPARE(frameKinds(m_sim->frames()), frames);
+    QVERIFY2(!m_sim->frames().contains("000000004100"), "the application is not started");
+}
+
+void TestTFUpdate::deviceNotFound_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such device") << "ttyNONE"
+                                    << "no such device";
+    QTest::newRow("not a device") << "MASTER/sim40723.sim"
+                                  << "not a character device";
+}
+
+void TestTFUpdate::deviceNotFound()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, reason);
+    const QString portPath = m_dir->filePath(port);
+    TFUpdate window({portPath, "FW", "NO", "PW", "NO", m_firmware, m_images});
+    window.setUpdateTiming(UpdateTiming::immediate());
+    QVERIFY(runToEnd(window));
+
+    QLabel *init = line(window, "LInit");
+    QCOMPARE(init->text(), QString("Device Not Found"));
+    QCOMPARE(textColour(init), Red);
+    QVERIFY2(init->toolTip().contains(portPath), qPrintable(init->toolTip()));
+    QVERIFY2(init->toolTip().contains(reason, Qt::CaseInsensitive), qPrintable(init->toolTip()));
+    QCOMPARE(line(window, "LFirm")->text(), QString("Waiting..."));
+    QCOMPARE(window.exitCode(), 4);
+    QCOMPARE(readFile(m_firmware), firmwareBytes);
+}
+
+void TestTFUpdate::progressBarMoves()
+{
+    // A paced line makes the transfer long enough to be watched.
+    QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
+    QVERIFY(writeFile(m_firmware, QByteArray(24 * 256, char(0x42))));
+    auto window = makeWindow({"FW", "NO", "NO", "NO"});
+    auto *bar = window->findChild<QProgressBar *>("GPB");
+    QList<int> values;
+    connect(bar, &QProgressBar::valueChanged, this, [&values](int value) { values.append(value); });
+    QVERIFY(runToEnd(*window));
+
+    QCOMPARE(window->exitCode(), 0);
+    QVERIFY2(!values.isEmpty(), "the bar moved");
+    QCOMPARE(values.last(), 100);
+    int between = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            QVERIFY2(values.at(i) >= values.at(i - 1), "the bar only moves forward during a write");
+        between += values.at(i) > 0 && values.at(i) < 100 ? 1 : 0;
+    }
+    QVERIFY2(between >= 3, qPrintable(QString("seen in between: %1").arg(between)));
+}
+
+void TestTFUpdate::closingMidTransferCancels()
+{
+    QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
+    QVERIFY(writeFile(m_firmware, QByteArray(64 * 256, char(0x37))));
+    auto window = makeWindow({"FW", "FR", "NO", "NO"});
+    QSignalSpy finished(window.get(), &TFUpdate::automaticUpdateFinished);
+    QVERIFY(window->openWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(line(*window, "LFirm")->text(), QString("Read in Progress..."), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->link()->nciclo.load() >= 2, 10000);
+    QCOMPARE(readBackFiles().size(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
+    QVERIFY2(clock.elapsed() < 8000, "the window did not hang");
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(*window->result(), UpdateResult::Cancelled);
+    QCOMPARE(window->exitCode(), 1);
+    QVERIFY(window->link()->isClosed());
+    QVERIFY2(readBackFiles().isEmpty(), qPrintable(readBackFiles().join(' ')));
+
+    // The port is free again.
+    QSerialPort port(m_sim->port());
+    QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+    port.close();
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QVERIFY(!m_sim->frames().contains("000000004100"));
+    QVERIFY(m_sim->frames().count("00008000030100") == 1);
+}
+
+void TestTFUpdate::programEndedMidTransfer()
+{
+    // The program itself, ended from outside while it reads the firmware back.
+    QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
+    QVERIFY(writeFile(m_firmware, QByteArray(48 * 256, char(0x29))));
+    QProcess program;
+    program.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("SER_40723_Update"),
+                  {m_sim->port(), "FW", "FR", "NO", "NO", m_firmware, m_images});
+    QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(readBackFiles().size() == 1 || program.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    program.terminate();
+    QVERIFY2(program.waitForFinished(10000), "the program ended");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(readBackFiles().isEmpty(), qPrintable(readBackFiles().join(' ')));
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    // Stopped while reading back, maybe before the first read frame: never started.
+    const QStringList kinds = frameKinds(m_sim->frames());
+    QCOMPARE(kinds.mid(0, 2), (QStringList{"W fw", "record"}));
+    QVERIFY2(kinds.size() == 2 || kinds.last() == "R fw", qPrintable(kinds.join(',')));
+}
+
+// ---- Service mode ----
+
+std::unique_ptr<TFUpdate> TestTFUpdate::initialisedServiceWindow()
+{
+    auto window = std::make_unique<TFUpdate>(QStringList{});
+    window->setServiceControlsVisible(true);
+    window->openWindow();
+    window->findChild<QComboBox *>("CB_ComPort")->setEditText(m_sim->port());
+    window->findChild<QPushButton *>("Button2")->click();
+    auto *label1 = window->findChild<QLabel *>("Label1");
+    if (!QTest::qWaitFor([label1] { return !label1->text().isEmpty(); }, 5000))
+        qWarning("Init did not end");
+    return window;
+}
+
+void TestTFUpdate::servicePanelStartsEmpty()
+{
+    TFUpdate window({});
+    QVERIFY(window.openWindow());
+    QCOMPARE(window.size(), QSize(442, 237));
+    QVERIFY(window.findChild<QWidget *>("Panel_Button")->isVisible());
+    QVERIFY(!window.findChild<QWidget *>("Panel_Auto")->isVisible());
+    const char *controls[] = {"CB_ComPort", "Button2", "Button5",  "Button6", "Button3", "Button7", "Button8",
+                              "Button10",   "Button9", "Button11", "Button1", "BitBtn1", "Label3"};
+    for (const char *name : controls) {
+        auto *control = window.findChild<QWidget *>(name);
+        QVERIFY2(control, name);
+        QVERIFY2(!control->isVisible(), name);
+    }
+    QVERIFY(!window.findChild<QPushButton *>("Button9")->isEnabled());
+    QVERIFY(!window.findChild<QPushButton *>("Button11")->isEnabled());
+    QVERIFY(window.findChild<QPushButton *>("Button5")->isEnabled());
+    auto *ports = window.findChild<QComboBox *>("CB_ComPort");
+    QCOMPARE(ports->currentText(), QString("Com1"));
+    QCOMPARE(ports->count(), 10);
+    QCOMPARE(ports->itemText(9), QString("Com10"));
+    QTest::qWait(400);
+    QVERIFY2(!window.link(), "no port is opened by itself");
+    QVERIFY(window.close());
+    QCOMPARE(window.exitCode(), 0);
+}
+
+void TestTFUpdate::serviceInit_data()
+{
+    QTest::addColumn<bool>("simulator");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("device there") << true << "Initialized";
+    QTest::newRow("no device") << false << "Error in init";
+}
+
+void TestTFUpdate::serviceInit()
+{
+    QFETCH(bool, simulator);
+    QFETCH(QString, label);
+    if (simulator)
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto window = initialisedServiceWindow();
+    auto *label1 = window->findChild<QLabel *>("Label1");
+    QCOMPARE(label1->text(), label);
+    QCOMPARE(label1->toolTip().isEmpty(), simulator);
+    QCOMPARE(window->link()->res_connessione(), simulator ? 1 : 0);
+    // The diagnostic line follows the link: stato, nciclo, ErrorLastCommand.
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLabel *>("Label3")->text(), QString("0  0  0"), 3000);
+}
+
+void TestTFUpdate::serviceOperation_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("file");         // written before the operation; empty for none
+    QTest::addColumn<QStringList>("firstFrames"); // how the first frames sent begin
+    QTest::addColumn<int>("frameCount");
+    QTest::addColumn<int>("readLength"); // length of the file read, -1 for no read
+    QTest::addColumn<bool>("progressWindow");
+
+    const QByteArray twoBlocks = QByteArray(256, char(0x11)) + QByteArray(44, char(0x22));
+    QTest::newRow("read program memory")
+        << "Button5" << QByteArray() << QStringList{"00008000030100", "00008100030100"} << 448 << 0x1C000
+        << true;
+    QTest::newRow("write program memory")
+        << "Button6" << twoBlocks << QStringList{"0000800002", "0000810002"} << 2 << -1 << true;
+    QTest::newRow("read ext mem PG") << "Button3" << QByteArray() << QStringList{"01008000030100"} << 448
+                                     << 0x1C000 << true;
+    QTest::newRow("write ext mem PG")
+        << "Button7" << twoBlocks << QStringList{"0100800002", "0100810002"} << 2 << -1 << true;
+    QTest::newRow("read ext mem Var")
+        << "Button8" << QByteArray() << QStringList{"01068000030100"} << 128 << 0x8000 << true;
+    QTest::newRow("write ext mem Var")
+        << "Button10" << twoBlocks << QStringList{"0106800002", "0106810002"} << 2 << -1 << true;
+    QTest::newRow("del ext memory") << "Button1" << QByteArray() << QStringList{"01000000040000"} << 1 << -1
+                                    << false;
+    QTest::newRow("reset sends nothing") << "BitBtn1" << QByteArray() << QStringList{} << 0 << -1 << false;
+}
+
+void TestTFUpdate::serviceOperation()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, firstFrames);
+    QFETCH(int, frameCount);
+    QFETCH(int, readLength);
+    QFETCH(bool, progressWindow);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    const QString path = m_dir->filePath(readLength >= 0 ? "service/read.bin" : "service/write.bin");
+    if (!file.isEmpty())
+        QVERIFY(writeFile(path, file));
+    const bool needsFile = readLength >= 0 || !file.isEmpty();
+    FileDialog::scriptAnswers({path});
+    auto window = initialisedServiceWindow();
+    QCOMPARE(window->findChild<QLabel *>("Label1")->text(), QString("Initialized"));
+
+    click(*window, qPrintable(button));
+    TFprogress *progress = window->progressWindow();
+    QCOMPARE(progress->isVisible(), progressWindow);
+    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->link()->stato.load(), 0, 10000);
+    QCOMPARE(window->link()->outcome(), LinkOutcome::Completed);
+    QVERIFY2(MessageBox::shownTexts().isEmpty(), qPrintable(MessageBox::shownTexts().join('\n')));
+    const QStringList expectedFolders =
+        needsFile ? QStringList{QDir(QCoreApplication::applicationDirPath()).path() + "/"} : QStringList{};
+    QCOMPARE(FileDialog::shownFolders(), expectedFolders);
+    if (readLength >= 0)
+        QCOMPARE(readFile(path), QByteArray(readLength, char(0xFF)));
+
+    QVERIFY(window->close());
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    const QStringList frames = m_sim->frames();
+    QCOMPARE(frames.size(), frameCount);
+    for (int i = 0; i < firstFrames.size(); ++i)
+        QVERIFY2(frames.at(i).startsWith(firstFrames.at(i)), qPrintable(frames.at(i).left(20)));
+}
+
+void TestTFUpdate::serviceDialogCancelled()
+{
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    FileDialog::scriptAnswers({QString(), QString()});
+    auto window = initialisedServiceWindow();
+    click(*window, "Button5");
+    click(*window, "Button6");
+    QCOMPARE(FileDialog::shownFolders().size(), 2);
+    QVERIFY(!window->progressWindow()->isVisible());
+    QCOMPARE(window->link()->stato.load(), 0);
+    QVERIFY(MessageBox::shownTexts().isEmpty());
+    QVERIFY(window->close());
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QVERIFY(m_sim->frames().isEmpty());
+}
+
+void TestTFUpdate::serviceNeedsAnOpenPort()
+{
+    TFUpdate window({});
+    window.setServiceControlsVisible(true);
+    window.openWindow();
+    click(window, "Button5");
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
+    QVERIFY2(MessageBox::shownTexts().first().contains("Init"), qPrintable(MessageBox::shownTexts().first()));
+    QVERIFY(FileDialog::shownFolders().isEmpty());
+
+    // After an Init that failed, the reason is given.
+    MessageBox::clearShown();
+    window.findChild<QComboBox *>("CB_ComPort")->setEditText(m_dir->filePath("ttyNONE"));
+    click(window, "Button2");
+    QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QLabel *>("Label1")->text(), QString("Error in init"), 5000);
+    click(window, "Button8");
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
+    QVERIFY2(MessageBox::shownTexts().first().contains("ttyNONE"),
+             qPrintable(MessageBox::shownTexts().first()));
+    QVERIFY(FileDialog::shownFolders().isEmpty());
+}
+
+void TestTFUpdate::progressWindowCancel()
+{
+    // A paced line: reading the whole firmware area takes many seconds.
+    QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
+    const QString path = m_dir->filePath("service/read.bin");
+    FileDialog::scriptAnswers({path});
+    auto window = initialisedServiceWindow();
+    click(*window, "Button5");
+    TFprogress *progress = window->progressWindow();
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->windowTitle(), QString("Progress"));
+    QTRY_VERIFY_WITH_TIMEOUT(progress->progress() > 0, 20000);
+
+    progress->findChild<QPushButton *>("Button1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 2000);
+    QCOMPARE(window->link()->stato.load(), 0);
+    QCOMPARE(window->link()->outcome(), LinkOutcome::Cancelled);
+    QVERIFY2(MessageBox::shownTexts().isEmpty(), "a cancel is not reported as a failure");
+    const qint64 kept = readFile(path).size();
+    QVERIFY(kept > 0 && kept < 0x1C000);
+    QCOMPARE(kept % 256, 0);
+    // The file is left alone once cancelled.
+    QTest::qWait(300);
+    QCOMPARE(readFile(path).size(), kept);
+}
+
+void TestTFUpdate::closingServiceWindowReleasesPort()
+{
+    QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
+    const QString path = m_dir->filePath("service/read.bin");
+    FileDialog::scriptAnswers({path});
+    auto window = initialisedServiceWindow();
+    click(*window, "Button5");
+    QTRY_VERIFY_WITH_TIMEOUT(window->progressWindow()->progress() > 0, 20000);
+
+    QVERIFY(window->close());
+    QVERIFY(!window->progressWindow()->isVisible());
+    QCOMPARE(window->exitCode(), 0);
+    QSerialPort port(m_sim->port());
+    QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+}
+
+QTEST_MAIN(TestTFUpdate)
+#include "tst_tfupdate.moc"
