@@ -11,6 +11,7 @@
 #include "ProgramFolders.h"
 #include "SettingsFile.h"
 #include "TFAbout.h"
+#include "TFBoot.h"
 #include "TFCOB_Request_723.h"
 #include "TFCOB_Setting_723.h"
 #include "TFNew_Project.h"
@@ -18,8 +19,10 @@
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
 #include "Theme.h"
+#include "UpdaterProcess.h"
 #include "VersionCheck.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFrame>
@@ -213,6 +216,12 @@ void TFGatewrightFirmWare::Create_Windows()
     FParGen = new TFParGen(state, this);
     FCOB_Request_723 = new TFCOB_Request_723(state, this);
     FCOB_Setting_723 = new TFCOB_Setting_723(state, this);
+    FBoot = new TFBoot(
+        state,
+        [this](const QString &NomeSW, const QString &Parameter, int tipo) {
+            Start_Program(NomeSW, Parameter, tipo);
+        },
+        this);
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -373,6 +382,17 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
         MessageBox::error(this, image.error);
         return;
     }
+    FBoot->exec();
+}
+
+void TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)
+{
+    // The updater always shows its window here: a desktop program cannot be asked to start hidden.
+    Q_UNUSED(tipo);
+    const UpdaterProcess::Result run = UpdaterProcess::Start_Program(NomeSW, Parameter, this);
+    if (run.outcome == UpdaterProcess::Outcome::NotStarted)
+        MessageBox::error(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this,
+                          run.failure);
 }
 
 void TFGatewrightFirmWare::Apply_Update_Timer()

@@ -8,6 +8,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class TFAbout;
+class TFBoot;
 class TFCOB_Request_723;
 class TFCOB_Setting_723;
 class TFNew_Project;
@@ -30,6 +31,9 @@ public:
     void Set_Files();
     // Writes the settings file; returns an empty text on success, else the reason.
     QString Save_Setting();
+    // Starts the program NomeSW with the command-line text Parameter and waits until it ends, at
+    // most 150 s, with the windows painted but taking no input. tipo 0 shows the program normally.
+    void Start_Program(const QString &NomeSW, const QString &Parameter, int tipo);
     // The version check the timer runs; tests point it at their own server.
     VersionCheck &versionCheck() { return *Version_Check; }
 
@@ -100,5 +104,6 @@ private:
     TFParGen *FParGen = nullptr;
     TFCOB_Request_723 *FCOB_Request_723 = nullptr;
     TFCOB_Setting_723 *FCOB_Setting_723 = nullptr;
+    TFBoot *FBoot = nullptr;
     VersionCheck *Version_Check = nullptr;
 };

@@ -493,7 +493,16 @@ void TestMainWindow::updateDeviceWritesTheImage()
     fixture->writeFile("PROJECTS/Copy/COB_Request.xml", requestList);
     fixture->writeSettings("Plant");
     TFGatewrightFirmWare &window = fixture->start();
+    // The update dialog opens over the written files; closing it ends the update.
+    ModalDriver driver;
+    QStringList filesWhenShown;
+    driver.onNextModal([&](QWidget *modal) {
+        QCOMPARE(modal->objectName(), QString("FBoot"));
+        filesWhenShown = fixture->entries("PROJECTS/Plant/bin");
+    });
     click(window, "Btn_CreateBin");
+    QVERIFY(driver.wasServed());
+    QCOMPARE(filesWhenShown, (QStringList{"bank1.bin", "bank2.bin"}));
     QCOMPARE(MessageBox::shownTexts(), QStringList{});
     QVERIFY(ImageComposer::composeConfiguration(fixture->path("PROJECTS/Copy")).ok);
     for (const char *bank : {"bank1.bin", "bank2.bin"}) {
@@ -512,7 +521,10 @@ void TestMainWindow::updateDeviceStopsAtABadRow()
     fixture->writeFile("PROJECTS/Plant/COB_Request.xml", badList);
     fixture->writeSettings("Plant");
     TFGatewrightFirmWare &window = fixture->start();
+    ModalDriver driver;
+    driver.onNextModal([](QWidget *) {});
     click(window, "Btn_CreateBin");
+    QVERIFY(!driver.wasServed());
     QCOMPARE(MessageBox::shownKinds(), QList<MessageBox::Kind>{MessageBox::Kind::Error});
     const QString message = MessageBox::shownTexts().value(0);
     QVERIFY2(message.contains("COB_Request.xml") && message.contains("Quantity") && message.contains("two"),

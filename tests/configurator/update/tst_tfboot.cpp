@@ -1,0 +1,384 @@
+#include "ConfiguratorState.h"
+#include "MessageBox.h"
+#include "TFBoot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+struct StartCall {
+    QString NomeSW;
+    QString Parameter;
+    int tipo;
+};
+
+QString textOf(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return QStringLiteral("<no text>");
+}
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+QList<SerialPortEntry> linuxPorts(const QStringList &names)
+{
+    QList<SerialPortEntry> ports;
+    for (const QString &name : names)
+        ports.append({name, QStringLiteral("/dev/") + name});
+    return ports;
+}
+
+} // namespace
+
+class TestTFBoot : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void panels_data();
+    void panels();
+    void fixedWindow();
+    void texts_data();
+    void texts();
+    void textsComeFromTheLanguageTable();
+    void tabOrderAndFocus();
+    void showRestoresTheLastChoice_data();
+    void showRestoresTheLastChoice();
+    void portsInReadingOrder();
+    void portListRefreshedOnEveryShowAndOnTheButton();
+    void noPortLeavesTheListEmpty();
+    void executeUpdate_data();
+    void executeUpdate();
+    void cancelCloses();
+
+private:
+    QComboBox *combo(const char *name) const { return dialog->findChild<QComboBox *>(name); }
+    QPushButton *button(const char *name) const { return dialog->findChild<QPushButton *>(name); }
+    QCheckBox *readBack() const { return dialog->findChild<QCheckBox *>("CB_Update_Option_Read_Back"); }
+    void show();
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<ConfiguratorState> state;
+    std::unique_ptr<TFBoot> dialog;
+    QList<StartCall> calls;
+    QList<SerialPortEntry> ports;
+};
+
+void TestTFBoot::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    state = std::make_unique<ConfiguratorState>();
+    state->setExeFolder(folder->path());
+    state->Path_Configuration = state->projectFolder("My Plant");
+    state->Lang_Table.Fill_Default_Language();
+    calls.clear();
+    ports = linuxPorts({"ttyS0"});
+    dialog =
+        std::make_unique<TFBoot>(*state, [this](const QString &NomeSW, const QString &Parameter, int tipo) {
+            calls.append({NomeSW, Parameter, tipo});
+        });
+    dialog->setPortLister([this] { return ports; });
+    MessageBox::scriptAnswers();
+}
+
+void TestTFBoot::cleanup()
+{
+    dialog.reset();
+    state.reset();
+    folder.reset();
+    MessageBox::stopScripting();
+}
+
+void TestTFBoot::show()
+{
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+}
+
+void TestTFBoot::panels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("header") << "P_Title" << QRect(0, 0, 449, 69) << QStringList{"L_SW_Code", "L_SW_Desc"};
+    QTest::newRow("serial") << "P_Serial" << QRect(0, 69, 449, 51)
+                            << QStringList{"L_COM_Port", "CB_COM_Port", "Btn_COM_List"};
+    QTest::newRow("options") << "P_Options" << QRect(0, 120, 449, 72)
+                             << QStringList{"L_Update_Option", "CB_Update_Options",
+                                            "CB_Update_Option_Read_Back"};
+    QTest::newRow("buttons") << "P_Button" << QRect(0, 192, 449, 40)
+                             << QStringList{"Btn_Cancel", "Btn_Update"};
+}
+
+void TestTFBoot::panels()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QStringList, controls);
+    show();
+    auto *panel = dialog->findChild<QWidget *>(name);
+    QVERIFY(panel);
+    QCOMPARE(panel->geometry(), geometry);
+    for (const QString &control : controls) {
+        auto *widget = dialog->findChild<QWidget *>(control);
+        QVERIFY2(widget && widget->parentWidget() == panel, qPrintable(control));
+        // Whole inside its panel.
+        QVERIFY2(panel->rect().contains(widget->geometry()), qPrintable(control));
+    }
+}
+
+void TestTFBoot::fixedWindow()
+{
+    show();
+    QCOMPARE(dialog->size(), QSize(449, 232));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    QVERIFY(dialog->isModal());
+    QVERIFY(!combo("CB_COM_Port")->isEditable());
+    QVERIFY(!combo("CB_Update_Options")->isEditable());
+    QVERIFY(button("Btn_COM_List")->text().isEmpty());
+    QVERIFY(!button("Btn_COM_List")->icon().isNull());
+}
+
+void TestTFBoot::texts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("L_SW_Code") << "L_SW_Code"
+                               << "RE40723"
+                               << "";
+    QTest::newRow("L_SW_Desc") << "L_SW_Desc"
+                               << "Update Device Using the Serial Port"
+                               << "";
+    QTest::newRow("L_COM_Port") << "L_COM_Port"
+                                << "Select the COM Port for the Update"
+                                << "";
+    QTest::newRow("CB_COM_Port") << "CB_COM_Port"
+                                 << "<no text>"
+                                 << "Select the COM Port to use for the Update";
+    QTest::newRow("Btn_COM_List") << "Btn_COM_List"
+                                  << ""
+                                  << "Update COM Ports List";
+    QTest::newRow("L_Update_Option") << "L_Update_Option"
+                                     << "Select Update Options"
+                                     << "";
+    QTest::newRow("CB_Update_Options") << "CB_Update_Options"
+                                       << "<no text>"
+                                       << "Select the operation to do in update";
+    QTest::newRow("CB_Update_Option_Read_Back")
+        << "CB_Update_Option_Read_Back"
+        << "Read Back"
+        << "Enable or disable the possibility to read back the Firmware/Configuration";
+    QTest::newRow("Btn_Cancel") << "Btn_Cancel"
+                                << "Cancel"
+                                << "Exit without to do the Update";
+    QTest::newRow("Btn_Update") << "Btn_Update"
+                                << "Execute Update Firmware"
+                                << "Start the update of Device";
+}
+
+void TestTFBoot::texts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    show();
+    const QWidget *widget = dialog->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(textOf(widget), text);
+    QCOMPARE(widget->toolTip(), hint);
+    QCOMPARE(dialog->windowTitle(), QString("Update Device by Serial"));
+    QCOMPARE(itemsOf(combo("CB_Update_Options")),
+             (QStringList{"Firmware + Configuration", "Firmware", "Configuration"}));
+}
+
+void TestTFBoot::textsComeFromTheLanguageTable()
+{
+    QDir(folder->path()).mkpath("LANGUAGE");
+    QFile file(folder->filePath("LANGUAGE/Test.lng"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "STR700 = Aggiornamento\nSTR716 = Solo firmware\nSTR720 = Esegui\nSTR727 = Rileggi le porte\n");
+    file.close();
+    state->Language_Name = "Test";
+    state->Lang_Table.Load_Language(state->Path_Language, state->Language_Name);
+    state->Update_Option = 1;
+    show();
+    QCOMPARE(dialog->windowTitle(), QString("Aggiornamento"));
+    QCOMPARE(combo("CB_Update_Options")->currentText(), QString("Solo firmware"));
+    QCOMPARE(button("Btn_Update")->text(), QString("Esegui"));
+    QCOMPARE(button("Btn_COM_List")->toolTip(), QString("Rileggi le porte"));
+    QCOMPARE(button("Btn_Cancel")->text(), QString("Cancel"));
+}
+
+void TestTFBoot::tabOrderAndFocus()
+{
+    show();
+    QCOMPARE(dialog->focusWidget(), combo("CB_COM_Port"));
+    QStringList order;
+    QWidget *widget = combo("CB_COM_Port");
+    for (int i = 0; i < 6; ++i) {
+        order << widget->objectName();
+        do
+            widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible());
+    }
+    QCOMPARE(order, (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
+                                 "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update"}));
+    QCOMPARE(widget->objectName(), QString("CB_COM_Port"));
+}
+
+void TestTFBoot::showRestoresTheLastChoice_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("readBackStored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("0 with read back") << 0 << true << 0;
+    QTest::newRow("1 without read back") << 1 << false << 1;
+    QTest::newRow("2 with read back") << 2 << true << 2;
+    QTest::newRow("3: first entry") << 3 << false << 0;
+    QTest::newRow("-1: first entry") << -1 << true << 0;
+}
+
+void TestTFBoot::showRestoresTheLastChoice()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, readBackStored);
+    QFETCH(int, shown);
+    // What the previous showing left selected does not count.
+    show();
+    combo("CB_Update_Options")->setCurrentIndex(2 - shown);
+    readBack()->setChecked(!readBackStored);
+    dialog->hide();
+
+    state->Update_Option = stored;
+    state->Read_Back = readBackStored;
+    show();
+    QCOMPARE(combo("CB_Update_Options")->currentIndex(), shown);
+    QCOMPARE(readBack()->isChecked(), readBackStored);
+    QCOMPARE(state->Update_Option, stored);
+}
+
+void TestTFBoot::portsInReadingOrder()
+{
+    ports = linuxPorts({"ttyUSB0", "ttyS10", "ttyS2", "ttyACM1"});
+    show();
+    QComboBox *box = combo("CB_COM_Port");
+    QCOMPARE(itemsOf(box), (QStringList{"ttyACM1", "ttyS2", "ttyS10", "ttyUSB0"}));
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(box->itemData(2).toString(), QString("/dev/ttyS10"));
+}
+
+void TestTFBoot::portListRefreshedOnEveryShowAndOnTheButton()
+{
+    ports = linuxPorts({"COM10", "COM2"});
+    show();
+    QComboBox *box = combo("CB_COM_Port");
+    box->setCurrentIndex(1);
+
+    ports = linuxPorts({"COM10", "COM2", "COM1"});
+    button("Btn_COM_List")->click();
+    QCOMPARE(itemsOf(box), (QStringList{"COM1", "COM2", "COM10"}));
+    QCOMPARE(box->currentIndex(), 0);
+
+    box->setCurrentIndex(2);
+    dialog->hide();
+    ports = linuxPorts({"COM4"});
+    show();
+    QCOMPARE(itemsOf(box), QStringList{"COM4"});
+    QCOMPARE(box->currentIndex(), 0);
+}
+
+void TestTFBoot::noPortLeavesTheListEmpty()
+{
+    ports.clear();
+    show();
+    QCOMPARE(combo("CB_COM_Port")->count(), 0);
+    QCOMPARE(combo("CB_COM_Port")->currentIndex(), -1);
+    button("Btn_Update")->click();
+    QCOMPARE(calls.size(), 1);
+    QVERIFY2(calls.at(0).Parameter.startsWith("/dev/ FW FR PW PR \""), qPrintable(calls.at(0).Parameter));
+    QCOMPARE(MessageBox::shownTexts(), QStringList{});
+}
+
+void TestTFBoot::executeUpdate_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("both, read back, first port") << 0 << true << 0 << "FW FR PW PR "
+                                                 << "/dev/ttyS2";
+    QTest::newRow("firmware, second port") << 1 << false << 1 << "FW NO NO NO "
+                                           << "/dev/ttyS10";
+    QTest::newRow("configuration, read back") << 2 << true << 0 << "NO NO PW PR "
+                                              << "/dev/ttyS2";
+}
+
+void TestTFBoot::executeUpdate()
+{
+    QFETCH(int, option);
+    QFETCH(bool, ticked);
+    QFETCH(int, port);
+    QFETCH(QString, words);
+    QFETCH(QString, device);
+    ports = linuxPorts({"ttyS10", "ttyS2"});
+    show();
+    combo("CB_COM_Port")->setCurrentIndex(port);
+    combo("CB_Update_Options")->setCurrentIndex(option);
+    readBack()->setChecked(ticked);
+    button("Btn_Update")->click();
+
+    QCOMPARE(calls.size(), 1);
+    const QString exe = folder->path();
+    QCOMPARE(calls.at(0).NomeSW, exe + "/SER_40723_Update");
+    QCOMPARE(calls.at(0).Parameter, device + " " + words + "\"" + exe + "/MASTER/sim40723.sim\" \"" + exe +
+                                        "/PROJECTS/My Plant/bin/\"");
+    QCOMPARE(calls.at(0).tipo, 0);
+    QCOMPARE(state->Update_Option, option);
+    QCOMPARE(state->Read_Back, ticked);
+    // Nothing else happens: no message, and the dialog stays open for another run.
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(MessageBox::shownTexts(), QStringList{});
+    button("Btn_Update")->click();
+    QCOMPARE(calls.size(), 2);
+}
+
+void TestTFBoot::cancelCloses()
+{
+    state->Update_Option = 2;
+    show();
+    combo("CB_Update_Options")->setCurrentIndex(1);
+    button("Btn_Cancel")->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QVERIFY(calls.isEmpty());
+    // Only an update started keeps the choice.
+    QCOMPARE(state->Update_Option, 2);
+}
+
+QTEST_MAIN(TestTFBoot)
+#include "tst_tfboot.moc"
