@@ -11,6 +11,8 @@
 #include "TFOpenConf.h"
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
+#include "TFUpdate.h"
+#include "TFprogress.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,6 +77,29 @@ QPixmap cobRequest(ShellFixture &fixture)
 QPixmap cobSetting(ShellFixture &fixture)
 {
     return picture(fixture.window().findChild<TFCOB_Setting_723 *>());
+}
+
+// The updater's automatic panel as it opens, before its sequence starts.
+QPixmap updaterAutomatic(ShellFixture &)
+{
+    TFUpdate window({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FW"), QStringLiteral("FR"),
+                     QStringLiteral("PW"), QStringLiteral("PR"), QStringLiteral("sim40723.sim"),
+                     QStringLiteral("bin/")});
+    return picture(&window);
+}
+
+// The updater's service panel, with the controls it keeps hidden as shipped.
+QPixmap updaterService(ShellFixture &)
+{
+    TFUpdate window({});
+    window.setServiceControlsVisible(true);
+    return picture(&window);
+}
+
+QPixmap updaterProgress(ShellFixture &)
+{
+    TFUpdate window({});
+    return picture(window.progressWindow());
 }
 
 // The open configuration's three files, so the editors show real content.
@@ -150,6 +175,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("set-communication.png"), communication},
         {QStringLiteral("cob-request.png"), cobRequest},
         {QStringLiteral("cob-setting.png"), cobSetting},
+        {QStringLiteral("updater-automatic.png"), updaterAutomatic},
+        {QStringLiteral("updater-service.png"), updaterService},
+        {QStringLiteral("updater-progress.png"), updaterProgress},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {
