@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "TFAbout.h"
+#include "TFBoot.h"
 #include "TFCOB_Request_723.h"
 #include "TFCOB_Setting_723.h"
 #include "TFGatewrightFirmWare.h"
@@ -77,6 +78,16 @@ QPixmap cobRequest(ShellFixture &fixture)
 QPixmap cobSetting(ShellFixture &fixture)
 {
     return picture(fixture.window().findChild<TFCOB_Setting_723 *>());
+}
+
+QPixmap updateDialog(ShellFixture &fixture)
+{
+    auto *dialog = fixture.window().findChild<TFBoot *>();
+    dialog->setPortLister([] {
+        return QList<SerialPortEntry>{{QStringLiteral("ttyS0"), QStringLiteral("/dev/ttyS0")},
+                                      {QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0")}};
+    });
+    return picture(dialog);
 }
 
 // The updater's automatic panel as it opens, before its sequence starts.
@@ -175,6 +186,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("set-communication.png"), communication},
         {QStringLiteral("cob-request.png"), cobRequest},
         {QStringLiteral("cob-setting.png"), cobSetting},
+        {QStringLiteral("update-dialog.png"), updateDialog},
         {QStringLiteral("updater-automatic.png"), updaterAutomatic},
         {QStringLiteral("updater-service.png"), updaterService},
         {QStringLiteral("updater-progress.png"), updaterProgress},
