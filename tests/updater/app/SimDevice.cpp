@@ -98,3 +98,26 @@ QStringList SimDevice::frames() const
         frames.append(entry.value(QStringLiteral("frame")).toString());
     return frames;
 }
+
+QStringList SimDevice::frameKinds(const QStringList &frames)
+{
+    const auto kindOf = [](const QString &frame) {
+        if (frame.startsWith(QLatin1String("000000004100")))
+            return QStringLiteral("start");
+        const QString code = frame.mid(8, 2);
+        if (code == QLatin1String("0B"))
+            return QStringLiteral("record");
+        const quint32 address = frame.mid(2, 6).toUInt(nullptr, 16);
+        const QString area = address >= 0x68000   ? QStringLiteral("b1")
+                             : address >= 0x50000 ? QStringLiteral("b2")
+                                                  : QStringLiteral("fw");
+        return (code == QLatin1String("02") ? QStringLiteral("W ") : QStringLiteral("R ")) + area;
+    };
+    QStringList kinds;
+    for (const QString &frame : frames) {
+        const QString kind = kindOf(frame);
+        if (kinds.isEmpty() || kinds.last() != kind)
+            kinds.append(kind);
+    }
+    return kinds;
+}

@@ -29,6 +29,8 @@ public:
     QStringList frames() const;
 
     static QString binary();
+    // What each frame does, in short ("W fw", "R b1", "record", "start"), repeats collapsed.
+    static QStringList frameKinds(const QStringList &frames);
 
 private:
     QString m_folder;

@@ -21,32 +21,6 @@ const QByteArray firmwareBytes = [] {
 const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("end of bank 1");
 const QByteArray bank2Bytes = QByteArray(100, char(0x21));
 
-// What one frame does, in short: "W fw", "R b1", "record", "start"...; repeats collapse.
-QString frameKind(const QString &frame)
-{
-    if (frame.startsWith(QLatin1String("000000004100")))
-        return QStringLiteral("start");
-    const QString code = frame.mid(8, 2);
-    if (code == QLatin1String("0B"))
-        return QStringLiteral("record");
-    const quint32 address = frame.mid(2, 6).toUInt(nullptr, 16);
-    const QString area = address >= 0x68000   ? QStringLiteral("b1")
-                         : address >= 0x50000 ? QStringLiteral("b2")
-                                              : QStringLiteral("fw");
-    return (code == QLatin1String("02") ? QStringLiteral("W ") : QStringLiteral("R ")) + area;
-}
-
-QStringList frameKinds(const QStringList &frames)
-{
-    QStringList kinds;
-    for (const QString &frame : frames) {
-        const QString kind = frameKind(frame);
-        if (kinds.isEmpty() || kinds.last() != kind)
-            kinds.append(kind);
-    }
-    return kinds;
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -199,7 +173,7 @@ void TestAutoUpdater::optionCombinations()
     if (imageBack)
         expected << "R b2";
     expected << "start";
-    QCOMPARE(frameKinds(m_sim->frames()), expected);
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), expected);
 
     if (firmware) {
         QCOMPARE(m_sim->program(0x8000, 768), firmwareBytes + QByteArray(68, char(0xFF)));
@@ -315,7 +289,7 @@ void TestAutoUpdater::silentDeviceEndsWithinBound()
     QVERIFY2(detail.contains("0x008200") && detail.contains("3 attempts"), qPrintable(detail));
     const QStringList frames = m_sim->frames();
     QVERIFY(!frames.contains("000000004100"));
-    QVERIFY(frameKinds(frames) == QStringList{"W fw"});
+    QVERIFY(SimDevice::frameKinds(frames) == QStringList{"W fw"});
     QCOMPARE(frames.size(), 5);
 }
 
@@ -346,7 +320,7 @@ void TestAutoUpdater::readBackDifference()
              row == StatusText::Firmware ? UpdateResult::FirmwareFailed : UpdateResult::ConfigurationFailed);
     QCOMPARE(updater->status(row), StatusText::ErrorAfterRead);
     QVERIFY(!updater->applicationStarted());
-    QCOMPARE(frameKinds(m_sim->frames()), kinds);
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), kinds);
     QVERIFY(readBackFiles().isEmpty());
 }
 
@@ -377,7 +351,7 @@ void TestAutoUpdater::missingFiles()
     QSignalSpy details(updater.get(), &AutoUpdater::statusDetail);
     QCOMPARE(int(run(*updater)), result);
     QCOMPARE(updater->status(row), StatusText::FileNotFound);
-    QCOMPARE(frameKinds(m_sim->frames()), kinds);
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), kinds);
     QVERIFY(!details.isEmpty());
     QVERIFY2(details.last().at(1).toString().contains(QFileInfo(missing).fileName(), Qt::CaseInsensitive),
              qPrintable(details.last().at(1).toString()));
@@ -437,10 +411,10 @@ void TestAutoUpdater::cancelDuringReadBack()
     QVERIFY(readBackFiles().isEmpty());
     QVERIFY(m_sim->stop());
     QVERIFY(!m_sim->frames().contains("000000004100"));
-    QVERIFY(frameKinds(m_sim->frames()).endsWith("R fw"));
+    QVERIFY(SimDevice::frameKinds(m_sim->frames()).endsWith("R fw"));
     // The read stopped early.
     QVERIFY(m_sim->frames().count(QStringLiteral("00008000030100")) == 1);
-    QVERIFY(frameKinds(m_sim->frames()).size() == 3);
+    QVERIFY(SimDevice::frameKinds(m_sim->frames()).size() == 3);
 }
 
 QTEST_GUILESS_MAIN(TestAutoUpdater)

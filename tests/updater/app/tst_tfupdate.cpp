@@ -44,32 +44,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A frame in short: "W fw", "R b1", "record", "start"...; repeats collapse into one.
-QString frameKind(const QString &frame)
-{
-    if (frame.startsWith(QLatin1String("000000004100")))
-        return QStringLiteral("start");
-    const QString code = frame.mid(8, 2);
-    if (code == QLatin1String("0B"))
-        return QStringLiteral("record");
-    const quint32 address = frame.mid(2, 6).toUInt(nullptr, 16);
-    const QString area = address >= 0x68000   ? QStringLiteral("b1")
-                         : address >= 0x50000 ? QStringLiteral("b2")
-                                              : QStringLiteral("fw");
-    return (code == QLatin1String("02") ? QStringLiteral("W ") : QStringLiteral("R ")) + area;
-}
-
-QStringList frameKinds(const QStringList &frames)
-{
-    QStringList kinds;
-    for (const QString &frame : frames) {
-        const QString kind = frameKind(frame);
-        if (kinds.isEmpty() || kinds.last() != kind)
-            kinds.append(kind);
-    }
-    return kinds;
-}
-
 quint32 textColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
@@ -235,7 +209,7 @@ void TestTFUpdate::automaticRun()
     QVERIFY(readBackFiles().isEmpty());
 
     QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
-    QCOMPARE(frameKinds(m_sim->frames()), frames);
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), frames);
     if (words.at(0).toUpper() == "FW")
         QCOMPARE(m_sim->program(0x8000, firmwareBytes.size()), firmwareBytes);
     if (words.at(2) == "PW") {
@@ -338,7 +312,7 @@ void TestTFUpdate::missingFile()
     QCOMPARE(window->exitCode(), exitCode);
     QVERIFY(window->isVisible());
     QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
-    QCOMPARE(frameKinds(m_sim->frames()), frames);
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), frames);
     QVERIFY2(!m_sim->frames().contains("000000004100"), "the application is not started");
 }
 
@@ -444,7 +418,7 @@ void TestTFUpdate::programEndedMidTransfer()
     QVERIFY2(readBackFiles().isEmpty(), qPrintable(readBackFiles().join(' ')));
     QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
     // Stopped while reading back, maybe before the first read frame: never started.
-    const QStringList kinds = frameKinds(m_sim->frames());
+    const QStringList kinds = SimDevice::frameKinds(m_sim->frames());
     QCOMPARE(kinds.mid(0, 2), (QStringList{"W fw", "record"}));
     QVERIFY2(kinds.size() == 2 || kinds.last() == "R fw", qPrintable(kinds.join(',')));
 }
