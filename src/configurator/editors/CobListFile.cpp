@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Blanks.h"
 #include "IntegerText.h"
+#include "XmlFile.h"
 #include "XmlText.h"
 
 #include <QDomDocument>
@@ -75,23 +76,14 @@ CobListFile::ReadResult CobListFile::read(const QString &path, const CobListForm
     ReadResult result;
     if (path.isEmpty() || !QFile::exists(path))
         return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error =
-            QStringLiteral("Cannot open %1: %2.\nThe table is shown empty.").arg(path, file.errorString());
-        return result;
-    }
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &message, &line, &column)) {
-        result.error = QStringLiteral("Cannot read %1: %2 (line %3, column %4).\nThe table is shown empty.")
-                           .arg(path, message, QString::number(line), QString::number(column));
+    QString error;
+    if (!XmlFile::load(path, document, error)) {
+        result.error = error + QStringLiteral("\nThe table is shown empty.");
         return result;
     }
     // Every child of the root is a row, by position; the root's name is not checked.
-    const QDomNodeList children = document.documentElement().childNodes();
+    const QDomNodeList children = XmlFile::root(document).childNodes();
     const int count = int(children.size());
     for (int i = 0; i < count && i < MaxRows; ++i) {
         QStringList cells;

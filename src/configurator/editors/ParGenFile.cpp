@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "IntegerText.h"
+#include "XmlFile.h"
 #include "XmlText.h"
 
 #include <QDomDocument>
@@ -71,24 +72,14 @@ ParGenFile::ReadResult ParGenFile::read(const QString &path)
     ReadResult result;
     if (path.isEmpty() || !QFile::exists(path))
         return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot open %1: %2.\nThe default values are shown.")
-                           .arg(path, file.errorString());
-        return result;
-    }
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &message, &line, &column)) {
-        result.error =
-            QStringLiteral("Cannot read %1: %2 (line %3, column %4).\nThe default values are shown.")
-                .arg(path, message, QString::number(line), QString::number(column));
+    QString error;
+    if (!XmlFile::load(path, document, error)) {
+        result.error = error + QStringLiteral("\nThe default values are shown.");
         return result;
     }
     // The root's name is not checked: any first element holds the parameters.
-    result.data = fromRoot(document.documentElement());
+    result.data = fromRoot(XmlFile::root(document));
     return result;
 }
 

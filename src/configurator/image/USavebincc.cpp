@@ -4,7 +4,7 @@
 #include "Bank1Layout.h"
 #include "Bank2Layout.h"
 #include "CodeTables.h"
-#include "ConfigurationXml.h"
+#include "XmlFile.h"
 #include "IntegerText.h"
 #include "ListRow.h"
 
@@ -122,10 +122,10 @@ bool USavebincc::readList(const QString &path, RowReader readRow)
         return true;
     QDomDocument document;
     QString error;
-    if (!ConfigurationXml::load(path, document, error))
+    if (!XmlFile::load(path, document, error))
         return fail(error);
 
-    const QDomNodeList rows = ConfigurationXml::root(document).childNodes();
+    const QDomNodeList rows = XmlFile::root(document).childNodes();
     const int total = int(m_cobCount) + rows.size();
     if (total > Max_Records) {
         const QString lists =
@@ -213,9 +213,9 @@ bool USavebincc::Read_ParGen()
         return true;
     QDomDocument document;
     QString error;
-    if (!ConfigurationXml::load(File_ParGen, document, error))
+    if (!XmlFile::load(File_ParGen, document, error))
         return fail(error);
-    const QDomElement root = ConfigurationXml::root(document);
+    const QDomElement root = XmlFile::root(document);
     GeneralParameters &p = m_parameters;
 
     p.CAN_Bit_Rate = CodeTables::canBitRate(parGenValue(root, "CAN_Baud", 9));

@@ -1,9 +1,9 @@
-#include "ConfigurationXml.h"
+#include "XmlFile.h"
 
 #include <QDir>
 #include <QFile>
 
-bool ConfigurationXml::load(const QString &path, QDomDocument &document, QString &error)
+bool XmlFile::load(const QString &path, QDomDocument &document, QString &error)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
     QFile file(path);
@@ -22,7 +22,7 @@ bool ConfigurationXml::load(const QString &path, QDomDocument &document, QString
     return true;
 }
 
-QDomElement ConfigurationXml::root(const QDomDocument &document)
+QDomElement XmlFile::root(const QDomDocument &document)
 {
     return document.documentElement();
 }

@@ -3,8 +3,8 @@
 #include <QDomDocument>
 #include <QString>
 
-// Loads one of the configuration's XML files for the image composer.
-class ConfigurationXml {
+// Loads the configuration's XML files, for the editors and the image composer alike.
+class XmlFile {
 public:
     // Parses the file into document. On failure returns false and sets error to a message that
     // names the file and, for a syntax error, the line and column.
