@@ -1,6 +1,7 @@
 #include "LanguageTable.h"
 
 #include "BuiltinTexts.h"
+#include "CaseInsensitiveFile.h"
 #include "LanguageFileReader.h"
 
 #include <QDir>
@@ -65,15 +66,6 @@ QString LanguageTable::languageFilePath(const QString &pathLanguage, const QStri
 {
     if (!isPlainName(languageName))
         return {};
-    const QDir folder(pathLanguage);
-    const QString wanted = languageName + kExtension;
-    const QString exact = folder.filePath(wanted);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &file : files) {
-        if (file.compare(wanted, Qt::CaseInsensitive) == 0)
-            return folder.filePath(file);
-    }
-    return {};
+    const QString found = CaseInsensitiveFile::find(pathLanguage, languageName + kExtension);
+    return QFileInfo(found).isFile() ? found : QString();
 }
