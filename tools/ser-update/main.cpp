@@ -2,8 +2,8 @@
 
 #include "AutoUpdater.h"
 #include "ConsoleReport.h"
-#include "InterruptHandler.h"
 #include "SerUpdateOptions.h"
+#include "TerminationSignal.h"
 #include "TraceLog.h"
 #include "UpdateCommandLine.h"
 
@@ -75,8 +75,8 @@ int main(int argc, char *argv[])
                          [&trace](LinkTraffic kind, const QByteArray &bytes, qint64 at) {
                              trace->addTraffic(kind, bytes, at);
                          });
-    InterruptHandler interrupt;
-    QObject::connect(&interrupt, &InterruptHandler::interrupted, &updater, &AutoUpdater::cancel);
+    TerminationSignal interrupt;
+    QObject::connect(&interrupt, &TerminationSignal::received, &updater, &AutoUpdater::cancel);
 
     QElapsedTimer clock;
     UpdateResult::Kind result = UpdateResult::Cancelled;
