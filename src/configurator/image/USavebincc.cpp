@@ -4,9 +4,9 @@
 #include "Bank1Layout.h"
 #include "Bank2Layout.h"
 #include "CodeTables.h"
-#include "XmlFile.h"
 #include "IntegerText.h"
 #include "ListRow.h"
+#include "XmlFile.h"
 
 #include <QDir>
 #include <QDomElement>
