@@ -117,9 +117,19 @@ void PictureButton::paintEvent(QPaintEvent *)
     const int textLeft = icon().isNull() ? margin : pictureArea.right() + 1 + gap;
     const QRect textArea(textLeft, 0, width() - textLeft - margin, height());
     painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(140, 140, 140));
-    painter.setFont(font());
+    // A caption a little too long for the button (a translation, say) is drawn a size or two
+    // smaller before it is cut short.
+    QFont captionFont = font();
+    for (int step = 0; step < 2 && QFontMetrics(captionFont).horizontalAdvance(text()) > textArea.width();
+         ++step) {
+        if (captionFont.pixelSize() > 0)
+            captionFont.setPixelSize(captionFont.pixelSize() - 1);
+        else
+            captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
+    }
+    painter.setFont(captionFont);
     const QString caption =
-        fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width(), Qt::TextShowMnemonic);
+        QFontMetrics(captionFont).elidedText(text(), Qt::ElideRight, textArea.width(), Qt::TextShowMnemonic);
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
 }
 
