@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the configurator's windows without a display and saves them as PNG pictures.
-# Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default: docs/screenshots)
+# Usage: scripts/screenshots.sh [OUTPUT_FOLDER [LANGUAGE]]   (default: docs/screenshots, English)
 # BUILD_DIR chooses the build folder (default: build); it is configured when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +17,4 @@ cmake --build "$build_dir" -j2 --target gw_screenshots
 language_dir="$build_dir/bin/LANGUAGE"
 [ -d "$language_dir" ] || language_dir="data/LANGUAGE"
 
-QT_QPA_PLATFORM=offscreen "$build_dir/tests/gw_screenshots" "$output" "$language_dir"
+QT_QPA_PLATFORM=offscreen "$build_dir/tests/gw_screenshots" "$output" "$language_dir" "${2:-English}"

@@ -3,6 +3,7 @@
 
 #include "TFUpdate.h"
 #include "TerminationSignal.h"
+#include "Theme.h"
 
 #include <QApplication>
 
@@ -29,6 +30,8 @@ QStringList updaterArguments()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Verdana 8 pt, about 11 pixels on a usual screen, for every control of both windows.
+    QApplication::setFont(Theme::font());
     TFUpdate FUpdate(updaterArguments());
     if (!FUpdate.openWindow())
         return FUpdate.exitCode();

@@ -1,5 +1,5 @@
 // Draws each window of the configurator against a throw-away program folder and saves it as a
-// PNG picture, for the documentation. Usage: gw_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER]
+// PNG picture, for the documentation. Usage: gw_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER [LANGUAGE]]
 // Each picture is one function below; add a line to the table in main() for a new window.
 
 #include "ShellFixture.h"
@@ -14,6 +14,7 @@
 #include "TFSoftOptions.h"
 #include "TFUpdate.h"
 #include "TFprogress.h"
+#include "Theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,7 +143,7 @@ void writeConfiguration(ShellFixture &fixture, const QString &folder)
 }
 
 // A program folder with a few configurations, one of them open, and the shipped language files.
-void prepare(ShellFixture &fixture, const QString &languageFolder)
+void prepare(ShellFixture &fixture, const QString &languageFolder, const QString &language)
 {
     for (const char *name : {"Boiler House", "Line 4 Conveyor", "Plant A", "Test Bench"})
         fixture.makeFolder(QStringLiteral("PROJECTS/%1/bin").arg(QLatin1String(name)));
@@ -152,7 +153,7 @@ void prepare(ShellFixture &fixture, const QString &languageFolder)
             QFile::copy(source.filePath(file), fixture.path(QStringLiteral("LANGUAGE/") + file));
     }
     writeConfiguration(fixture, QStringLiteral("PROJECTS/Line 4 Conveyor"));
-    fixture.writeSettings(QStringLiteral("Line 4 Conveyor"));
+    fixture.writeSettings(QStringLiteral("Line 4 Conveyor"), language);
 }
 
 } // namespace
@@ -160,10 +161,12 @@ void prepare(ShellFixture &fixture, const QString &languageFolder)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The same font as the programs themselves set.
+    QApplication::setFont(Theme::font());
     const QStringList arguments = QCoreApplication::arguments();
     QTextStream err(stderr);
     if (arguments.size() < 2) {
-        err << "Usage: gw_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER]\n";
+        err << "Usage: gw_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER [LANGUAGE]]\n";
         return 2;
     }
     const QDir output(arguments.at(1));
@@ -174,7 +177,7 @@ int main(int argc, char *argv[])
 
     ShellFixture fixture;
     fixture.makeFolder(QStringLiteral("LANGUAGE"));
-    prepare(fixture, arguments.size() > 2 ? arguments.at(2) : QString());
+    prepare(fixture, arguments.value(2), arguments.size() > 3 ? arguments.at(3) : QStringLiteral("English"));
     fixture.start();
 
     const QList<QPair<QString, std::function<QPixmap(ShellFixture &)>>> shots = {
