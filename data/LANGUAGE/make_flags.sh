@@ -10,10 +10,12 @@ draw() {
     convert "$@" -alpha off -type TrueColor "BMP3:$target"
 }
 
-# English: a blue field with a white cross and a narrower red cross on it.
-draw English.bmp -size 48x48 xc:'rgb(30,60,140)' \
-    -fill white -draw 'rectangle 0,18 47,29' -draw 'rectangle 18,0 29,47' \
-    -fill 'rgb(200,30,40)' -draw 'rectangle 0,21 47,26' -draw 'rectangle 21,0 26,47'
+# English: a blue field with white diagonals, thin red diagonals, and a red cross edged in white.
+draw English.bmp -size 48x48 xc:'rgb(1,33,105)' \
+    -stroke white -strokewidth 8 -draw 'line 0,0 47,47' -draw 'line 47,0 0,47' \
+    -stroke 'rgb(200,16,46)' -strokewidth 3 -draw 'line 0,0 47,47' -draw 'line 47,0 0,47' \
+    -stroke none -fill white -draw 'rectangle 0,17 47,30' -draw 'rectangle 17,0 30,47' \
+    -fill 'rgb(200,16,46)' -draw 'rectangle 0,20 47,27' -draw 'rectangle 20,0 27,47'
 
 # Italiano: green, white and red vertical thirds.
 draw Italiano.bmp -size 48x48 xc:white \
