@@ -114,6 +114,14 @@ void Tarm_SER::beginOperationLocked(qint32 state)
     m_wake.wakeAll();
 }
 
+void Tarm_SER::setRangeLocked(qint32 memory, quint32 first, quint32 end)
+{
+    tipo_memoria.store(memory);
+    indice_memoria_start.store(first);
+    indice_memoria.store(first);
+    indice_memoria_end.store(end);
+}
+
 int Tarm_SER::requestRead(qint32 memory, quint8 section, quint32 dim)
 {
     QMutexLocker locker(&m_lock);
@@ -126,10 +134,7 @@ int Tarm_SER::requestRead(qint32 memory, quint8 section, quint32 dim)
     FileHandle.setFileName(filename);
     if (!FileHandle.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return -2;
-    tipo_memoria.store(memory);
-    indice_memoria_start.store(area->first);
-    indice_memoria.store(area->first);
-    indice_memoria_end.store(dim == 0 ? area->end : area->first + dim);
+    setRangeLocked(memory, area->first, dim == 0 ? area->end : area->first + dim);
     beginOperationLocked(ReadBlocks);
     return 1;
 }
@@ -148,10 +153,7 @@ int Tarm_SER::requestWrite(qint32 memory, quint8 section, quint32 &dim)
         return -2;
     const auto length = quint32(FileHandle.size());
     dim = length;
-    tipo_memoria.store(memory);
-    indice_memoria_start.store(area->first);
-    indice_memoria.store(area->first);
-    indice_memoria_end.store(area->first + length);
+    setRangeLocked(memory, area->first, area->first + length);
     const bool firmware = memory == MemoryMap::ProgramMemory && section == 0;
     if (firmware) {
         CRC_FW_CRC.store(0);
@@ -208,10 +210,7 @@ int Tarm_SER::erase_ext_mem()
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly))
         return -2;
-    tipo_memoria.store(MemoryMap::ExternalMemory);
-    indice_memoria_start.store(0);
-    indice_memoria.store(0);
-    indice_memoria_end.store(quint32(file.size()));
+    setRangeLocked(MemoryMap::ExternalMemory, 0, quint32(file.size()));
     beginOperationLocked(EraseSectors);
     return 1;
 }

@@ -126,6 +126,8 @@ private:
     int requestPlain(qint32 state, qint32 memory);
     bool acceptsRequestLocked() const;
     void beginOperationLocked(qint32 state);
+    // The memory and address range of the operation about to begin; the transfer starts at first.
+    void setRangeLocked(qint32 memory, quint32 first, quint32 end);
     void finishLocked(LinkOutcome outcome, const QString &error = QString());
     void failureLocked(const Step &step, const QString &what);
     bool isCurrentLocked(const Step &step) const;
