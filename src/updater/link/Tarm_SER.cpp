@@ -122,19 +122,31 @@ void Tarm_SER::setRangeLocked(qint32 memory, quint32 first, quint32 end)
     indice_memoria_end.store(end);
 }
 
-int Tarm_SER::requestRead(qint32 memory, quint8 section, quint32 dim)
+int Tarm_SER::prepareTransferLocked(qint32 memory, quint8 section, QIODevice::OpenMode mode,
+                                    MemoryMap::Area &area)
 {
-    QMutexLocker locker(&m_lock);
     if (!acceptsRequestLocked())
         return -1;
-    const auto area = MemoryMap::area(memory, section);
-    if (!area)
+    const auto found = MemoryMap::area(memory, section);
+    if (!found)
         return -2;
     FileHandle.close();
     FileHandle.setFileName(filename);
-    if (!FileHandle.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!FileHandle.open(mode))
         return -2;
-    setRangeLocked(memory, area->first, dim == 0 ? area->end : area->first + dim);
+    area = *found;
+    return 1;
+}
+
+int Tarm_SER::requestRead(qint32 memory, quint8 section, quint32 dim)
+{
+    QMutexLocker locker(&m_lock);
+    MemoryMap::Area area{};
+    if (const int refusal =
+            prepareTransferLocked(memory, section, QIODevice::WriteOnly | QIODevice::Truncate, area);
+        refusal != 1)
+        return refusal;
+    setRangeLocked(memory, area.first, dim == 0 ? area.end : area.first + dim);
     beginOperationLocked(ReadBlocks);
     return 1;
 }
@@ -142,23 +154,17 @@ int Tarm_SER::requestRead(qint32 memory, quint8 section, quint32 dim)
 int Tarm_SER::requestWrite(qint32 memory, quint8 section, quint32 &dim)
 {
     QMutexLocker locker(&m_lock);
-    if (!acceptsRequestLocked())
-        return -1;
-    const auto area = MemoryMap::area(memory, section);
-    if (!area)
-        return -2;
-    FileHandle.close();
-    FileHandle.setFileName(filename);
-    if (!FileHandle.open(QIODevice::ReadOnly))
-        return -2;
+    MemoryMap::Area area{};
+    if (const int refusal = prepareTransferLocked(memory, section, QIODevice::ReadOnly, area); refusal != 1)
+        return refusal;
     const auto length = quint32(FileHandle.size());
     dim = length;
-    setRangeLocked(memory, area->first, area->first + length);
+    setRangeLocked(memory, area.first, area.first + length);
     const bool firmware = memory == MemoryMap::ProgramMemory && section == 0;
     if (firmware) {
         CRC_FW_CRC.store(0);
-        CRC_FW_Start.store(qint32(area->first));
-        CRC_FW_Stop.store(qint32(area->first + length));
+        CRC_FW_Start.store(qint32(area.first));
+        CRC_FW_Stop.store(qint32(area.first + length));
     }
     CRC_FW_Enable.store(firmware);
     Prev_Write_Error.store(0);

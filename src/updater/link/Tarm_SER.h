@@ -4,6 +4,7 @@
 #include "LinkOutcome.h"
 #include "LinkSettings.h"
 #include "LinkTraffic.h"
+#include "MemoryMap.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -123,6 +124,9 @@ private:
 
     int requestRead(qint32 memory, quint8 section, quint32 dim);
     int requestWrite(qint32 memory, quint8 section, quint32 &dim);
+    // Checks a transfer request and opens its file: 1 with the area set, -1 while busy, -2 for an
+    // area outside the map or a file that cannot be opened.
+    int prepareTransferLocked(qint32 memory, quint8 section, QIODevice::OpenMode mode, MemoryMap::Area &area);
     int requestPlain(qint32 state, qint32 memory);
     bool acceptsRequestLocked() const;
     void beginOperationLocked(qint32 state);
