@@ -1,4 +1,5 @@
 #include "SimDevice.h"
+#include "UpdateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +37,6 @@ Run runSerUpdate(const QStringList &arguments, int timeoutMs = 30000)
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray bytesOf(int size, int seed)
@@ -99,13 +94,10 @@ void TestSerUpdate::initTestCase()
 void TestSerUpdate::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QDir(m_dir->path()).mkpath("MASTER");
-    QDir(m_dir->path()).mkpath("bin");
-    m_firmware = m_dir->filePath("MASTER/sim40723.sim");
-    m_images = m_dir->filePath("bin") + "/";
-    QVERIFY(writeFile(m_firmware, m_firmwareBytes));
-    QVERIFY(writeFile(m_images + "bank1.bin", m_bank1Bytes));
-    QVERIFY(writeFile(m_images + "bank2.bin", m_bank2Bytes));
+    UpdateFolder files;
+    QVERIFY(files.lay(m_dir->path(), m_firmwareBytes, m_bank1Bytes, m_bank2Bytes));
+    m_firmware = files.firmware();
+    m_images = files.images();
     m_sim = std::make_unique<SimDevice>(m_dir->path());
 }
 
@@ -350,7 +342,7 @@ void TestSerUpdate::interruptCancelsCleanly()
 {
     // A paced line and a larger file keep the read-back running long enough to interrupt it.
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
-    QVERIFY(writeFile(m_firmware, bytesOf(40 * 256, 3)));
+    QVERIFY(UpdateFolder::writeFile(m_firmware, bytesOf(40 * 256, 3)));
     QProcess process;
     process.start(serUpdate(), arguments({"FW", "FR", "NO", "NO"}));
     QVERIFY(process.waitForStarted());

@@ -1,6 +1,7 @@
 #include "AutoUpdater.h"
 #include "SimDevice.h"
 #include "Tarm_SER.h"
+#include "UpdateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +21,6 @@ const QByteArray firmwareBytes = [] {
 }();
 const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("end of bank 1");
 const QByteArray bank2Bytes = QByteArray(100, char(0x21));
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -71,14 +66,10 @@ void TestAutoUpdater::initTestCase()
 void TestAutoUpdater::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QDir(m_dir->path()).mkpath("MASTER");
-    QDir(m_dir->path()).mkpath("bin");
-    m_firmware = m_dir->filePath("MASTER/sim40723.sim");
-    m_images = m_dir->filePath("bin") + "/";
-    QVERIFY(writeFile(m_firmware, firmwareBytes));
-    // Named as the configurator writes them; the updater asks for Bank1.bin and Bank2.bin.
-    QVERIFY(writeFile(m_images + "bank1.bin", bank1Bytes));
-    QVERIFY(writeFile(m_images + "bank2.bin", bank2Bytes));
+    UpdateFolder files;
+    QVERIFY(files.lay(m_dir->path(), firmwareBytes, bank1Bytes, bank2Bytes));
+    m_firmware = files.firmware();
+    m_images = files.images();
     m_sim = std::make_unique<SimDevice>(m_dir->path());
 }
 
@@ -221,7 +212,7 @@ void TestAutoUpdater::progressFollowsTransfer()
 {
     // A paced line makes the transfer long enough to be seen between its ends.
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
-    QVERIFY(writeFile(m_firmware, QByteArray(8 * 256, char(0x42))));
+    QVERIFY(UpdateFolder::writeFile(m_firmware, QByteArray(8 * 256, char(0x42))));
     auto updater = makeUpdater({"FW", "NO", "NO", "NO"});
     QSignalSpy progress(updater.get(), &AutoUpdater::progress);
     QCOMPARE(run(*updater), UpdateResult::Success);
@@ -396,7 +387,7 @@ void TestAutoUpdater::deviceNotFound()
 void TestAutoUpdater::cancelDuringReadBack()
 {
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
-    QVERIFY(writeFile(m_firmware, QByteArray(40 * 256, char(0x33))));
+    QVERIFY(UpdateFolder::writeFile(m_firmware, QByteArray(40 * 256, char(0x33))));
     auto updater = makeUpdater({"FW", "FR", "NO", "NO"});
     QSignalSpy finished(updater.get(), &AutoUpdater::finished);
     connect(updater.get(), &AutoUpdater::progress, this, [&updater](qint64 done, qint64) {

@@ -4,6 +4,7 @@
 #include "TFUpdate.h"
 #include "TFprogress.h"
 #include "Tarm_SER.h"
+#include "UpdateFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,12 +32,6 @@ const QByteArray firmwareBytes = [] {
 }();
 const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("bank one");
 const QByteArray bank2Bytes = QByteArray(90, char(0x21));
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -107,15 +102,11 @@ void TestTFUpdate::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    QDir(m_dir->path()).mkpath("MASTER");
-    QDir(m_dir->path()).mkpath("bin");
     QDir(m_dir->path()).mkpath("service");
-    m_firmware = m_dir->filePath("MASTER/sim40723.sim");
-    m_images = m_dir->filePath("bin") + "/";
-    QVERIFY(writeFile(m_firmware, firmwareBytes));
-    // Named as the configurator writes them; the updater asks for Bank1.bin and Bank2.bin.
-    QVERIFY(writeFile(m_images + "bank1.bin", bank1Bytes));
-    QVERIFY(writeFile(m_images + "bank2.bin", bank2Bytes));
+    UpdateFolder files;
+    QVERIFY(files.lay(m_dir->path(), firmwareBytes, bank1Bytes, bank2Bytes));
+    m_firmware = files.firmware();
+    m_images = files.images();
     m_sim = std::make_unique<SimDevice>(m_dir->path());
     MessageBox::scriptAnswers();
     FileDialog::scriptAnswers({});
@@ -349,7 +340,7 @@ void TestTFUpdate::progressBarMoves()
 {
     // A paced line makes the transfer long enough to be watched.
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
-    QVERIFY(writeFile(m_firmware, QByteArray(24 * 256, char(0x42))));
+    QVERIFY(UpdateFolder::writeFile(m_firmware, QByteArray(24 * 256, char(0x42))));
     auto window = makeWindow({"FW", "NO", "NO", "NO"});
     auto *bar = window->findChild<QProgressBar *>("GPB");
     QList<int> values;
@@ -371,7 +362,7 @@ void TestTFUpdate::progressBarMoves()
 void TestTFUpdate::closingMidTransferCancels()
 {
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
-    QVERIFY(writeFile(m_firmware, QByteArray(64 * 256, char(0x37))));
+    QVERIFY(UpdateFolder::writeFile(m_firmware, QByteArray(64 * 256, char(0x37))));
     auto window = makeWindow({"FW", "FR", "NO", "NO"});
     QSignalSpy finished(window.get(), &TFUpdate::automaticUpdateFinished);
     QVERIFY(window->openWindow());
@@ -403,7 +394,7 @@ void TestTFUpdate::programEndedMidTransfer()
 {
     // The program itself, ended from outside while it reads the firmware back.
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
-    QVERIFY(writeFile(m_firmware, QByteArray(48 * 256, char(0x29))));
+    QVERIFY(UpdateFolder::writeFile(m_firmware, QByteArray(48 * 256, char(0x29))));
     QProcess program;
     program.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("SER_40723_Update"),
                   {m_sim->port(), "FW", "FR", "NO", "NO", m_firmware, m_images});
@@ -527,7 +518,7 @@ void TestTFUpdate::serviceOperation()
     QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
     const QString path = m_dir->filePath(readLength >= 0 ? "service/read.bin" : "service/write.bin");
     if (!file.isEmpty())
-        QVERIFY(writeFile(path, file));
+        QVERIFY(UpdateFolder::writeFile(path, file));
     const bool needsFile = readLength >= 0 || !file.isEmpty();
     FileDialog::scriptAnswers({path});
     auto window = initialisedServiceWindow();
