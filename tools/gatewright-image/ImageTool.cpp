@@ -1,5 +1,7 @@
 #include "ImageTool.h"
 
+#include "DecomposeCommand.h"
+#include "DiffCommand.h"
 #include "DumpJson.h"
 #include "DumpText.h"
 #include "ImageComposer.h"
@@ -19,6 +21,8 @@ const char *const GeneralHelp =
     "Usage: gatewright-image compose DIR\n"
     "       gatewright-image dump [--json] DIR\n"
     "       gatewright-image dump [--json] BANK1 [BANK2]\n"
+    "       gatewright-image decompose [--force] [--lenient] IMAGE_DIR OUT_DIR\n"
+    "       gatewright-image diff [--json] A B\n"
     "       gatewright-image [COMMAND] --help\n"
     "\n"
     "Composes and inspects the configuration image of a CAN / Modbus master converter.\n"
@@ -28,6 +32,9 @@ const char *const GeneralHelp =
     "                      \"Update Device\" does, into DIR/bin/bank1.bin and DIR/bin/bank2.bin\n"
     "  dump DIR            show the image in DIR/bin\n"
     "  dump BANK1 [BANK2]  show the given image files\n"
+    "  decompose IMAGE_DIR OUT_DIR\n"
+    "                      write the configuration that composes to the image of IMAGE_DIR\n"
+    "  diff A B            show how two configurations or images differ (exit 1 when they do)\n"
     "\n"
     "Exit codes: 0 success, 1 error, 2 usage error.\n";
 
@@ -91,6 +98,10 @@ int ImageTool::run(const QStringList &arguments)
         return Success;
     }
     const QString command = arguments.first();
+    if (command == u"decompose")
+        return DecomposeCommand(m_out, m_err).run(arguments.mid(1));
+    if (command == u"diff")
+        return DiffCommand(m_out, m_err).run(arguments.mid(1));
     if (command != u"compose" && command != u"dump")
         return usageError(QStringLiteral("unknown command \"%1\".").arg(command));
 

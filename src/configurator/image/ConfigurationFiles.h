@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DecomposedConfiguration.h"
+
+#include <QString>
+#include <QStringList>
+
+// Writes a recovered configuration into a configuration folder: ParGen.xml, COB_Request.xml and
+// COB_Setting.xml in the editors' formats, and the empty bin folder every configuration has.
+class ConfigurationFiles {
+public:
+    static QStringList fileNames();
+
+    // The configuration files that already exist in the folder (names compared without regard to
+    // case), as paths.
+    static QStringList existing(const QString &folder);
+
+    // Creates the folder when missing and replaces each file whole. Unless 'replace' is set, an
+    // existing file is refused and nothing is written. Returns an empty text or the reason.
+    static QString write(const QString &folder, const DecomposedConfiguration &configuration, bool replace);
+};
