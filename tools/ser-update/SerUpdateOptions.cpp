@@ -53,17 +53,35 @@ QString SerUpdateOptions::parse(const QStringList &arguments)
             traceFile = optionValue(arguments, at, QStringLiteral("--trace"), missing);
             if (missing || traceFile.isEmpty())
                 return QStringLiteral("--trace needs a file name");
+        } else if (argument == QLatin1String("--read-image") ||
+                   argument.startsWith(QLatin1String("--read-image="))) {
+            readImageFolder = optionValue(arguments, at, QStringLiteral("--read-image"), missing);
+            if (missing || readImageFolder.isEmpty())
+                return QStringLiteral("--read-image needs a folder");
+        } else if (argument == QLatin1String("--start")) {
+            startApplication = true;
         } else {
             return QStringLiteral("unknown option %1").arg(argument);
         }
     }
     if (helpRequested)
         return {};
+    if (readsImage())
+        return readImageProblem();
+    if (startApplication)
+        return QStringLiteral("--start goes only with --read-image");
     if (updaterArguments.size() != PositionalCount)
         return QStringLiteral(
                    "expected %1 arguments (PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE_FOLDER), got %2")
             .arg(PositionalCount)
             .arg(updaterArguments.size());
+    return {};
+}
+
+QString SerUpdateOptions::readImageProblem() const
+{
+    if (updaterArguments.size() != 1)
+        return QStringLiteral("--read-image takes only the port, got %1 arguments").arg(updaterArguments.size());
     return {};
 }
 
@@ -73,6 +91,7 @@ QString SerUpdateOptions::usage()
                "Usage: ser-update PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE_FOLDER [--retries N] "
                "[--quiet]\n"
                "                  [--trace FILE]\n"
+               "       ser-update PORT --read-image DIR [--start] [--retries N] [--quiet] [--trace FILE]\n"
                "\n"
                "Writes the firmware and the configuration image into the device through its boot loader,\n"
                "with the same automatic sequence as the update window, and reports on the terminal. The\n"
@@ -95,6 +114,13 @@ QString SerUpdateOptions::usage()
                "  --trace FILE  write a timestamped log of every frame sent and every answer received\n"
                "  --help        show this text\n"
                "\n"
+               "--read-image DIR reads the configuration image out of the device instead: it opens the\n"
+               "boot loader as an update does, reads bank 1 (2048 bytes at 0x68000), checks its checksum,\n"
+               "reads as many 32-byte records of bank 2 (at 0x50000) as bank 1 counts, and writes\n"
+               "DIR/bank1.bin and DIR/bank2.bin, each replaced whole. The device stays in its boot\n"
+               "loader unless --start is given. gatewright-image decompose turns the files into a\n"
+               "configuration.\n"
+               "\n"
                "Output: each change of the three status lines (INIT, FIRMWARE, PROJECT), a progress bar\n"
                "on a terminal or percentage lines otherwise, every repeated block (\"attempt i of N\"),\n"
                "and a summary: bytes sent and received, seconds, kbit/s on the line (10 bits a byte),\n"
@@ -109,6 +135,10 @@ QString SerUpdateOptions::usage()
                "  5  firmware failed: file missing, a block kept failing, the port was lost, or the\n"
                "     read-back differs\n"
                "  6  configuration failed: image file missing, a block kept failing, the port was lost,\n"
-               "     or the read-back differs\n")
+               "     or the read-back differs\n"
+               "Exit status of --read-image: 0 bank1.bin and bank2.bin written, 1 interrupted, 2 usage\n"
+               "error, 4 device not found, 6 a block kept failing, the port was lost or the files could\n"
+               "not be written, 7 no configuration in the device (bank 1 erased, its checksum wrong, or\n"
+               "more than 1024 records); nothing is written unless the exit status is 0.\n")
         .arg(LinkSettings::DefaultMaxAttempts);
 }

@@ -11,9 +11,16 @@ public:
     bool quiet = false;
     QString traceFile;
     bool helpRequested = false;
+    QString readImageFolder;        // --read-image DIR: read the configuration image out of the device
+    bool startApplication = false; // --start: with --read-image, start the application afterwards
+
+    bool readsImage() const { return !readImageFolder.isEmpty(); }
 
     // Reads the arguments after the program's name; returns an empty text or the problem.
     QString parse(const QStringList &arguments);
 
     static QString usage();
+
+private:
+    QString readImageProblem() const;
 };

@@ -2,6 +2,7 @@
 
 #include "AutoUpdater.h"
 #include "ConsoleReport.h"
+#include "ReadImageRun.h"
 #include "SerUpdateOptions.h"
 #include "TerminationSignal.h"
 #include "TraceLog.h"
@@ -46,6 +47,8 @@ int main(int argc, char *argv[])
         std::fputs(SerUpdateOptions::usage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (options.readsImage())
+        return ReadImageRun(options).exec(app);
 
     const UpdateCommandLine fields = UpdateCommandLine::fromArguments(options.updaterArguments);
     if (!fields.anythingRequested()) {

@@ -1,0 +1,269 @@
+#include "DeviceImageReader.h"
+
+#include "AtomicFile.h"
+#include "CaseInsensitiveFile.h"
+#include "DeviceBank1.h"
+#include "Tarm_SER.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString bankName(int bank)
+{
+    return QStringLiteral("BANK %1").arg(bank);
+}
+
+} // namespace
+
+DeviceImageReader::DeviceImageReader(const QString &port, const QString &folder, QObject *parent)
+    : QObject(parent), m_port(port), m_folder(folder)
+{
+    connect(&m_timer, &QTimer::timeout, this, &DeviceImageReader::onTimer);
+}
+
+DeviceImageReader::~DeviceImageReader()
+{
+    if (m_link)
+        m_link->blocca_operazioni();
+}
+
+LinkCounters DeviceImageReader::counters() const
+{
+    return m_link ? m_link->counters() : LinkCounters{};
+}
+
+// ---- Timers ----
+
+void DeviceImageReader::after(int ms, Next next)
+{
+    m_waitDone = nullptr;
+    m_next = std::move(next);
+    m_timer.setSingleShot(true);
+    m_timer.start(qMax(0, ms));
+}
+
+void DeviceImageReader::waitUntil(std::function<bool()> done, int limitMs, Next next)
+{
+    m_waitDone = std::move(done);
+    m_waitLimitMs = limitMs;
+    m_waitClock.start();
+    m_next = std::move(next);
+    m_timer.setSingleShot(false);
+    m_timer.start(m_timing.pollMs);
+}
+
+void DeviceImageReader::onTimer()
+{
+    if (m_waitDone) {
+        if (m_transfer)
+            reportProgress();
+        const bool limitPassed = m_waitLimitMs >= 0 && m_waitClock.elapsed() >= m_waitLimitMs;
+        if (!m_waitDone() && !limitPassed)
+            return;
+        m_timer.stop();
+        m_waitDone = nullptr;
+    }
+    Next next = std::move(m_next);
+    m_next = nullptr;
+    if (next)
+        next();
+}
+
+void DeviceImageReader::reportProgress()
+{
+    const quint32 first = m_link->indice_memoria_start.load(std::memory_order_relaxed);
+    const quint32 end = m_link->indice_memoria_end.load(std::memory_order_relaxed);
+    const quint32 now = m_link->indice_memoria.load(std::memory_order_relaxed);
+    const qint64 total = end > first ? qint64(end - first) : 0;
+    emit progress(now > first ? qMin<qint64>(now - first, total) : 0, total);
+}
+
+// ---- The sequence ----
+
+void DeviceImageReader::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    if (!m_scratch.isValid()) {
+        after(0, [this] { end(ReadImageResult::ReadFailed, QStringLiteral("No temporary folder: %1")
+                                                                 .arg(m_scratch.errorString())); });
+        return;
+    }
+    m_link = std::make_unique<Tarm_SER>();
+    m_link->Com_Port = m_port;
+    m_link->setSettings(m_linkSettings);
+    connect(m_link.get(), &Tarm_SER::retrying, this, &DeviceImageReader::retrying);
+    connect(m_link.get(), &Tarm_SER::traffic, this, &DeviceImageReader::traffic);
+    m_link->start();
+    waitUntil([this] { return m_link->initFinished(); }, m_timing.initWaitMs, [this] { linkOpened(); });
+}
+
+void DeviceImageReader::cancel()
+{
+    if (!m_running || m_ending)
+        return;
+    m_timer.stop();
+    m_waitDone = nullptr;
+    m_next = nullptr;
+    m_transfer = false;
+    if (m_link)
+        m_link->blocca_operazioni();
+    end(ReadImageResult::Cancelled);
+}
+
+void DeviceImageReader::linkOpened()
+{
+    if (m_link->res_connessione() != 1) {
+        const QString reason = m_link->initFinished() ? m_link->connectionError()
+                                                      : QStringLiteral("%1 did not open in time").arg(m_port);
+        emit step(QStringLiteral("INIT: Device Not Found"), true);
+        end(ReadImageResult::DeviceNotFound, reason);
+        return;
+    }
+    emit step(QStringLiteral("INIT: OK"), false);
+    after(m_timing.afterInitMs, [this] { readBank(1, DeviceBank1::Size, [this] { bank1Read(); }); });
+}
+
+void DeviceImageReader::readBank(int bank, quint32 length, Next next)
+{
+    m_link->filename = m_scratch.filePath(QStringLiteral("bank%1.read").arg(bank));
+    const int answer = m_link->read_mem_prg(quint8(bank), length);
+    if (answer != 1) {
+        end(ReadImageResult::ReadFailed, QStringLiteral("The link refused to read bank %1 (%2)").arg(bank).arg(answer));
+        return;
+    }
+    emit step(bankName(bank) + QStringLiteral(": Read in Progress..."), false);
+    m_transfer = true;
+    reportProgress();
+    waitUntil([this] { return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle; }, -1,
+              [this, next = std::move(next)] {
+                  reportProgress();
+                  m_transfer = false;
+                  next();
+              });
+}
+
+bool DeviceImageReader::takeBank(int bank, quint32 length, QByteArray &bytes)
+{
+    if (m_link->outcome() != LinkOutcome::Completed) {
+        const QString reason = m_link->lastError();
+        end(ReadImageResult::ReadFailed, reason.isEmpty() ? QStringLiteral("The transfer was stopped") : reason);
+        return false;
+    }
+    QFile file(m_link->filename);
+    if (!file.open(QIODevice::ReadOnly)) {
+        end(ReadImageResult::ReadFailed, QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        return false;
+    }
+    bytes = file.read(length);
+    if (quint32(bytes.size()) != length) {
+        end(ReadImageResult::ReadFailed,
+            QStringLiteral("Bank %1 came back with %2 of %3 bytes").arg(bank).arg(bytes.size()).arg(length));
+        return false;
+    }
+    return true;
+}
+
+void DeviceImageReader::bank1Read()
+{
+    if (!takeBank(1, DeviceBank1::Size, m_bank1))
+        return;
+    const QString why = DeviceBank1::whyNoConfiguration(m_bank1);
+    if (!why.isEmpty()) {
+        emit step(bankName(1) + QStringLiteral(": No configuration"), true);
+        end(ReadImageResult::NoConfiguration, QStringLiteral("No configuration in the device: %1.").arg(why));
+        return;
+    }
+    m_recordCount = DeviceBank1::recordCount(m_bank1);
+    emit step(bankName(1) + QStringLiteral(": OK (%1 records)").arg(m_recordCount), false);
+    if (m_recordCount == 0) {
+        // A read of length 0 would read the whole area: an empty list needs no read at all.
+        bank2Read();
+        return;
+    }
+    readBank(2, m_recordCount * DeviceBank1::RecordSize, [this] { bank2Read(); });
+}
+
+void DeviceImageReader::bank2Read()
+{
+    if (m_recordCount > 0) {
+        if (!takeBank(2, m_recordCount * DeviceBank1::RecordSize, m_bank2))
+            return;
+        emit step(bankName(2) + QStringLiteral(": OK (%1 bytes)").arg(m_bank2.size()), false);
+    }
+    writeFiles();
+}
+
+void DeviceImageReader::writeFiles()
+{
+    if (!QDir().mkpath(m_folder)) {
+        end(ReadImageResult::ReadFailed, QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(m_folder)));
+        return;
+    }
+    // Files already there keep their names, whatever their case.
+    m_bank1Path = CaseInsensitiveFile::find(m_folder, QStringLiteral("bank1.bin"));
+    m_bank2Path = CaseInsensitiveFile::find(m_folder, QStringLiteral("bank2.bin"));
+    QString error = AtomicFile::write(m_bank2Path, m_bank2);
+    if (error.isEmpty())
+        error = AtomicFile::write(m_bank1Path, m_bank1);
+    if (!error.isEmpty()) {
+        end(ReadImageResult::ReadFailed, error);
+        return;
+    }
+    startApplication();
+}
+
+void DeviceImageReader::startApplication()
+{
+    if (!m_startApplication) {
+        end(ReadImageResult::Success);
+        return;
+    }
+    after(m_timing.beforeStartMs, [this] {
+        if (m_link->Go_To_App() != 1) {
+            end(ReadImageResult::Success, QStringLiteral("The start frame was not sent: the link was busy"));
+            return;
+        }
+        waitUntil([this] { return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle; },
+                  m_timing.closeWaitMs, [this] {
+                      if (m_link->outcome() == LinkOutcome::Completed)
+                          emit step(QStringLiteral("START: the device application was started"), false);
+                      else
+                          emit step(QStringLiteral("START: the start frame was not sent: ") + m_link->lastError(), true);
+                      end(ReadImageResult::Success);
+                  });
+    });
+}
+
+void DeviceImageReader::end(ReadImageResult::Kind result, const QString &why)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    m_result = result;
+    if (!why.isEmpty())
+        emit step(why, result != ReadImageResult::Success);
+    closeLink();
+}
+
+void DeviceImageReader::closeLink()
+{
+    const auto finish = [this] {
+        m_running = false;
+        emit finished(m_result);
+    };
+    if (!m_link) {
+        after(0, finish);
+        return;
+    }
+    after(m_timing.beforeCloseMs, [this, finish] {
+        waitUntil([this] { return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle; },
+                  m_timing.closeWaitMs, [this, finish] {
+                      m_link->Close_SER();
+                      waitUntil([this] { return m_link->isClosed(); }, m_timing.closeWaitMs, finish);
+                  });
+    });
+}

@@ -1,0 +1,255 @@
+#include "ConfigurationFiles.h"
+#include "ConfigurationFixture.h"
+#include "ImageComposer.h"
+#include "ImageDecomposer.h"
+#include "ImageSource.h"
+#include "SimDevice.h"
+#include "UpdateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runSerUpdate(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath(QStringLiteral("ser-update")), arguments);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        run.err = QStringLiteral("ser-update did not end");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString startFrame = QStringLiteral("000000004100");
+
+} // namespace
+
+// ser-update PORT --read-image DIR against bootloader-sim: what an update wrote comes back, and
+// becomes a configuration that composes to the same bytes.
+class TestSerUpdateReadImage : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void usageErrors_data();
+    void usageErrors();
+    void readsBackWhatAnUpdateWrote_data();
+    void readsBackWhatAnUpdateWrote();
+    void emptyListReadsNoBank2();
+    void noConfiguration_data();
+    void noConfiguration();
+    void failedReadWritesNothing_data();
+    void failedReadWritesNothing();
+
+private:
+    // Composes the sample configuration and writes it into the simulator with an update.
+    void updateDevice(const QStringList &requests = {ConfigurationFixture::requestRow(),
+                                                      ConfigurationFixture::requestRow("COB=0x182;CAN_Type=1")});
+    QString readFolder() const { return m_dir->filePath(QStringLiteral("read")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SimDevice> m_sim;
+    std::unique_ptr<ConfigurationFixture> m_config;
+};
+
+void TestSerUpdateReadImage::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_sim = std::make_unique<SimDevice>(m_dir->path());
+    const QString folder = m_dir->filePath(QStringLiteral("PROJECTS/Boiler"));
+    QVERIFY(QDir().mkpath(folder));
+    m_config = std::make_unique<ConfigurationFixture>(folder);
+}
+
+void TestSerUpdateReadImage::cleanup()
+{
+    m_sim.reset();
+    m_config.reset();
+    m_dir.reset();
+}
+
+void TestSerUpdateReadImage::updateDevice(const QStringList &requests)
+{
+    m_config->writeParGen("CAN_Baud=7;CAN_EN_HB=1;CAN_COB_HB=0x701;CAN_NB_HB=1;CAN_Data_HB=05;ModbusM_Baudrate=4");
+    m_config->writeRequests(requests);
+    m_config->writeSettings({ConfigurationFixture::settingRow(), ConfigurationFixture::settingRow("COB=0x202;Type=0;Quantity=8")});
+    const ImageResult composed = ImageComposer::composeConfiguration(m_config->folder());
+    QVERIFY2(composed.ok, qPrintable(composed.error));
+    const Run update = runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", "unused.sim", m_config->binPath({})});
+    QVERIFY2(update.exitCode == 0, qPrintable(update.err));
+}
+
+void TestSerUpdateReadImage::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("folder missing") << QStringList{"/dev/null", "--read-image"} << "--read-image needs a folder";
+    QTest::newRow("more than the port")
+        << QStringList{"/dev/null", "NO", "--read-image", "out"} << "--read-image takes only the port, got 2";
+    QTest::newRow("no port") << QStringList{"--read-image", "out"} << "got 0";
+    QTest::newRow("start without read")
+        << QStringList{"/dev/null", "FW", "NO", "NO", "NO", "fw.sim", "bin/", "--start"} << "--start goes only";
+}
+
+void TestSerUpdateReadImage::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, mentions);
+    const Run run = runSerUpdate(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(mentions), qPrintable(run.err));
+}
+
+void TestSerUpdateReadImage::readsBackWhatAnUpdateWrote_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("device stays in its boot loader") << QStringList{} << false;
+    QTest::newRow("--start") << QStringList{"--start"} << true;
+    QTest::newRow("replies with bad checksums are retried") << QStringList{"--trace", "trace.log"} << false;
+}
+
+void TestSerUpdateReadImage::readsBackWhatAnUpdateWrote()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, started);
+    const bool badReplies = options.contains("--trace");
+    QVERIFY2(m_sim->start(badReplies ? QStringList{"--fault", "badsum:2"} : QStringList{}), qPrintable(m_sim->problem()));
+    updateDevice();
+    if (badReplies)
+        options[1] = m_dir->filePath(options[1]);
+    const Run run = runSerUpdate(QStringList{m_sim->port(), "--read-image", readFolder()} + options);
+    QVERIFY(m_sim->stop());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains("BANK 1: OK (4 records)"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("Wrote "), qPrintable(run.out));
+
+    const QByteArray bank1 = readAll(QDir(readFolder()).filePath("bank1.bin"));
+    const QByteArray bank2 = readAll(QDir(readFolder()).filePath("bank2.bin"));
+    QCOMPARE(bank1, readAll(m_config->binPath("bank1.bin")));
+    QCOMPARE(bank2, readAll(m_config->binPath("bank2.bin")));
+    QCOMPARE(m_sim->frames().last() == startFrame, started);
+    // Bank 2 is read only as far as its records go: one block for four records.
+    QCOMPARE(m_sim->frames().filter(QRegularExpression("^00050[0-9A-F]{3}03")).size(), 1);
+    if (badReplies) {
+        QVERIFY2(run.out.contains("block at 0x068000 failed, attempt 2 of 5"), qPrintable(run.out));
+        QVERIFY(readAll(options[1]).contains("No configuration") == false);
+        QVERIFY2(readAll(options[1]).contains("Configuration image read"), "the trace ends with the result");
+    }
+
+    // Read back, decompose, compose: the same bytes.
+    const ImageDecomposer::Result result = ImageDecomposer::decompose(bank1, bank2);
+    QVERIFY(result.exact());
+    const QString recovered = m_dir->filePath("PROJECTS/Recovered");
+    QCOMPARE(ConfigurationFiles::write(recovered, *result.configuration, false), QString());
+    const ImageSource::Image again = ImageSource::compose(recovered);
+    QCOMPARE(again.bank1, bank1);
+    QCOMPARE(again.bank2, bank2);
+}
+
+void TestSerUpdateReadImage::emptyListReadsNoBank2()
+{
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    m_config->writeParGen("CAN_Baud=3");
+    const ImageResult composed = ImageComposer::composeConfiguration(m_config->folder());
+    QVERIFY(composed.ok);
+    QCOMPARE(runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", "unused.sim", m_config->binPath({})}).exitCode, 0);
+    const Run run = runSerUpdate({m_sim->port(), "--read-image", readFolder()});
+    QVERIFY(m_sim->stop());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readAll(QDir(readFolder()).filePath("bank1.bin")), readAll(m_config->binPath("bank1.bin")));
+    QVERIFY(QFileInfo::exists(QDir(readFolder()).filePath("bank2.bin")));
+    QCOMPARE(QFileInfo(QDir(readFolder()).filePath("bank2.bin")).size(), 0);
+    QVERIFY(m_sim->frames().filter(QRegularExpression("^00050")).isEmpty());
+}
+
+void TestSerUpdateReadImage::noConfiguration_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("erased bank") << false << "bank 1 is erased";
+    QTest::newRow("bad checksum") << true << "the checksum of bank 1 is wrong";
+}
+
+void TestSerUpdateReadImage::noConfiguration()
+{
+    QFETCH(bool, written);
+    QFETCH(QString, reason);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    if (written) {
+        UpdateFolder files;
+        QByteArray bank1(2048, '\x11');
+        QVERIFY(files.lay(m_dir->filePath("damaged"), "fw", bank1, QByteArray()));
+        QCOMPARE(runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", files.firmware(), files.images()}).exitCode, 0);
+    }
+    const Run run = runSerUpdate({m_sim->port(), "--read-image", readFolder()});
+    QVERIFY(m_sim->stop());
+    QCOMPARE(run.exitCode, 7);
+    QVERIFY2(run.err.contains("No configuration in the device: " + reason), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(readFolder()));
+    QVERIFY(m_sim->frames().last() != startFrame);
+}
+
+void TestSerUpdateReadImage::failedReadWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<bool>("updated");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("silent device") << QStringList{"--fault", "silent:0"} << false << 6 << "after 2 attempts";
+    // The update takes 10 frames (8 + 1 blocks and the start frame), bank 1 another 8.
+    QTest::newRow("silent after bank 1") << QStringList{"--fault", "silent:18"} << true << 6 << "block at 0x050000";
+    QTest::newRow("no device") << QStringList{} << false << 4 << "INIT: Device Not Found";
+}
+
+void TestSerUpdateReadImage::failedReadWritesNothing()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(bool, updated);
+    QFETCH(int, exitCode);
+    QFETCH(QString, mentions);
+    const bool device = !simOptions.isEmpty();
+    if (device)
+        QVERIFY2(m_sim->start(simOptions), qPrintable(m_sim->problem()));
+    if (updated)
+        updateDevice();
+    QVERIFY(QDir().mkpath(readFolder()));
+    UpdateFolder::writeFile(QDir(readFolder()).filePath("Bank1.bin"), "earlier");
+    const QString port = device ? m_sim->port() : m_dir->filePath("ttyNone");
+    const Run run = runSerUpdate({port, "--read-image", readFolder(), "--retries", "2"});
+    if (device)
+        QVERIFY(m_sim->stop());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(mentions), qPrintable(run.err));
+    QCOMPARE(QDir(readFolder()).entryList(QDir::Files), QStringList{"Bank1.bin"});
+    QCOMPARE(readAll(QDir(readFolder()).filePath("Bank1.bin")), QByteArray("earlier"));
+}
+
+QTEST_GUILESS_MAIN(TestSerUpdateReadImage)
+#include "tst_serupdatereadimage.moc"
