@@ -262,9 +262,22 @@ constexpr Entry kEntries[] = {
     {739, "Update Device Using the USB to CAN Interface"},
     {740, "Select the COM port for the Update"},
     {741, "Select the Baudrate of CAN"},
+    {760, "Read Configuration from Device"},
+    {761, "Read the configuration out of the device on the chosen port into a new configuration"},
+    {762, "Opening the device..."},
+    {763, "Reading the general parameters..."},
+    {764, "Reading the COB lists..."},
+    {765, "Writing the new configuration..."},
     {800, "Row Already used. Do you want to overwrite the values?"},
     {801, "Error in the Copy values!!! Copy a valid row before Paste it"},
     {802, "Error!!! Copy a valid row before Paste it"},
+    {870, "Select the COM port of the device first."},
+    {871, "The configuration could not be read from the device:"},
+    {872, "What the device holds cannot be turned into a configuration:"},
+    {873, "The configuration was read from the device and opened:"},
+    {874, "Not recovered: the mnemonics are empty, and numbers are written in the usual notation (COB-IDs in hexadecimal, the others in decimal)."},
+    {875, "Values that no list entry gives were replaced by the nearest entry:"},
+    {876, "Reading was stopped; no configuration was created."},
 };
 
 } // namespace

@@ -383,6 +383,8 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
         return;
     }
     FBoot->exec();
+    // Reading a configuration from the device opens it.
+    Show_Status_Lines();
 }
 
 void TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)

@@ -4,6 +4,7 @@
 #include "ConfiguratorState.h"
 #include "Icons.h"
 #include "PictureButton.h"
+#include "ReadConfigurationPanel.h"
 #include "SerialPortList.h"
 #include "Theme.h"
 #include "UpdateOptions.h"
@@ -81,11 +82,13 @@ void TFBoot::FormCreate()
     Create_Title();
     Create_Serial();
     Create_Options();
+    Create_Read();
     Create_Buttons();
     setTabOrder(CB_COM_Port, Btn_COM_List);
     setTabOrder(Btn_COM_List, CB_Update_Options);
     setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
-    setTabOrder(CB_Update_Option_Read_Back, Btn_Cancel);
+    setTabOrder(CB_Update_Option_Read_Back, P_Read);
+    setTabOrder(P_Read, Btn_Cancel);
     setTabOrder(Btn_Cancel, Btn_Update);
 
     Lay_Out();
@@ -128,6 +131,32 @@ void TFBoot::Create_Options()
     CB_Update_Option_Read_Back->setGeometry(margin, 48, 260, 20);
 }
 
+void TFBoot::Create_Read()
+{
+    P_Read = new ReadConfigurationPanel(
+        state, [this] { return CB_COM_Port->currentIndex() < 0 ? QString() : CB_COM_Port->currentData().toString(); },
+        this);
+    connect(P_Read, &ReadConfigurationPanel::readingChanged, this, &TFBoot::Reading_Changed);
+    connect(P_Read, &ReadConfigurationPanel::configurationOpened, this, &QDialog::accept);
+}
+
+void TFBoot::Reading_Changed(bool reading)
+{
+    // The window stays live while the device is read; only the other actions wait.
+    for (QWidget *control : {static_cast<QWidget *>(P_Serial), static_cast<QWidget *>(P_Options),
+                             static_cast<QWidget *>(Btn_Update)})
+        control->setEnabled(!reading);
+}
+
+void TFBoot::reject()
+{
+    if (P_Read->isReading()) {
+        P_Read->stopReading();
+        return;
+    }
+    QDialog::reject();
+}
+
 void TFBoot::Create_Buttons()
 {
     P_Button = panel(this, "P_Button");
@@ -158,7 +187,8 @@ void TFBoot::Lay_Out()
     int top = 0;
     for (const auto &[panel, height] :
          {std::pair{P_Title, titleHeight}, std::pair{P_Serial, serialHeight},
-          std::pair{P_Options, optionsHeight}, std::pair{P_Button, buttonHeight}}) {
+          std::pair{P_Options, optionsHeight}, std::pair{static_cast<QWidget *>(P_Read), int(ReadConfigurationPanel::PanelHeight)},
+          std::pair{P_Button, buttonHeight}}) {
         panel->setGeometry(0, top, clientWidth, height);
         top += height;
     }
@@ -184,6 +214,7 @@ void TFBoot::Set_Lang()
     CB_Update_Option_Read_Back->setToolTip(texts[733]);
     Btn_Cancel->setHint(texts[734]);
     Btn_Update->setHint(texts[735]);
+    P_Read->Set_Lang();
 }
 
 void TFBoot::showEvent(QShowEvent *event)

@@ -10,6 +10,7 @@ class PictureButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class ReadConfigurationPanel;
 
 // The update dialog: the user picks the serial port the device hangs on and what to update,
 // and "Execute Update Firmware" starts the updater with the matching command line. The dialog
@@ -29,6 +30,9 @@ public:
     void Set_Lang();
     void update_ComPort();
 
+    // While a read from the device runs, closing stops the read first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -38,6 +42,8 @@ private:
     void Create_Serial();
     void Create_Options();
     void Create_Buttons();
+    void Create_Read();
+    void Reading_Changed(bool reading);
     void Lay_Out();
     void FormShow();
     void Btn_COM_ListClick();
@@ -50,6 +56,7 @@ private:
     QWidget *P_Title = nullptr;
     QWidget *P_Serial = nullptr;
     QWidget *P_Options = nullptr;
+    ReadConfigurationPanel *P_Read = nullptr;
     QWidget *P_Button = nullptr;
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;

@@ -123,7 +123,8 @@ void TestTFBoot::panels_data()
     QTest::newRow("options") << "P_Options" << QRect(0, 120, 449, 72)
                              << QStringList{"L_Update_Option", "CB_Update_Options",
                                             "CB_Update_Option_Read_Back"};
-    QTest::newRow("buttons") << "P_Button" << QRect(0, 192, 449, 40)
+    QTest::newRow("read") << "P_Read" << QRect(0, 192, 449, 44) << QStringList{"Btn_Read_Config", "PB_Read", "L_Read_Status"};
+    QTest::newRow("buttons") << "P_Button" << QRect(0, 236, 449, 40)
                              << QStringList{"Btn_Cancel", "Btn_Update"};
 }
 
@@ -147,7 +148,7 @@ void TestTFBoot::panels()
 void TestTFBoot::fixedWindow()
 {
     show();
-    QCOMPARE(dialog->size(), QSize(449, 232));
+    QCOMPARE(dialog->size(), QSize(449, 276));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     const Qt::WindowFlags flags = dialog->windowFlags();
     QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -239,14 +240,14 @@ void TestTFBoot::tabOrderAndFocus()
     QCOMPARE(dialog->focusWidget(), combo("CB_COM_Port"));
     QStringList order;
     QWidget *widget = combo("CB_COM_Port");
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         order << widget->objectName();
         do
             widget = widget->nextInFocusChain();
         while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible());
     }
     QCOMPARE(order, (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
-                                 "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update"}));
+                                 "CB_Update_Option_Read_Back", "Btn_Read_Config", "Btn_Cancel", "Btn_Update"}));
     QCOMPARE(widget->objectName(), QString("CB_COM_Port"));
 }
 
