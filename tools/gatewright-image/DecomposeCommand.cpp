@@ -74,9 +74,10 @@ int DecomposeCommand::run(const QStringList &arguments)
         return failure(image.error);
     const ImageDecomposer::Result result = ImageDecomposer::decompose(image.bank1, image.bank2);
     if (!result.configuration)
-        return failure(QStringLiteral("%1 cannot have been composed from a configuration; nothing was written:")
-                           .arg(QDir::toNativeSeparators(paths.at(0))),
-                       result.refusals);
+        return failure(
+            QStringLiteral("%1 cannot have been composed from a configuration; nothing was written:")
+                .arg(QDir::toNativeSeparators(paths.at(0))),
+            result.refusals);
     if (!lenient && !result.approximations.isEmpty())
         return failure(QStringLiteral("some values have no entry in the editors' lists; nothing was written "
                                       "(--lenient writes the nearest entry):"),

@@ -30,8 +30,8 @@ QString kindName(Kind kind)
 
 QString source(const QString &path, bool composed)
 {
-    return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path),
-                                          composed ? QStringLiteral("configuration") : QStringLiteral("image"));
+    return QStringLiteral("%1 (%2)").arg(
+        QDir::toNativeSeparators(path), composed ? QStringLiteral("configuration") : QStringLiteral("image"));
 }
 
 QString rowLine(const ImageDifference &d)
@@ -47,8 +47,9 @@ QString rowLine(const ImageDifference &d)
         QStringList fields;
         for (const ImageDifference::Field &field : d.fields)
             fields.append(QStringLiteral("%1 %2 -> %3").arg(field.name, field.a, field.b));
-        const QString rows = d.rowA == d.rowB ? QStringLiteral("row %1").arg(d.rowA)
-                                              : QStringLiteral("row %1 of A, row %2 of B").arg(d.rowA).arg(d.rowB);
+        const QString rows = d.rowA == d.rowB
+                                 ? QStringLiteral("row %1").arg(d.rowA)
+                                 : QStringLiteral("row %1 of A, row %2 of B").arg(d.rowA).arg(d.rowB);
         return QStringLiteral("changed  %1, %2: %3").arg(d.key, rows, fields.join(QStringLiteral(", ")));
     }
     case Kind::Parameter:
@@ -103,9 +104,10 @@ QString DiffReport::text() const
     if (differences.isEmpty())
         out += QStringLiteral("No differences: A and B give the same image.\n");
     else
-        out += QStringLiteral("%1 %2: A and B give different images.\n")
-                   .arg(differences.size())
-                   .arg(differences.size() == 1 ? QStringLiteral("difference") : QStringLiteral("differences"));
+        out +=
+            QStringLiteral("%1 %2: A and B give different images.\n")
+                .arg(differences.size())
+                .arg(differences.size() == 1 ? QStringLiteral("difference") : QStringLiteral("differences"));
     return out;
 }
 
@@ -115,8 +117,9 @@ QByteArray DiffReport::json() const
     for (const ImageDifference &d : differences)
         list.append(differenceObject(d));
     const auto side = [](const QString &path, bool composed) {
-        return QJsonObject{{QStringLiteral("path"), QDir::toNativeSeparators(path)},
-                           {QStringLiteral("kind"), composed ? QStringLiteral("configuration") : QStringLiteral("image")}};
+        return QJsonObject{
+            {QStringLiteral("path"), QDir::toNativeSeparators(path)},
+            {QStringLiteral("kind"), composed ? QStringLiteral("configuration") : QStringLiteral("image")}};
     };
     const QJsonObject root{{QStringLiteral("a"), side(pathA, composedA)},
                            {QStringLiteral("b"), side(pathB, composedB)},

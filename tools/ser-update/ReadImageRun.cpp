@@ -51,19 +51,21 @@ int ReadImageRun::exec(QCoreApplication &app)
         failure ? print(stderr, line) : out(line);
     });
     int lastStep = -1;
-    QObject::connect(&reader, &DeviceImageReader::progress, &app, [&out, &lastStep](qint64 done, qint64 total) {
-        const int step = total > 0 ? int(100 * done / total) / 25 * 25 : 0;
-        if (step == lastStep || step == 0)
-            return;
-        lastStep = step;
-        out(QStringLiteral("  %1%").arg(step));
-    });
-    QObject::connect(&reader, &DeviceImageReader::retrying, &app, [&out](quint32 address, int attempt, int most) {
-        out(QStringLiteral("  block at 0x%1 failed, attempt %2 of %3")
-                .arg(QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0')))
-                .arg(attempt)
-                .arg(most));
-    });
+    QObject::connect(&reader, &DeviceImageReader::progress, &app,
+                     [&out, &lastStep](qint64 done, qint64 total) {
+                         const int step = total > 0 ? int(100 * done / total) / 25 * 25 : 0;
+                         if (step == lastStep || step == 0)
+                             return;
+                         lastStep = step;
+                         out(QStringLiteral("  %1%").arg(step));
+                     });
+    QObject::connect(
+        &reader, &DeviceImageReader::retrying, &app, [&out](quint32 address, int attempt, int most) {
+            out(QStringLiteral("  block at 0x%1 failed, attempt %2 of %3")
+                    .arg(QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0')))
+                    .arg(attempt)
+                    .arg(most));
+        });
     if (trace)
         QObject::connect(&reader, &DeviceImageReader::traffic, &app,
                          [&trace](LinkTraffic kind, const QByteArray &bytes, qint64 at) {
@@ -79,7 +81,8 @@ int ReadImageRun::exec(QCoreApplication &app)
         out(ConsoleReport::summary(reader.counters(), clock.elapsed()));
         if (kind == ReadImageResult::Success)
             out(QStringLiteral("Wrote %1 (2048 bytes) and %2 (%3 bytes, %4 records)")
-                    .arg(QDir::toNativeSeparators(reader.bank1Path()), QDir::toNativeSeparators(reader.bank2Path()))
+                    .arg(QDir::toNativeSeparators(reader.bank1Path()),
+                         QDir::toNativeSeparators(reader.bank2Path()))
                     .arg(reader.recordCount() * 32)
                     .arg(reader.recordCount()));
         else

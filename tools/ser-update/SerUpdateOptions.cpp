@@ -81,7 +81,8 @@ QString SerUpdateOptions::parse(const QStringList &arguments)
 QString SerUpdateOptions::readImageProblem() const
 {
     if (updaterArguments.size() != 1)
-        return QStringLiteral("--read-image takes only the port, got %1 arguments").arg(updaterArguments.size());
+        return QStringLiteral("--read-image takes only the port, got %1 arguments")
+            .arg(updaterArguments.size());
     return {};
 }
 

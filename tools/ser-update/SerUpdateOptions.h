@@ -11,7 +11,7 @@ public:
     bool quiet = false;
     QString traceFile;
     bool helpRequested = false;
-    QString readImageFolder;        // --read-image DIR: read the configuration image out of the device
+    QString readImageFolder;       // --read-image DIR: read the configuration image out of the device
     bool startApplication = false; // --start: with --read-image, start the application afterwards
 
     bool readsImage() const { return !readImageFolder.isEmpty(); }

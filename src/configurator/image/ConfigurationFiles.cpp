@@ -11,7 +11,8 @@
 
 QStringList ConfigurationFiles::fileNames()
 {
-    return {QStringLiteral("ParGen.xml"), QStringLiteral("COB_Request.xml"), QStringLiteral("COB_Setting.xml")};
+    return {QStringLiteral("ParGen.xml"), QStringLiteral("COB_Request.xml"),
+            QStringLiteral("COB_Setting.xml")};
 }
 
 QStringList ConfigurationFiles::existing(const QString &folder)

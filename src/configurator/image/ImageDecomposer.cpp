@@ -91,7 +91,10 @@ private:
         m_result.refusals.append(QStringLiteral("%1 offset %2: %3").arg(file, offsetText(offset), what));
     }
 
-    void refuseBank1(qsizetype offset, const QString &what) { refuse(QStringLiteral("bank1.bin"), offset, what); }
+    void refuseBank1(qsizetype offset, const QString &what)
+    {
+        refuse(QStringLiteral("bank1.bin"), offset, what);
+    }
 
     void checkReservedBank1(qsizetype begin, qsizetype end)
     {
@@ -161,9 +164,10 @@ private:
         }
         m_records = Bank2Layout::decode(m_bank2);
         if (m_records.size() != m_contents.COB_Count) {
-            refuseBank1(Bank1Layout::COB_Count_Offset, QStringLiteral("counts %1 records but bank2.bin holds %2")
-                                                           .arg(m_contents.COB_Count)
-                                                           .arg(m_records.size()));
+            refuseBank1(Bank1Layout::COB_Count_Offset,
+                        QStringLiteral("counts %1 records but bank2.bin holds %2")
+                            .arg(m_contents.COB_Count)
+                            .arg(m_records.size()));
             return;
         }
         bool settingSeen = false;
@@ -215,7 +219,8 @@ private:
     void checkSettingRecord(int index, const COB_Record &record)
     {
         if (record.CycTime != 0)
-            refuseRecord(index, Bank2Layout::CycTime_Offset, QStringLiteral("a write request with a cyclic time"));
+            refuseRecord(index, Bank2Layout::CycTime_Offset,
+                         QStringLiteral("a write request with a cyclic time"));
         if (record.Max_Error != 0)
             refuseRecord(index, Bank2Layout::Max_Error_Offset,
                          QStringLiteral("a write request with a maximum error count"));
@@ -230,8 +235,8 @@ private:
                              .arg(record.Quantity));
     }
 
-    int listIndex(const QString &field, qsizetype offset, int count, const std::function<quint32(int)> &valueOf,
-                  quint32 value, const QString &unit)
+    int listIndex(const QString &field, qsizetype offset, int count,
+                  const std::function<quint32(int)> &valueOf, quint32 value, const QString &unit)
     {
         bool exact = false;
         const int index = nearestIndex(count, valueOf, value, exact);
@@ -239,7 +244,8 @@ private:
             m_result.approximations.append(
                 QStringLiteral("%1 (bank1.bin offset %2) is %3%4, which no entry of the list gives; "
                                "the nearest entry, %5%4, stands in for it.")
-                    .arg(field, offsetText(offset), QString::number(value), unit, QString::number(valueOf(index))));
+                    .arg(field, offsetText(offset), QString::number(value), unit,
+                         QString::number(valueOf(index))));
         return index;
     }
 
@@ -247,18 +253,20 @@ private:
     {
         const GeneralParameters &p = m_contents.parameters;
         ParGenData d;
-        d.CAN_Baud = listIndex(QStringLiteral("CAN bit rate"), Bank1Layout::CAN_Bit_Rate_Offset, ParGenCanBaudCount,
-                               [](int i) { return CodeTables::canBitRate(i); }, p.CAN_Bit_Rate,
-                               QStringLiteral(" bit/s"));
-        d.ModbusM_Baudrate =
-            listIndex(QStringLiteral("Modbus bit rate"), Bank1Layout::ModbusM_Bit_Rate_Offset, ParGenModbusBaudCount,
-                      [](int i) { return CodeTables::modbusBitRate(i); }, p.ModbusM_Bit_Rate, QStringLiteral(" bit/s"));
-        d.ModbusM_Parity = listIndex(QStringLiteral("Modbus parity"), Bank1Layout::ModbusM_Parity_Offset,
-                                     int(ParGenData::parityItems().size()), [](int i) { return quint32(i); },
-                                     p.ModbusM_Parity, QString());
-        d.ModbusM_Serial = listIndex(QStringLiteral("Modbus interface"), Bank1Layout::ModbusM_Serial_Offset,
-                                     int(ParGenData::serialItems().size()), [](int i) { return quint32(i); },
-                                     p.ModbusM_Serial, QString());
+        d.CAN_Baud = listIndex(
+            QStringLiteral("CAN bit rate"), Bank1Layout::CAN_Bit_Rate_Offset, ParGenCanBaudCount,
+            [](int i) { return CodeTables::canBitRate(i); }, p.CAN_Bit_Rate, QStringLiteral(" bit/s"));
+        d.ModbusM_Baudrate = listIndex(
+            QStringLiteral("Modbus bit rate"), Bank1Layout::ModbusM_Bit_Rate_Offset, ParGenModbusBaudCount,
+            [](int i) { return CodeTables::modbusBitRate(i); }, p.ModbusM_Bit_Rate, QStringLiteral(" bit/s"));
+        d.ModbusM_Parity = listIndex(
+            QStringLiteral("Modbus parity"), Bank1Layout::ModbusM_Parity_Offset,
+            int(ParGenData::parityItems().size()), [](int i) { return quint32(i); }, p.ModbusM_Parity,
+            QString());
+        d.ModbusM_Serial = listIndex(
+            QStringLiteral("Modbus interface"), Bank1Layout::ModbusM_Serial_Offset,
+            int(ParGenData::serialItems().size()), [](int i) { return quint32(i); }, p.ModbusM_Serial,
+            QString());
         d.ModbusM_Time_Out = signedText(p.ModbusM_Time_Out);
         d.ModbusM_Delay_Cyclic = signedText(p.ModbusM_Delay_Cyclic);
         heartbeat(d);
@@ -336,11 +344,12 @@ private:
     {
         if (rows.size() <= CobListFile::MaxRows)
             return;
-        m_result.approximations.append(QStringLiteral("The %1 table would hold %2 rows; its editor keeps the first %3, "
-                                                      "and only those are written.")
-                                           .arg(table)
-                                           .arg(rows.size())
-                                           .arg(CobListFile::MaxRows));
+        m_result.approximations.append(
+            QStringLiteral("The %1 table would hold %2 rows; its editor keeps the first %3, "
+                           "and only those are written.")
+                .arg(table)
+                .arg(rows.size())
+                .arg(CobListFile::MaxRows));
         rows.resize(CobListFile::MaxRows);
     }
 

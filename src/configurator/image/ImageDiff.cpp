@@ -30,13 +30,13 @@ QString named(quint32 value, const QString &name)
 
 QString cobName(quint32 cob)
 {
-    return QStringLiteral("%1 (%2)").arg(ImageNames::hex(ImageNames::canIdentifier(cob)), ImageNames::frameFormat(cob));
+    return QStringLiteral("%1 (%2)").arg(ImageNames::hex(ImageNames::canIdentifier(cob)),
+                                         ImageNames::frameFormat(cob));
 }
 
 bool heartbeatOn(const GeneralParameters &p)
 {
-    return p.CAN_COB_HB != 0 || p.CAN_NB_HB != 0 || p.CAN_COB_Time != 0 ||
-           p.CAN_Data_HB != HeartbeatData{};
+    return p.CAN_COB_HB != 0 || p.CAN_NB_HB != 0 || p.CAN_COB_Time != 0 || p.CAN_Data_HB != HeartbeatData{};
 }
 
 QString dataBytes(const HeartbeatData &data)
@@ -52,16 +52,23 @@ const std::vector<Parameter> &parameters()
     static const std::vector<Parameter> list{
         {"CAN_Bit_Rate", [](const GeneralParameters &p) { return withUnit(p.CAN_Bit_Rate, "bit/s"); }},
         {"CAN_Bit_Rate_2", [](const GeneralParameters &p) { return withUnit(p.CAN_Bit_Rate_2, "bit/s"); }},
-        {"ModbusM_Bit_Rate", [](const GeneralParameters &p) { return withUnit(p.ModbusM_Bit_Rate, "bit/s"); }},
+        {"ModbusM_Bit_Rate",
+         [](const GeneralParameters &p) { return withUnit(p.ModbusM_Bit_Rate, "bit/s"); }},
         {"ModbusM_Parity",
-         [](const GeneralParameters &p) { return named(p.ModbusM_Parity, ImageNames::parity(p.ModbusM_Parity)); }},
+         [](const GeneralParameters &p) {
+             return named(p.ModbusM_Parity, ImageNames::parity(p.ModbusM_Parity));
+         }},
         {"ModbusM_Time_Out", [](const GeneralParameters &p) { return withUnit(p.ModbusM_Time_Out, "ms"); }},
-        {"ModbusM_Delay_Cyclic", [](const GeneralParameters &p) { return withUnit(p.ModbusM_Delay_Cyclic, "ms"); }},
+        {"ModbusM_Delay_Cyclic",
+         [](const GeneralParameters &p) { return withUnit(p.ModbusM_Delay_Cyclic, "ms"); }},
         {"ModbusM_Serial",
          [](const GeneralParameters &p) {
              return named(p.ModbusM_Serial, ImageNames::serialInterface(p.ModbusM_Serial));
          }},
-        {"CAN_EN_HB", [](const GeneralParameters &p) { return heartbeatOn(p) ? QStringLiteral("on") : QStringLiteral("off"); }},
+        {"CAN_EN_HB",
+         [](const GeneralParameters &p) {
+             return heartbeatOn(p) ? QStringLiteral("on") : QStringLiteral("off");
+         }},
         {"CAN_COB_HB", [](const GeneralParameters &p) { return cobName(p.CAN_COB_HB); }},
         {"CAN_Data_HB", [](const GeneralParameters &p) { return dataBytes(p.CAN_Data_HB); }},
         {"CAN_NB_HB", [](const GeneralParameters &p) { return QString::number(p.CAN_NB_HB); }},
@@ -80,7 +87,9 @@ const std::vector<RecordField> &recordFields()
     static const std::vector<RecordField> list{
         {"ID_Modbus", [](const COB_Record &r) { return QString::number(r.ID_Modbus); }},
         {"Function_Code",
-         [](const COB_Record &r) { return named(r.Function_Code, ImageNames::modbusFunction(r.Function_Code)); }},
+         [](const COB_Record &r) {
+             return named(r.Function_Code, ImageNames::modbusFunction(r.Function_Code));
+         }},
         {"Address_Word", [](const COB_Record &r) { return QString::number(r.Address_Word); }},
         {"Quantity", [](const COB_Record &r) { return QString::number(r.Quantity); }},
         {"CycTime", [](const COB_Record &r) { return QString::number(r.CycTime); }},
@@ -232,13 +241,15 @@ std::optional<qsizetype> firstDifference(const QByteArray &a, const QByteArray &
     return std::nullopt;
 }
 
-ImageDifference bytesDifference(const QString &file, qsizetype offset, const QByteArray &a, const QByteArray &b)
+ImageDifference bytesDifference(const QString &file, qsizetype offset, const QByteArray &a,
+                                const QByteArray &b)
 {
     ImageDifference difference;
     difference.kind = Kind::Bytes;
     difference.key = file;
-    difference.fields.append({QStringLiteral("first difference at offset 0x%1").arg(QString::number(offset, 16).toUpper()),
-                              QStringLiteral("%1 bytes").arg(a.size()), QStringLiteral("%1 bytes").arg(b.size())});
+    difference.fields.append(
+        {QStringLiteral("first difference at offset 0x%1").arg(QString::number(offset, 16).toUpper()),
+         QStringLiteral("%1 bytes").arg(a.size()), QStringLiteral("%1 bytes").arg(b.size())});
     return difference;
 }
 

@@ -20,9 +20,9 @@ struct ImageDifference {
     };
 
     Kind kind = Kind::Parameter;
-    QString table;      // "COB Request" or "COB Setting" for rows, empty otherwise
-    QString key;        // parameter name, or the row's COB-ID with its frame format
-    int rowA = 0;       // row number in A's table, 0 when A has no such row
-    int rowB = 0;       // row number in B's table, 0 when B has no such row
+    QString table;       // "COB Request" or "COB Setting" for rows, empty otherwise
+    QString key;         // parameter name, or the row's COB-ID with its frame format
+    int rowA = 0;        // row number in A's table, 0 when A has no such row
+    int rowB = 0;        // row number in B's table, 0 when B has no such row
     QList<Field> fields; // the values that differ (for a parameter: one field, its label)
 };

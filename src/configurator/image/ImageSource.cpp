@@ -73,7 +73,8 @@ ImageSource::Image ImageSource::compose(const QString &folder)
     }
     const QDir dir(folder);
     USavebincc composer;
-    composer.setFiles(dir.filePath(QStringLiteral("ParGen.xml")), dir.filePath(QStringLiteral("COB_Request.xml")),
+    composer.setFiles(dir.filePath(QStringLiteral("ParGen.xml")),
+                      dir.filePath(QStringLiteral("COB_Request.xml")),
                       dir.filePath(QStringLiteral("COB_Setting.xml")));
     if (!composer.Create_Bin()) {
         image.error = composer.errorText();

@@ -275,7 +275,8 @@ constexpr Entry kEntries[] = {
     {871, "The configuration could not be read from the device:"},
     {872, "What the device holds cannot be turned into a configuration:"},
     {873, "The configuration was read from the device and opened:"},
-    {874, "Not recovered: the mnemonics are empty, and numbers are written in the usual notation (COB-IDs in hexadecimal, the others in decimal)."},
+    {874, "Not recovered: the mnemonics are empty, and numbers are written in the usual notation (COB-IDs in "
+          "hexadecimal, the others in decimal)."},
     {875, "Values that no list entry gives were replaced by the nearest entry:"},
     {876, "Reading was stopped; no configuration was created."},
 };

@@ -34,7 +34,8 @@ QString DeviceConfigurationRead::toolProgram(const QString &Path_Exe)
     return QDir(Path_Exe).filePath(name);
 }
 
-void DeviceConfigurationRead::start(const QString &program, const QString &port, const QString &configurationFolder)
+void DeviceConfigurationRead::start(const QString &program, const QString &port,
+                                    const QString &configurationFolder)
 {
     m_folder = configurationFolder;
     m_scratch = std::make_unique<QTemporaryDir>();
@@ -83,7 +84,8 @@ void DeviceConfigurationRead::onFinished(int exitCode, const QString &errorOutpu
     }
     if (exitCode != 0) {
         const QString reason = !errorOutput.isEmpty() ? errorOutput : failure;
-        finish(Outcome::ReadFailed, reason.isEmpty() ? QStringLiteral("ser-update ended with %1").arg(exitCode) : reason);
+        finish(Outcome::ReadFailed,
+               reason.isEmpty() ? QStringLiteral("ser-update ended with %1").arg(exitCode) : reason);
         return;
     }
     m_phase = Phase::Writing;
@@ -106,7 +108,8 @@ void DeviceConfigurationRead::onFinished(int exitCode, const QString &errorOutpu
     finish(Outcome::Read, QString(), result.approximations);
 }
 
-void DeviceConfigurationRead::finish(Outcome outcome, const QString &reason, const QStringList &approximations)
+void DeviceConfigurationRead::finish(Outcome outcome, const QString &reason,
+                                     const QStringList &approximations)
 {
     m_running = false;
     m_scratch.reset();

@@ -31,7 +31,8 @@ signals:
     void progress(int percent, DeviceConfigurationRead::Phase phase);
     // reason: the tool's own words on a failure; approximations: values written as the nearest
     // list entry.
-    void finished(DeviceConfigurationRead::Outcome outcome, const QString &reason, const QStringList &approximations);
+    void finished(DeviceConfigurationRead::Outcome outcome, const QString &reason,
+                  const QStringList &approximations);
 
 private:
     void onLine(const QString &line);

@@ -20,7 +20,8 @@ constexpr int buttonWidth = 250;
 std::optional<QString> askName(QWidget *parent, const LanguageTable &texts)
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(parent, texts[100], texts[102], QLineEdit::Normal, QString(), &ok);
+    const QString name =
+        QInputDialog::getText(parent, texts[100], texts[102], QLineEdit::Normal, QString(), &ok);
     return ok ? std::optional<QString>(name) : std::nullopt;
 }
 
@@ -111,13 +112,15 @@ void ReadConfigurationPanel::readFinished(DeviceConfigurationRead::Outcome outco
         if (outcome == Outcome::Cancelled)
             MessageBox::information(this, texts[876]);
         else
-            MessageBox::error(this, texts[outcome == Outcome::ReadFailed ? 871 : 872] + QLatin1Char('\n') + reason);
+            MessageBox::error(this,
+                              texts[outcome == Outcome::ReadFailed ? 871 : 872] + QLatin1Char('\n') + reason);
         return;
     }
     ConfigurationFolders::open(state, newName);
     QString message = texts[873] + QLatin1Char('\n') + newName + QStringLiteral("\n\n") + texts[874];
     if (!approximations.isEmpty())
-        message += QStringLiteral("\n\n") + texts[875] + QLatin1Char('\n') + approximations.join(QLatin1Char('\n'));
+        message +=
+            QStringLiteral("\n\n") + texts[875] + QLatin1Char('\n') + approximations.join(QLatin1Char('\n'));
     MessageBox::information(this, message);
     emit configurationOpened();
 }

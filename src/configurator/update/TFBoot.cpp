@@ -134,7 +134,10 @@ void TFBoot::Create_Options()
 void TFBoot::Create_Read()
 {
     P_Read = new ReadConfigurationPanel(
-        state, [this] { return CB_COM_Port->currentIndex() < 0 ? QString() : CB_COM_Port->currentData().toString(); },
+        state,
+        [this] {
+            return CB_COM_Port->currentIndex() < 0 ? QString() : CB_COM_Port->currentData().toString();
+        },
         this);
     connect(P_Read, &ReadConfigurationPanel::readingChanged, this, &TFBoot::Reading_Changed);
     connect(P_Read, &ReadConfigurationPanel::configurationOpened, this, &QDialog::accept);
@@ -187,7 +190,8 @@ void TFBoot::Lay_Out()
     int top = 0;
     for (const auto &[panel, height] :
          {std::pair{P_Title, titleHeight}, std::pair{P_Serial, serialHeight},
-          std::pair{P_Options, optionsHeight}, std::pair{static_cast<QWidget *>(P_Read), int(ReadConfigurationPanel::PanelHeight)},
+          std::pair{P_Options, optionsHeight},
+          std::pair{static_cast<QWidget *>(P_Read), int(ReadConfigurationPanel::PanelHeight)},
           std::pair{P_Button, buttonHeight}}) {
         panel->setGeometry(0, top, clientWidth, height);
         top += height;

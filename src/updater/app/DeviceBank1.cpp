@@ -28,7 +28,9 @@ QString DeviceBank1::whyNoConfiguration(const QByteArray &bank1)
             .arg(u32At(bank1, ChecksumOffset))
             .arg(sum);
     if (recordCount(bank1) > MaxRecords)
-        return QStringLiteral("bank 1 counts %1 records, more than %2").arg(recordCount(bank1)).arg(MaxRecords);
+        return QStringLiteral("bank 1 counts %1 records, more than %2")
+            .arg(recordCount(bank1))
+            .arg(MaxRecords);
     return {};
 }
 

@@ -88,8 +88,10 @@ void DeviceImageReader::start()
         return;
     m_running = true;
     if (!m_scratch.isValid()) {
-        after(0, [this] { end(ReadImageResult::ReadFailed, QStringLiteral("No temporary folder: %1")
-                                                                 .arg(m_scratch.errorString())); });
+        after(0, [this] {
+            end(ReadImageResult::ReadFailed,
+                QStringLiteral("No temporary folder: %1").arg(m_scratch.errorString()));
+        });
         return;
     }
     m_link = std::make_unique<Tarm_SER>();
@@ -132,7 +134,8 @@ void DeviceImageReader::readBank(int bank, quint32 length, Next next)
     m_link->filename = m_scratch.filePath(QStringLiteral("bank%1.read").arg(bank));
     const int answer = m_link->read_mem_prg(quint8(bank), length);
     if (answer != 1) {
-        end(ReadImageResult::ReadFailed, QStringLiteral("The link refused to read bank %1 (%2)").arg(bank).arg(answer));
+        end(ReadImageResult::ReadFailed,
+            QStringLiteral("The link refused to read bank %1 (%2)").arg(bank).arg(answer));
         return;
     }
     emit step(bankName(bank) + QStringLiteral(": Read in Progress..."), false);
@@ -150,12 +153,14 @@ bool DeviceImageReader::takeBank(int bank, quint32 length, QByteArray &bytes)
 {
     if (m_link->outcome() != LinkOutcome::Completed) {
         const QString reason = m_link->lastError();
-        end(ReadImageResult::ReadFailed, reason.isEmpty() ? QStringLiteral("The transfer was stopped") : reason);
+        end(ReadImageResult::ReadFailed,
+            reason.isEmpty() ? QStringLiteral("The transfer was stopped") : reason);
         return false;
     }
     QFile file(m_link->filename);
     if (!file.open(QIODevice::ReadOnly)) {
-        end(ReadImageResult::ReadFailed, QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        end(ReadImageResult::ReadFailed,
+            QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
         return false;
     }
     bytes = file.read(length);
@@ -200,7 +205,8 @@ void DeviceImageReader::bank2Read()
 void DeviceImageReader::writeFiles()
 {
     if (!QDir().mkpath(m_folder)) {
-        end(ReadImageResult::ReadFailed, QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(m_folder)));
+        end(ReadImageResult::ReadFailed,
+            QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(m_folder)));
         return;
     }
     // Files already there keep their names, whatever their case.
@@ -228,11 +234,14 @@ void DeviceImageReader::startApplication()
             return;
         }
         waitUntil([this] { return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle; },
-                  m_timing.closeWaitMs, [this] {
+                  m_timing.closeWaitMs,
+                  [this] {
                       if (m_link->outcome() == LinkOutcome::Completed)
                           emit step(QStringLiteral("START: the device application was started"), false);
                       else
-                          emit step(QStringLiteral("START: the start frame was not sent: ") + m_link->lastError(), true);
+                          emit step(QStringLiteral("START: the start frame was not sent: ") +
+                                        m_link->lastError(),
+                                    true);
                       end(ReadImageResult::Success);
                   });
     });
@@ -261,7 +270,8 @@ void DeviceImageReader::closeLink()
     }
     after(m_timing.beforeCloseMs, [this, finish] {
         waitUntil([this] { return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle; },
-                  m_timing.closeWaitMs, [this, finish] {
+                  m_timing.closeWaitMs,
+                  [this, finish] {
                       m_link->Close_SER();
                       waitUntil([this] { return m_link->isClosed(); }, m_timing.closeWaitMs, finish);
                   });

@@ -44,7 +44,10 @@ public:
 
 private:
     bool chance(int percent) { return int(m_random.bounded(100)) < percent; }
-    quint32 upTo(quint32 most) { return most == 0xFFFFFFFFu ? m_random.generate() : m_random.bounded(most + 1); }
+    quint32 upTo(quint32 most)
+    {
+        return most == 0xFFFFFFFFu ? m_random.generate() : m_random.bounded(most + 1);
+    }
 
     // A value from 0 to most, often at an edge.
     quint32 value(quint32 most)
@@ -122,8 +125,8 @@ private:
                           QStringLiteral(";Type=%1;Float_To_Int=%2;Mol_Fact=%3;CycTime=%4;Max_Error=%5")
                               .arg(m_random.bounded(4))
                               .arg(floats.at(m_random.bounded(qint32(floats.size()))),
-                                   factors.at(m_random.bounded(qint32(factors.size()))), number(value(3600000)),
-                                   number(value(1000)));
+                                   factors.at(m_random.bounded(qint32(factors.size()))),
+                                   number(value(3600000)), number(value(1000)));
         if (chance(10))
             changes += QStringLiteral(";-Max_Error");
         return ConfigurationFixture::requestRow(changes);
@@ -236,7 +239,8 @@ void TestImageDecomposer::writesTheEditorsUsualForm()
     const ConfigurationFixture config(folder);
     config.writeParGen("CAN_Baud=7;CAN_EN_HB=1;CAN_COB_HB=$701;CAN_COB_Type_HB=1;CAN_NB_HB=2;CAN_Data_HB=a 5;"
                        "CAN_COB_Time=0x3E8");
-    config.writeRequests({ConfigurationFixture::requestRow("COB=385;Float_To_Int=y;Mol_Fact=100;Mnemonic=Temp")});
+    config.writeRequests(
+        {ConfigurationFixture::requestRow("COB=385;Float_To_Int=y;Mol_Fact=100;Mnemonic=Temp")});
     config.writeSettings({ConfigurationFixture::settingRow("Type=0;Quantity=0x8")});
     const ImageSource::Image image = ImageSource::compose(folder);
     const ImageDecomposer::Result result = ImageDecomposer::decompose(image.bank1, image.bank2);
@@ -247,10 +251,10 @@ void TestImageDecomposer::writesTheEditorsUsualForm()
     QCOMPARE(c.parGen.CAN_Data_HB, QStringLiteral("0A 05"));
     QCOMPARE(c.parGen.CAN_COB_Time, QStringLiteral("1000"));
     QCOMPARE(c.requests.size(), 1);
-    QCOMPARE(c.requests.at(0),
-             QStringList({"0x181", "CAN 2.0A (11 bits)", "1", "0", "Holding Register", "2", "Y", "100", "1000", "3",
-                          ""}));
-    QCOMPARE(c.settings.at(0), QStringList({"0x201", "CAN 2.0A (11 bits)", "1", "10", "Coil Status", "8", ""}));
+    QCOMPARE(c.requests.at(0), QStringList({"0x181", "CAN 2.0A (11 bits)", "1", "0", "Holding Register", "2",
+                                            "Y", "100", "1000", "3", ""}));
+    QCOMPARE(c.settings.at(0),
+             QStringList({"0x201", "CAN 2.0A (11 bits)", "1", "10", "Coil Status", "8", ""}));
     QCOMPARE(result.requestRecords, 1);
     QCOMPARE(result.settingRecords, 1);
 }
@@ -284,11 +288,16 @@ void TestImageDecomposer::refusesImagesTheComposerCannotMake_data()
     QTest::newRow("record reserved at 28") << 10 << "bank2.bin offset 0x03D: record 2: reserved byte";
     QTest::newRow("function 0") << 11 << "bank2.bin offset 0x009: record 1: unknown function code 0";
     QTest::newRow("function 7") << 12 << "bank2.bin offset 0x029: record 2: unknown function code 7";
-    QTest::newRow("float code") << 13 << "bank2.bin offset 0x01F: record 1: unknown float conversion code 0x86";
-    QTest::newRow("write with cyclic time") << 14 << "bank2.bin offset 0x024: record 2: a write request with a cyclic";
-    QTest::newRow("write with float") << 15 << "bank2.bin offset 0x03F: record 2: a write request with a float";
-    QTest::newRow("single write, quantity 3") << 16 << "record 2: function code 6 does not go with a quantity of 3";
-    QTest::newRow("read after write") << 17 << "bank2.bin offset 0x029: record 2: a read request after a write";
+    QTest::newRow("float code") << 13
+                                << "bank2.bin offset 0x01F: record 1: unknown float conversion code 0x86";
+    QTest::newRow("write with cyclic time")
+        << 14 << "bank2.bin offset 0x024: record 2: a write request with a cyclic";
+    QTest::newRow("write with float")
+        << 15 << "bank2.bin offset 0x03F: record 2: a write request with a float";
+    QTest::newRow("single write, quantity 3")
+        << 16 << "record 2: function code 6 does not go with a quantity of 3";
+    QTest::newRow("read after write")
+        << 17 << "bank2.bin offset 0x029: record 2: a read request after a write";
 }
 
 void TestImageDecomposer::refusesImagesTheComposerCannotMake()
@@ -302,24 +311,61 @@ void TestImageDecomposer::refusesImagesTheComposerCannotMake()
     QCOMPARE(bank2.size(), 64);
     bool keepChecksum = false;
     switch (damage) {
-    case 0: bank1.chop(1); break;
-    case 1: bank1[0x100] = 1; keepChecksum = true; break;
-    case 2: bank1[0x014] = 1; break;
-    case 3: bank1[0x400] = char(0xFF); break;
-    case 4: setU32(bank1, Bank1Layout::CAN_Bit_Rate_2_Offset, 125000); break;
-    case 5: setU32(bank1, Bank1Layout::COB_Count_Offset, 3); break;
-    case 6: setU32(bank1, Bank1Layout::COB_Count_Offset, 2000); break;
-    case 7: bank1[Bank1Layout::CAN_Data_HB_Offset + 2] = 7; break;
-    case 8: bank2.append('\0'); break;
-    case 9: bank2[18] = 1; break;
-    case 10: bank2[32 + 29] = 1; break;
-    case 11: bank2[9] = 0; break;
-    case 12: bank2[32 + 9] = 7; break;
-    case 13: bank2[31] = char(0x86); break;
-    case 14: setU32(bank2, 32 + 4, 100); break;
-    case 15: bank2[32 + 31] = char(0x80); break;
-    case 16: bank2[32 + 12] = 3; break;
-    case 17: bank2 = bank2.mid(32) + bank2.left(32); break;
+    case 0:
+        bank1.chop(1);
+        break;
+    case 1:
+        bank1[0x100] = 1;
+        keepChecksum = true;
+        break;
+    case 2:
+        bank1[0x014] = 1;
+        break;
+    case 3:
+        bank1[0x400] = char(0xFF);
+        break;
+    case 4:
+        setU32(bank1, Bank1Layout::CAN_Bit_Rate_2_Offset, 125000);
+        break;
+    case 5:
+        setU32(bank1, Bank1Layout::COB_Count_Offset, 3);
+        break;
+    case 6:
+        setU32(bank1, Bank1Layout::COB_Count_Offset, 2000);
+        break;
+    case 7:
+        bank1[Bank1Layout::CAN_Data_HB_Offset + 2] = 7;
+        break;
+    case 8:
+        bank2.append('\0');
+        break;
+    case 9:
+        bank2[18] = 1;
+        break;
+    case 10:
+        bank2[32 + 29] = 1;
+        break;
+    case 11:
+        bank2[9] = 0;
+        break;
+    case 12:
+        bank2[32 + 9] = 7;
+        break;
+    case 13:
+        bank2[31] = char(0x86);
+        break;
+    case 14:
+        setU32(bank2, 32 + 4, 100);
+        break;
+    case 15:
+        bank2[32 + 31] = char(0x80);
+        break;
+    case 16:
+        bank2[32 + 12] = 3;
+        break;
+    case 17:
+        bank2 = bank2.mid(32) + bank2.left(32);
+        break;
     }
     if (!keepChecksum && bank1.size() == Bank1Layout::Size)
         fixChecksum(bank1);
@@ -334,12 +380,13 @@ void TestImageDecomposer::valuesWithoutListEntry_data()
     QTest::addColumn<quint32>("stored");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("index");
-    QTest::newRow("CAN bit rate") << 0 << 125001u << "CAN bit rate (bank1.bin offset 0x000) is 125001 bit/s" << 5;
+    QTest::newRow("CAN bit rate") << 0 << 125001u << "CAN bit rate (bank1.bin offset 0x000) is 125001 bit/s"
+                                  << 5;
     QTest::newRow("CAN bit rate above") << 0 << 2000000u << "the nearest entry, 1000000 bit/s" << 9;
     QTest::newRow("Modbus bit rate") << Bank1Layout::ModbusM_Bit_Rate_Offset << 19000u
                                      << "Modbus bit rate (bank1.bin offset 0x008) is 19000 bit/s" << 4;
-    QTest::newRow("parity") << Bank1Layout::ModbusM_Parity_Offset << 7u << "Modbus parity (bank1.bin offset 0x00C) is 7"
-                            << 2;
+    QTest::newRow("parity") << Bank1Layout::ModbusM_Parity_Offset << 7u
+                            << "Modbus parity (bank1.bin offset 0x00C) is 7" << 2;
     QTest::newRow("interface") << Bank1Layout::ModbusM_Serial_Offset << 3u
                                << "Modbus interface (bank1.bin offset 0x048) is 3" << 1;
 }
@@ -362,7 +409,7 @@ void TestImageDecomposer::valuesWithoutListEntry()
     QCOMPARE(result.approximations.size(), 1);
     QVERIFY2(result.approximations.first().contains(expected), qPrintable(result.approximations.first()));
     const ParGenData &d = result.configuration->parGen;
-    const int written = offset == 0 ? d.CAN_Baud
+    const int written = offset == 0                                      ? d.CAN_Baud
                         : offset == Bank1Layout::ModbusM_Bit_Rate_Offset ? d.ModbusM_Baudrate
                         : offset == Bank1Layout::ModbusM_Parity_Offset   ? d.ModbusM_Parity
                                                                          : d.ModbusM_Serial;

@@ -4,12 +4,14 @@
 #include "ImageSource.h"
 #include "MessageBox.h"
 #include "ReadConfigurationPanel.h"
+#include "SimDevice.h"
 #include "TFBoot.h"
 #include "ToolRunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,8 +39,9 @@ public:
     {
         startedProgram = program;
         startedArguments = arguments;
-        const QStringList lines{"INIT: OK", "BANK 1: Read in Progress...", "50%", "100%", "BANK 1: OK (1 records)",
-                                "BANK 2: Read in Progress...", "100%"};
+        const QStringList lines{"INIT: OK", "BANK 1: Read in Progress...", "50%",
+                                "100%",     "BANK 1: OK (1 records)",      "BANK 2: Read in Progress...",
+                                "100%"};
         for (int i = 0; i < lines.size(); ++i)
             QTimer::singleShot(20 * (i + 1), this, [this, line = lines.at(i)] { emit outputLine(line); });
         if (m_script.endsByItself)
@@ -48,7 +51,8 @@ public:
     void stop() override
     {
         stopped = true;
-        QTimer::singleShot(10, this, [this] { emit finished(1, QStringLiteral("Reading cancelled"), QString()); });
+        QTimer::singleShot(10, this,
+                           [this] { emit finished(1, QStringLiteral("Reading cancelled"), QString()); });
     }
 
     inline static QString startedProgram;
@@ -92,6 +96,7 @@ private slots:
     void newConfigurationRules();
     void noPortChosen();
     void cancelStopsTheRead();
+    void readsTheSimulatorEndToEnd();
 
 private:
     QPushButton *button(const char *name) const { return dialog->findChild<QPushButton *>(name); }
@@ -197,10 +202,11 @@ void TestReadConfiguration::failuresShowTheReasonAndLeaveNothing_data()
     QTest::addColumn<bool>("damaged");
     QTest::addColumn<int>("message");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no configuration") << 7 << "No configuration in the device: bank 1 is erased (all bytes FF)."
-                                      << false << 871 << "bank 1 is erased";
-    QTest::newRow("device not found") << 4 << "INIT: Device Not Found\nPermission denied" << false << 871
-                                      << "Permission denied";
+    QTest::newRow("no configuration")
+        << 7 << "No configuration in the device: bank 1 is erased (all bytes FF)." << false << 871
+        << "bank 1 is erased";
+    QTest::newRow("device not found")
+        << 4 << "INIT: Device Not Found\nPermission denied" << false << 871 << "Permission denied";
     QTest::newRow("not a configuration") << 0 << "" << true << 872 << "bank2.bin offset 0x009: record 1";
 }
 
@@ -270,6 +276,30 @@ void TestReadConfiguration::cancelStopsTheRead()
     QVERIFY(dialog->isVisible());
     QVERIFY(!QFileInfo::exists(state->projectFolder("Recovered")));
     QVERIFY(button("Btn_Read_Config")->isEnabled());
+}
+
+void TestReadConfiguration::readsTheSimulatorEndToEnd()
+{
+    // The real ser-update beside the configurator, against bootloader-sim holding the image.
+    const QString bin = qEnvironmentVariable("GW_BIN_DIR");
+    state->Path_Exe = bin;
+    SimDevice sim(folder->path());
+    QVERIFY2(sim.start(), qPrintable(sim.problem()));
+    QProcess update;
+    update.start(QDir(bin).filePath("ser-update"),
+                 {sim.port(), "NO", "NO", "PW", "NO", "unused.sim", folder->filePath("source/bin/")});
+    QVERIFY(update.waitForFinished(60000));
+    QCOMPARE(update.exitCode(), 0);
+
+    ports = {{QStringLiteral("ttySIM"), sim.port()}};
+    startRead("From Device");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 60000);
+    QVERIFY(sim.stop());
+    QCOMPARE(MessageBox::shownKinds(), QList<MessageBox::Kind>{MessageBox::Kind::Information});
+    QCOMPARE(state->Project_Name, QStringLiteral("From Device"));
+    const ImageSource::Image again = ImageSource::compose(state->Path_Configuration);
+    QCOMPARE(again.bank1, bank1);
+    QCOMPARE(again.bank2, bank2);
 }
 
 QTEST_MAIN(TestReadConfiguration)

@@ -123,7 +123,8 @@ void TestTFBoot::panels_data()
     QTest::newRow("options") << "P_Options" << QRect(0, 120, 449, 72)
                              << QStringList{"L_Update_Option", "CB_Update_Options",
                                             "CB_Update_Option_Read_Back"};
-    QTest::newRow("read") << "P_Read" << QRect(0, 192, 449, 44) << QStringList{"Btn_Read_Config", "PB_Read", "L_Read_Status"};
+    QTest::newRow("read") << "P_Read" << QRect(0, 192, 449, 44)
+                          << QStringList{"Btn_Read_Config", "PB_Read", "L_Read_Status"};
     QTest::newRow("buttons") << "P_Button" << QRect(0, 236, 449, 40)
                              << QStringList{"Btn_Cancel", "Btn_Update"};
 }
@@ -246,8 +247,9 @@ void TestTFBoot::tabOrderAndFocus()
             widget = widget->nextInFocusChain();
         while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible());
     }
-    QCOMPARE(order, (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
-                                 "CB_Update_Option_Read_Back", "Btn_Read_Config", "Btn_Cancel", "Btn_Update"}));
+    QCOMPARE(order,
+             (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options", "CB_Update_Option_Read_Back",
+                          "Btn_Read_Config", "Btn_Cancel", "Btn_Update"}));
     QCOMPARE(widget->objectName(), QString("CB_COM_Port"));
 }
 

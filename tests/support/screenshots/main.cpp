@@ -2,6 +2,7 @@
 // PNG picture, for the documentation. Usage: gw_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER [LANGUAGE]]
 // Each picture is one function below; add a line to the table in main() for a new window.
 
+#include "ReadConfigurationPanel.h"
 #include "ShellFixture.h"
 #include "TFAbout.h"
 #include "TFBoot.h"
@@ -15,12 +16,14 @@
 #include "TFUpdate.h"
 #include "TFprogress.h"
 #include "Theme.h"
+#include "ToolRunner.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTextStream>
 #include <functional>
 
@@ -89,6 +92,32 @@ QPixmap updateDialog(ShellFixture &fixture)
                                       {QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0")}};
     });
     return picture(dialog);
+}
+
+// Stands in for ser-update --read-image halfway through bank 1; it never ends by itself.
+class HalfwayRead : public ToolRunner {
+public:
+    void start(const QString &, const QStringList &) override
+    {
+        for (const char *line : {"INIT: OK", "BANK 1: Read in Progress...", "75%"})
+            emit outputLine(QString::fromLatin1(line));
+    }
+    void stop() override {}
+};
+
+// The update dialog while "Read Configuration from Device" reads the device.
+QPixmap updateDialogReading(ShellFixture &fixture)
+{
+    auto *dialog = fixture.window().findChild<TFBoot *>();
+    auto *read = dialog->findChild<ReadConfigurationPanel *>();
+    read->setNameAsker([](QWidget *) { return std::optional<QString>(QStringLiteral("Read from Line 4")); });
+    read->setRunnerFactory([] { return std::make_unique<HalfwayRead>(); });
+    dialog->show();
+    QApplication::processEvents();
+    dialog->findChild<QPushButton *>(QStringLiteral("Btn_Read_Config"))->click();
+    QApplication::processEvents();
+    const QPixmap result = dialog->grab();
+    return result;
 }
 
 // The updater's automatic panel as it opens, before its sequence starts.
@@ -190,6 +219,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("cob-request.png"), cobRequest},
         {QStringLiteral("cob-setting.png"), cobSetting},
         {QStringLiteral("update-dialog.png"), updateDialog},
+        {QStringLiteral("update-dialog-reading.png"), updateDialogReading},
         {QStringLiteral("updater-automatic.png"), updaterAutomatic},
         {QStringLiteral("updater-service.png"), updaterService},
         {QStringLiteral("updater-progress.png"), updaterProgress},

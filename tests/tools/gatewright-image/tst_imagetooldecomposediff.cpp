@@ -64,8 +64,9 @@ private slots:
     void diffErrors();
 
 private:
-    ConfigurationFixture makeConfiguration(const QString &name, const QString &parGen, const QStringList &requests,
-                                           const QStringList &settings = {ConfigurationFixture::settingRow()});
+    ConfigurationFixture
+    makeConfiguration(const QString &name, const QString &parGen, const QStringList &requests,
+                      const QStringList &settings = {ConfigurationFixture::settingRow()});
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -77,8 +78,8 @@ void TestImageToolDecomposeDiff::init()
 }
 
 ConfigurationFixture TestImageToolDecomposeDiff::makeConfiguration(const QString &name, const QString &parGen,
-                                                                    const QStringList &requests,
-                                                                    const QStringList &settings)
+                                                                   const QStringList &requests,
+                                                                   const QStringList &settings)
 {
     const QString folder = m_dir->filePath(name);
     QDir().mkpath(folder);
@@ -121,7 +122,8 @@ void TestImageToolDecomposeDiff::decomposeRefusesDamagedImagesWritingNothing()
     const QString out = m_dir->filePath("Recovered");
     const ToolRun run = runTool({"decompose", config.folder(), out});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("bank2.bin offset 0x029: record 2: unknown function code 9"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("bank2.bin offset 0x029: record 2: unknown function code 9"),
+             qPrintable(run.err));
     QVERIFY(run.err.contains("nothing was written"));
     QVERIFY(!QFileInfo::exists(out));
 }
@@ -142,7 +144,8 @@ void TestImageToolDecomposeDiff::decomposeNeedsLenientForValuesWithoutEntry()
     const QString out = m_dir->filePath("Recovered");
     const ToolRun strict = runTool({"decompose", config.folder(), out});
     QCOMPARE(strict.exitCode, 1);
-    QVERIFY2(strict.err.contains("CAN bit rate (bank1.bin offset 0x000) is 123456 bit/s"), qPrintable(strict.err));
+    QVERIFY2(strict.err.contains("CAN bit rate (bank1.bin offset 0x000) is 123456 bit/s"),
+             qPrintable(strict.err));
     QVERIFY(!QFileInfo::exists(out));
 
     const ToolRun lenient = runTool({"decompose", "--lenient", config.folder(), out});
@@ -175,21 +178,25 @@ void TestImageToolDecomposeDiff::diffTexts_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList requests = sampleRequests().split('\n');
-    QTest::newRow("notation and mnemonics only") << "CAN_Baud=$7"
-                                                 << QStringList{ConfigurationFixture::requestRow("COB=385"),
-                                                                requests.at(1), requests.at(2)}
-                                                 << QStringList{"No differences"};
-    QTest::newRow("one parameter") << "CAN_Baud=5" << requests
-                                   << QStringList{"General parameters\n  CAN_Bit_Rate: A 500000 bit/s, B 125000 bit/s\n",
-                                                  "1 difference: A and B give different images."};
-    QTest::newRow("changed row") << "CAN_Baud=7"
-                                 << QStringList{requests.at(0), ConfigurationFixture::requestRow("COB=0x182;Quantity=6;CycTime=50"),
-                                                requests.at(2)}
-                                 << QStringList{"COB Request\n  changed  0x182 (11-bit), row 2: Quantity 4 -> 6, CycTime 1000 -> 50\n"};
-    QTest::newRow("added and removed") << "CAN_Baud=7"
-                                       << QStringList{requests.at(0), requests.at(1),
-                                                      ConfigurationFixture::requestRow("COB=0x183;CAN_Type=1")}
-                                       << QStringList{"removed  0x183 (11-bit), row 3 of A", "added    0x183 (29-bit), row 3 of B"};
+    QTest::newRow("notation and mnemonics only")
+        << "CAN_Baud=$7"
+        << QStringList{ConfigurationFixture::requestRow("COB=385"), requests.at(1), requests.at(2)}
+        << QStringList{"No differences"};
+    QTest::newRow("one parameter")
+        << "CAN_Baud=5" << requests
+        << QStringList{"General parameters\n  CAN_Bit_Rate: A 500000 bit/s, B 125000 bit/s\n",
+                       "1 difference: A and B give different images."};
+    QTest::newRow("changed row")
+        << "CAN_Baud=7"
+        << QStringList{requests.at(0), ConfigurationFixture::requestRow("COB=0x182;Quantity=6;CycTime=50"),
+                       requests.at(2)}
+        << QStringList{
+               "COB Request\n  changed  0x182 (11-bit), row 2: Quantity 4 -> 6, CycTime 1000 -> 50\n"};
+    QTest::newRow("added and removed")
+        << "CAN_Baud=7"
+        << QStringList{requests.at(0), requests.at(1),
+                       ConfigurationFixture::requestRow("COB=0x183;CAN_Type=1")}
+        << QStringList{"removed  0x183 (11-bit), row 3 of A", "added    0x183 (29-bit), row 3 of B"};
     QTest::newRow("moved") << "CAN_Baud=7" << QStringList{requests.at(1), requests.at(2), requests.at(0)}
                            << QStringList{"moved    0x181 (11-bit): row 1 of A, row 3 of B", "1 difference"};
 }
@@ -209,9 +216,11 @@ void TestImageToolDecomposeDiff::diffTexts()
 
 void TestImageToolDecomposeDiff::diffJson()
 {
-    const ConfigurationFixture a = makeConfiguration("A", "CAN_Baud=7;CAN_EN_HB=0", sampleRequests().split('\n'));
-    const ConfigurationFixture b = makeConfiguration("B", "CAN_Baud=7;CAN_EN_HB=1;CAN_COB_HB=0x701;CAN_NB_HB=1;CAN_Data_HB=05",
-                                                     sampleRequests().split('\n'), {});
+    const ConfigurationFixture a =
+        makeConfiguration("A", "CAN_Baud=7;CAN_EN_HB=0", sampleRequests().split('\n'));
+    const ConfigurationFixture b =
+        makeConfiguration("B", "CAN_Baud=7;CAN_EN_HB=1;CAN_COB_HB=0x701;CAN_NB_HB=1;CAN_Data_HB=05",
+                          sampleRequests().split('\n'), {});
     QVERIFY(ImageComposer::composeConfiguration(b.folder()).ok);
     const ToolRun run = runTool({"diff", "--json", a.folder(), b.binPath({})});
     QCOMPARE(run.exitCode, 1);
@@ -252,7 +261,8 @@ void TestImageToolDecomposeDiff::diffErrors()
     QFETCH(QString, mentions);
     makeConfiguration("A", "CAN_Baud=7", {});
     QDir().mkpath(m_dir->filePath("empty"));
-    const ConfigurationFixture bad = makeConfiguration("bad", "CAN_Baud=7", {ConfigurationFixture::requestRow("-CycTime")});
+    const ConfigurationFixture bad =
+        makeConfiguration("bad", "CAN_Baud=7", {ConfigurationFixture::requestRow("-CycTime")});
     for (QString &argument : arguments) {
         if (!argument.startsWith("-") && argument != u"diff")
             argument = m_dir->filePath(argument);

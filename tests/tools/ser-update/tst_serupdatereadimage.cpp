@@ -68,8 +68,9 @@ private slots:
 
 private:
     // Composes the sample configuration and writes it into the simulator with an update.
-    void updateDevice(const QStringList &requests = {ConfigurationFixture::requestRow(),
-                                                      ConfigurationFixture::requestRow("COB=0x182;CAN_Type=1")});
+    void updateDevice(const QStringList &requests = {
+                          ConfigurationFixture::requestRow(),
+                          ConfigurationFixture::requestRow("COB=0x182;CAN_Type=1")});
     QString readFolder() const { return m_dir->filePath(QStringLiteral("read")); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -96,12 +97,15 @@ void TestSerUpdateReadImage::cleanup()
 
 void TestSerUpdateReadImage::updateDevice(const QStringList &requests)
 {
-    m_config->writeParGen("CAN_Baud=7;CAN_EN_HB=1;CAN_COB_HB=0x701;CAN_NB_HB=1;CAN_Data_HB=05;ModbusM_Baudrate=4");
+    m_config->writeParGen(
+        "CAN_Baud=7;CAN_EN_HB=1;CAN_COB_HB=0x701;CAN_NB_HB=1;CAN_Data_HB=05;ModbusM_Baudrate=4");
     m_config->writeRequests(requests);
-    m_config->writeSettings({ConfigurationFixture::settingRow(), ConfigurationFixture::settingRow("COB=0x202;Type=0;Quantity=8")});
+    m_config->writeSettings({ConfigurationFixture::settingRow(),
+                             ConfigurationFixture::settingRow("COB=0x202;Type=0;Quantity=8")});
     const ImageResult composed = ImageComposer::composeConfiguration(m_config->folder());
     QVERIFY2(composed.ok, qPrintable(composed.error));
-    const Run update = runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", "unused.sim", m_config->binPath({})});
+    const Run update =
+        runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", "unused.sim", m_config->binPath({})});
     QVERIFY2(update.exitCode == 0, qPrintable(update.err));
 }
 
@@ -109,12 +113,14 @@ void TestSerUpdateReadImage::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("mentions");
-    QTest::newRow("folder missing") << QStringList{"/dev/null", "--read-image"} << "--read-image needs a folder";
+    QTest::newRow("folder missing") << QStringList{"/dev/null", "--read-image"}
+                                    << "--read-image needs a folder";
     QTest::newRow("more than the port")
         << QStringList{"/dev/null", "NO", "--read-image", "out"} << "--read-image takes only the port, got 2";
     QTest::newRow("no port") << QStringList{"--read-image", "out"} << "got 0";
     QTest::newRow("start without read")
-        << QStringList{"/dev/null", "FW", "NO", "NO", "NO", "fw.sim", "bin/", "--start"} << "--start goes only";
+        << QStringList{"/dev/null", "FW", "NO", "NO", "NO", "fw.sim", "bin/", "--start"}
+        << "--start goes only";
 }
 
 void TestSerUpdateReadImage::usageErrors()
@@ -140,7 +146,8 @@ void TestSerUpdateReadImage::readsBackWhatAnUpdateWrote()
     QFETCH(QStringList, options);
     QFETCH(bool, started);
     const bool badReplies = options.contains("--trace");
-    QVERIFY2(m_sim->start(badReplies ? QStringList{"--fault", "badsum:2"} : QStringList{}), qPrintable(m_sim->problem()));
+    QVERIFY2(m_sim->start(badReplies ? QStringList{"--fault", "badsum:2"} : QStringList{}),
+             qPrintable(m_sim->problem()));
     updateDevice();
     if (badReplies)
         options[1] = m_dir->filePath(options[1]);
@@ -179,7 +186,9 @@ void TestSerUpdateReadImage::emptyListReadsNoBank2()
     m_config->writeParGen("CAN_Baud=3");
     const ImageResult composed = ImageComposer::composeConfiguration(m_config->folder());
     QVERIFY(composed.ok);
-    QCOMPARE(runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", "unused.sim", m_config->binPath({})}).exitCode, 0);
+    QCOMPARE(
+        runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", "unused.sim", m_config->binPath({})}).exitCode,
+        0);
     const Run run = runSerUpdate({m_sim->port(), "--read-image", readFolder()});
     QVERIFY(m_sim->stop());
     QCOMPARE(run.exitCode, 0);
@@ -206,7 +215,9 @@ void TestSerUpdateReadImage::noConfiguration()
         UpdateFolder files;
         QByteArray bank1(2048, '\x11');
         QVERIFY(files.lay(m_dir->filePath("damaged"), "fw", bank1, QByteArray()));
-        QCOMPARE(runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", files.firmware(), files.images()}).exitCode, 0);
+        QCOMPARE(
+            runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", files.firmware(), files.images()}).exitCode,
+            0);
     }
     const Run run = runSerUpdate({m_sim->port(), "--read-image", readFolder()});
     QVERIFY(m_sim->stop());
@@ -224,7 +235,8 @@ void TestSerUpdateReadImage::failedReadWritesNothing_data()
     QTest::addColumn<QString>("mentions");
     QTest::newRow("silent device") << QStringList{"--fault", "silent:0"} << false << 6 << "after 2 attempts";
     // The update takes 10 frames (8 + 1 blocks and the start frame), bank 1 another 8.
-    QTest::newRow("silent after bank 1") << QStringList{"--fault", "silent:18"} << true << 6 << "block at 0x050000";
+    QTest::newRow("silent after bank 1")
+        << QStringList{"--fault", "silent:18"} << true << 6 << "block at 0x050000";
     QTest::newRow("no device") << QStringList{} << false << 4 << "INIT: Device Not Found";
 }
 
