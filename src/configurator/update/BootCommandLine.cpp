@@ -43,12 +43,17 @@ QString BootCommandLine::imageFolder(const QString &Path_Configuration)
 
 QString BootCommandLine::updaterProgram(const QString &Path_Exe)
 {
+    return programBeside(Path_Exe, QStringLiteral("SER_40723_Update"));
+}
+
+QString BootCommandLine::programBeside(const QString &Path_Exe, const QString &name)
+{
 #ifdef Q_OS_WIN
-    const QString name = QStringLiteral("SER_40723_Update.exe");
+    const QString file = name + QStringLiteral(".exe");
 #else
-    const QString name = QStringLiteral("SER_40723_Update");
+    const QString &file = name;
 #endif
-    return QDir::toNativeSeparators(QDir(Path_Exe).filePath(name));
+    return QDir::toNativeSeparators(QDir(Path_Exe).filePath(file));
 }
 
 QString BootCommandLine::compose(const QString &systemLocation, int option, bool readBack,

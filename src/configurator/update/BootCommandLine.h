@@ -21,6 +21,8 @@ public:
     static QString imageFolder(const QString &Path_Configuration);
     // SER_40723_Update beside the configurator's executable.
     static QString updaterProgram(const QString &Path_Exe);
+    // A program of the tool set beside the configurator's executable (".exe" added on Windows).
+    static QString programBeside(const QString &Path_Exe, const QString &name);
 
     static QString compose(const QString &systemLocation, int option, bool readBack,
                            const QString &Path_Master, const QString &Path_Configuration);

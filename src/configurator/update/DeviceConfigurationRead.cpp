@@ -1,5 +1,6 @@
 #include "DeviceConfigurationRead.h"
 
+#include "BootCommandLine.h"
 #include "ConfigurationFiles.h"
 #include "ImageDecomposer.h"
 #include "ImageSource.h"
@@ -26,12 +27,7 @@ DeviceConfigurationRead::~DeviceConfigurationRead() = default;
 
 QString DeviceConfigurationRead::toolProgram(const QString &Path_Exe)
 {
-#ifdef Q_OS_WIN
-    const QString name = QStringLiteral("ser-update.exe");
-#else
-    const QString name = QStringLiteral("ser-update");
-#endif
-    return QDir(Path_Exe).filePath(name);
+    return BootCommandLine::programBeside(Path_Exe, QStringLiteral("ser-update"));
 }
 
 void DeviceConfigurationRead::start(const QString &program, const QString &port,

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int margin = 16;
-constexpr int buttonWidth = 250;
+constexpr int buttonWidth = 232;
 
 std::optional<QString> askName(QWidget *parent, const LanguageTable &texts)
 {

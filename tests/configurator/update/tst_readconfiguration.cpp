@@ -6,12 +6,12 @@
 #include "ReadConfigurationPanel.h"
 #include "SimDevice.h"
 #include "TFBoot.h"
+#include "ToolProcess.h"
 #include "ToolRunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -285,11 +285,9 @@ void TestReadConfiguration::readsTheSimulatorEndToEnd()
     state->Path_Exe = bin;
     SimDevice sim(folder->path());
     QVERIFY2(sim.start(), qPrintable(sim.problem()));
-    QProcess update;
-    update.start(QDir(bin).filePath("ser-update"),
-                 {sim.port(), "NO", "NO", "PW", "NO", "unused.sim", folder->filePath("source/bin/")});
-    QVERIFY(update.waitForFinished(60000));
-    QCOMPARE(update.exitCode(), 0);
+    const ToolProcess::Run update = ToolProcess::run(
+        "ser-update", {sim.port(), "NO", "NO", "PW", "NO", "unused.sim", folder->filePath("source/bin/")});
+    QVERIFY2(update.exitCode == 0, qPrintable(update.err));
 
     ports = {{QStringLiteral("ttySIM"), sim.port()}};
     startRead("From Device");

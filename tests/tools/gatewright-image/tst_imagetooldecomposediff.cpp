@@ -1,13 +1,13 @@
 #include "Bank1Layout.h"
 #include "ConfigurationFixture.h"
 #include "ImageComposer.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -15,27 +15,11 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using ToolRun = ToolProcess::Run;
 
 ToolRun runTool(const QStringList &arguments)
 {
-    ToolRun run;
-    QProcess process;
-    process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        run.err = "the tool did not finish";
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return ToolProcess::run(QStringLiteral("gatewright-image"), arguments, 30000);
 }
 
 QString sampleRequests()
@@ -62,6 +46,8 @@ private slots:
     void diffJson();
     void diffErrors_data();
     void diffErrors();
+    void helpAndUsage_data();
+    void helpAndUsage();
 
 private:
     ConfigurationFixture
@@ -270,6 +256,32 @@ void TestImageToolDecomposeDiff::diffErrors()
     const ToolRun run = runTool(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(mentions), qPrintable(run.err));
+}
+
+void TestImageToolDecomposeDiff::helpAndUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("general help") << QStringList{"--help"} << 0
+                                  << "decompose [--force] [--lenient] IMAGE_DIR OUT_DIR";
+    QTest::newRow("decompose help") << QStringList{"decompose", "--help"} << 0 << "cannot keep the mnemonics";
+    QTest::newRow("diff help") << QStringList{"diff", "-h"} << 0
+                               << "Exit codes: 0 A and B give the same image";
+    QTest::newRow("decompose one folder")
+        << QStringList{"decompose", "x"} << 2 << "an image folder and an output";
+    QTest::newRow("decompose unknown option")
+        << QStringList{"decompose", "--json", "x", "y"} << 2 << "unknown option \"--json\" for decompose";
+}
+
+void TestImageToolDecomposeDiff::helpAndUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, mentions);
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((exitCode == 0 ? run.out : run.err).contains(mentions), qPrintable(run.out + run.err));
 }
 
 QTEST_GUILESS_MAIN(TestImageToolDecomposeDiff)

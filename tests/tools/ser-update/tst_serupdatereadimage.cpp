@@ -4,38 +4,22 @@
 #include "ImageDecomposer.h"
 #include "ImageSource.h"
 #include "SimDevice.h"
+#include "ToolProcess.h"
 #include "UpdateFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolProcess::Run;
 
 Run runSerUpdate(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath(QStringLiteral("ser-update")), arguments);
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(2000);
-        run.err = QStringLiteral("ser-update did not end");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return ToolProcess::run(QStringLiteral("ser-update"), arguments);
 }
 
 QByteArray readAll(const QString &path)
