@@ -456,7 +456,7 @@ void TestCobTableWindow::enterJump_data()
     QTest::newRow("request: last column to next row") << Kind::Request << true << 4 << 11 << 5 << 1;
     QTest::newRow("request: row 500 wraps to row 1") << Kind::Request << true << 500 << 11 << 1 << 1;
     QTest::newRow("setting: row 500 wraps to row 1") << Kind::Setting << true << 500 << 7 << 1 << 1;
-    QTest::newRow("row-number column stays") << Kind::Request << true << 9 << 0 << 9 << 0;
+    QTest::newRow("row numbers are never current") << Kind::Request << true << 9 << 0 << 9 << 2;
     QTest::newRow("jump off") << Kind::Request << false << 4 << 2 << 4 << 2;
     QTest::newRow("setting: jump off at row 500") << Kind::Setting << false << 500 << 7 << 500 << 7;
 }
