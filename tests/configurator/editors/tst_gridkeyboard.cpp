@@ -162,6 +162,16 @@ void TestGridKeyboard::dropDownReachedByClickTakesUpAndDown()
     press(Qt::Key_Tab);
     QCOMPARE(sga->currentIndex(), model.index(2, 6));
     QCOMPARE(model.cell(3, 5), QString("Input Status"));
+
+    // Escape abandons a pick made in an open list.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(sga->currentIndex(), type);
+    press(Qt::Key_Down);
+    QCOMPARE(model.cell(3, 5), QString("Holding Register"));
+    press(Qt::Key_Escape);
+    QCOMPARE(model.cell(3, 5), QString("Input Status"));
+    QTRY_VERIFY(!sga->indexWidget(type));
+    QVERIFY(window->isVisible());
 }
 
 void TestGridKeyboard::downOutsideAnOpenListMovesToTheNextRow()
