@@ -125,9 +125,16 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
         QTableView::keyPressEvent(event);
         return;
     }
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        // Ctrl+Tab leaves the table for the window's buttons, as in other tables.
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     const bool tab = isPlainKey(event, Qt::Key_Tab);
-    const bool backtab = isPlainKey(event, Qt::Key_Backtab) ||
-                         (tab && (event->modifiers() & Qt::ShiftModifier));
+    const bool backtab =
+        isPlainKey(event, Qt::Key_Backtab) || (tab && (event->modifiers() & Qt::ShiftModifier));
     if (tab || backtab) {
         const QModelIndex target = moveCursor(backtab ? MovePrevious : MoveNext, event->modifiers());
         if (target.isValid()) {
@@ -186,7 +193,8 @@ QModelIndex GridTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
 void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (grid && current.isValid() && grid->columns().at(current.column()).editor == GridColumn::Editor::RowNumber &&
+    if (grid && current.isValid() &&
+        grid->columns().at(current.column()).editor == GridColumn::Editor::RowNumber &&
         grid->dataColumnCount() >= 1)
         selectionModel()->setCurrentIndex(current.siblingAtColumn(1), QItemSelectionModel::ClearAndSelect);
 }

@@ -57,7 +57,7 @@ QList<LanguageFileReader::Entry> LanguageFileReader::parseText(const QString &te
 }
 
 QList<LanguageFileReader::Entry> LanguageFileReader::readFile(const QString &filePath, QString *errorText,
-                                                             QString *locale)
+                                                              QString *locale)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -75,9 +75,10 @@ QList<LanguageFileReader::Entry> LanguageFileReader::readFile(const QString &fil
 
 QString LanguageFileReader::parseLocale(const QString &text)
 {
-    static const QRegularExpression line(
-        QStringLiteral("^[ \\t]*LOCALE[ \\t]*=[ \\t]*([A-Za-z]{2,3}(?:[_-][A-Za-z]{2})?)[ \\t\\r]*(?:/#/[^\\r\\n]*)?\\r?$"),
-        QRegularExpression::MultilineOption);
+    static const QRegularExpression line(QStringLiteral("^[ \\t]*LOCALE[ \\t]*=[ \\t]*"
+                                                        "([A-Za-z]{2,3}(?:[_-][A-Za-z]{2})?)" // it, pt_BR
+                                                        "[ \\t\\r]*(?:/#/[^\\r\\n]*)?\\r?$"), // note
+                                         QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = line.match(text);
     return match.hasMatch() ? match.captured(1).replace(QLatin1Char('-'), QLatin1Char('_')) : QString();
 }

@@ -18,8 +18,9 @@ bool QtTranslations::use(const QString &locale)
     if (locale.isEmpty() || locale == QLatin1String("en"))
         return true;
     // The system's Qt translations first, then a "translations" folder beside the program.
-    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
+    const QStringList folders{
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
     for (const QString &folder : folders) {
         if (translator.load(QStringLiteral("qtbase_") + locale, folder)) {
             installed = QCoreApplication::installTranslator(&translator);

@@ -1,4 +1,5 @@
 #include "ConfiguratorState.h"
+#include "EditorFixture.h"
 #include "GridTableModel.h"
 #include "MessageBox.h"
 #include "TFCOB_Request_723.h"
@@ -17,8 +18,7 @@
 
 // The table editors used from the keyboard as a person entering a configuration does: keys go to
 // whichever widget has the focus, as they would on a desktop.
-enum class Kind { Request, Setting };
-Q_DECLARE_METATYPE(Kind)
+using Kind = EditorFixture::Table;
 
 class TestGridKeyboard : public QObject {
     Q_OBJECT
@@ -46,36 +46,22 @@ private:
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static QTableView *table(CobTableWindow &window);
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ConfiguratorState> state;
+    std::unique_ptr<EditorFixture> fixture;
 };
 
 void TestGridKeyboard::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    state = std::make_unique<ConfiguratorState>();
-    state->setExeFolder(dir->path());
-    state->Path_Configuration = dir->path();
-    state->Set_Files();
-    state->Lang_Table.Fill_Default_Language();
-    MessageBox::scriptAnswers();
+    fixture = std::make_unique<EditorFixture>();
 }
 
 void TestGridKeyboard::cleanup()
 {
-    MessageBox::stopScripting();
-    state.reset();
-    dir.reset();
+    fixture.reset();
 }
 
 std::unique_ptr<CobTableWindow> TestGridKeyboard::open(Kind kind)
 {
-    std::unique_ptr<CobTableWindow> window;
-    if (kind == Kind::Request)
-        window = std::make_unique<TFCOB_Request_723>(*state);
-    else
-        window = std::make_unique<TFCOB_Setting_723>(*state);
-    window->show();
+    std::unique_ptr<CobTableWindow> window = fixture->openTable(kind);
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
         qWarning("the window did not become active");
@@ -110,13 +96,14 @@ void TestGridKeyboard::keyboardEntryOfARowStaysInItsRow_data()
     const QString down = QStringLiteral("<Down>");
     QTest::newRow("COB Request")
         << Kind::Request
-        << QStringList{"0x181", tab,  down,   tab, "7",  tab,  "100",   tab, down, down, down, tab,  "2",
-                       tab,     "<Space>", tab, down, down, tab, "1000", tab, "3",  tab,  "Door", tab}
-        << QStringList{"0x181", "CAN 2.0A (11 bits)", "7", "100", "Holding Register", "2", "Y", "10", "1000", "3",
-                       "Door"};
+        << QStringList{"0x181", tab,       down, tab,  "7",  tab, "100",  tab, down, down, down,   tab, "2",
+                       tab,     "<Space>", tab,  down, down, tab, "1000", tab, "3",  tab,  "Door", tab}
+        << QStringList{
+               "0x181", "CAN 2.0A (11 bits)", "7", "100", "Holding Register", "2", "Y", "10", "1000", "3",
+               "Door"};
     QTest::newRow("COB Setting") << Kind::Setting
-                                 << QStringList{"0x201", tab, down, down, tab, "3",     tab,
-                                                "40",    tab, down, tab,  "16", tab,   "Lamps", tab}
+                                 << QStringList{"0x201", tab,  down, down, tab, "3",     tab, "40",
+                                                tab,     down, tab,  "16", tab, "Lamps", tab}
                                  << QStringList{"0x201", "CAN 2.0B (29 bits)", "3", "40", "Coil Status", "16",
                                                 "Lamps"};
 }
@@ -263,7 +250,8 @@ void TestGridKeyboard::tabSkipsTheRowNumbers_data()
     QTest::newRow("back from column 1") << Kind::Setting << false << true << 4 << 1 << 3 << 7;
     QTest::newRow("editing: back from column 1") << Kind::Setting << true << true << 4 << 1 << 3 << 7;
     QTest::newRow("row 500 wraps to row 1") << Kind::Setting << false << false << 500 << 7 << 1 << 1;
-    QTest::newRow("back from row 1 wraps to row 500") << Kind::Request << false << true << 1 << 1 << 500 << 11;
+    QTest::newRow("back from row 1 wraps to row 500")
+        << Kind::Request << false << true << 1 << 1 << 500 << 11;
     QTest::newRow("from the check box") << Kind::Request << false << false << 2 << 7 << 2 << 8;
 }
 
@@ -340,6 +328,12 @@ void TestGridKeyboard::escapeTwiceKeepsTheWindowAndTheRows()
     QVERIFY(window->isVisible());
     QCOMPARE(model.cell(1, 1), QString("0x181"));
 
+    // Ctrl+Tab leaves the table for the buttons.
+    table(*window)->setFocus();
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(QApplication::focusWidget() != table(*window));
+    QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+
     // Cancel still closes at once.
     QTest::mouseClick(window->findChild<QPushButton *>("Btn_Cancel"), Qt::LeftButton);
     QVERIFY(!window->isVisible());
@@ -358,7 +352,7 @@ void TestGridKeyboard::columnsFitTheirTextsInItalian()
     QFETCH(Kind, kind);
     auto window = open(kind);
     const int englishWidth = window->width();
-    state->Lang_Table.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng"));
+    fixture->state().Lang_Table.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng"));
     window->Set_Lang();
 
     QTableView *sga = table(*window);

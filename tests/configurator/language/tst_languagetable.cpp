@@ -240,7 +240,8 @@ void TestLanguageTable::locale_data()
         << "Italiano" << QByteArray("LOCALE = fr\n") << "fr";
     QTest::newRow("shipped language without the line") << "italiano" << QByteArray("STR0 = Inizio\n") << "it";
     QTest::newRow("unknown language without the line") << "Klingon" << QByteArray("STR0 = x\n") << "en";
-    QTest::newRow("a text entry is no locale line") << "Klingon" << QByteArray("STR0 = LOCALE = de\n") << "en";
+    QTest::newRow("a text entry is no locale line")
+        << "Klingon" << QByteArray("STR0 = LOCALE = de\n") << "en";
     QTest::newRow("malformed line ignored") << "Klingon" << QByteArray("LOCALE = d\n") << "en";
     QTest::newRow("missing file") << "Nothing" << QByteArray() << "en";
 }

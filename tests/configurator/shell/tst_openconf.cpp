@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 
 namespace {
 

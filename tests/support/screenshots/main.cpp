@@ -20,11 +20,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 #include <QTextStream>
 #include <functional>
 
