@@ -91,8 +91,9 @@ QPixmap mainWindowNotice(ShellFixture &fixture)
     TFGatewrightFirmWare &window = fixture.window();
     ConfiguratorState &state = fixture.state();
     const QString opened = state.Project_Name;
-    ConfigurationFolders::open(state, QStringLiteral("Bottling line 4 - CAN gateway of the north warehouse, "
-                                                     "second floor"));
+    ConfigurationFolders::open(
+        state, QStringLiteral("Bottling line 4 - CAN gateway of the north warehouse, second floor, "
+                              "packaging and shipping department, pumps, valves and temperature probes"));
     window.Set_Lang();
     QMetaObject::invokeMethod(&window, "Version_Checked", Q_ARG(bool, true));
     const QPixmap result = picture(&window);
