@@ -1,5 +1,6 @@
 #include "DecomposeCommand.h"
 
+#include "CommandArguments.h"
 #include "ConfigurationFiles.h"
 #include "ImageDecomposer.h"
 #include "ImageSource.h"
@@ -48,24 +49,15 @@ DecomposeCommand::DecomposeCommand(QTextStream &out, QTextStream &err) : m_out(o
 
 int DecomposeCommand::run(const QStringList &arguments)
 {
-    bool force = false;
-    bool lenient = false;
-    bool optionsEnded = false;
-    QStringList paths;
-    for (const QString &argument : arguments) {
-        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-")
-            paths.append(argument);
-        else if (argument == u"--")
-            optionsEnded = true;
-        else if (argument == u"--help" || argument == u"-h")
-            return m_out << help(), Success;
-        else if (argument == u"--force")
-            force = true;
-        else if (argument == u"--lenient")
-            lenient = true;
-        else
-            return usageError(QStringLiteral("unknown option \"%1\" for decompose.").arg(argument));
-    }
+    const CommandArguments parsed =
+        CommandArguments::parse(arguments, {QStringLiteral("--force"), QStringLiteral("--lenient")});
+    if (parsed.help)
+        return m_out << help(), Success;
+    if (!parsed.unknownOption.isEmpty())
+        return usageError(QStringLiteral("unknown option \"%1\" for decompose.").arg(parsed.unknownOption));
+    const QStringList &paths = parsed.paths;
+    const bool force = parsed.flags.contains(QStringLiteral("--force"));
+    const bool lenient = parsed.flags.contains(QStringLiteral("--lenient"));
     if (paths.size() != 2)
         return usageError(QStringLiteral("decompose takes an image folder and an output folder."));
 

@@ -1,5 +1,6 @@
 #include "DiffCommand.h"
 
+#include "CommandArguments.h"
 #include "DiffReport.h"
 #include "ImageDiff.h"
 #include "ImageSource.h"
@@ -37,21 +38,13 @@ DiffCommand::DiffCommand(QTextStream &out, QTextStream &err) : m_out(out), m_err
 
 int DiffCommand::run(const QStringList &arguments)
 {
-    bool json = false;
-    bool optionsEnded = false;
-    QStringList paths;
-    for (const QString &argument : arguments) {
-        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-")
-            paths.append(argument);
-        else if (argument == u"--")
-            optionsEnded = true;
-        else if (argument == u"--help" || argument == u"-h")
-            return m_out << help(), Same;
-        else if (argument == u"--json")
-            json = true;
-        else
-            return trouble(QStringLiteral("unknown option \"%1\" for diff.").arg(argument), true);
-    }
+    const CommandArguments parsed = CommandArguments::parse(arguments, {QStringLiteral("--json")});
+    if (parsed.help)
+        return m_out << help(), Same;
+    if (!parsed.unknownOption.isEmpty())
+        return trouble(QStringLiteral("unknown option \"%1\" for diff.").arg(parsed.unknownOption), true);
+    const QStringList &paths = parsed.paths;
+    const bool json = parsed.flags.contains(QStringLiteral("--json"));
     if (paths.size() != 2)
         return trouble(QStringLiteral("diff takes two folders."), true);
 
