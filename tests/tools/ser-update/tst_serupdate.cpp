@@ -81,8 +81,8 @@ private:
     QString m_firmware;
     QString m_images;
     const QByteArray m_firmwareBytes = bytesOf(1000, 7);
-    const QByteArray m_bank1Bytes = bytesOf(2048, 11);
-    const QByteArray m_bank2Bytes = bytesOf(96, 5);
+    const QByteArray m_bank1Bytes = UpdateFolder::bank1(3, 11);
+    const QByteArray m_bank2Bytes = UpdateFolder::bank2(3, 5);
 };
 
 void TestSerUpdate::initTestCase()

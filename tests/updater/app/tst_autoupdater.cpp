@@ -19,8 +19,8 @@ const QByteArray firmwareBytes = [] {
         bytes[i] = char(i * 13 + 1);
     return bytes;
 }();
-const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("end of bank 1");
-const QByteArray bank2Bytes = QByteArray(100, char(0x21));
+const QByteArray bank1Bytes = UpdateFolder::bank1(3, 0x5A);
+const QByteArray bank2Bytes = UpdateFolder::bank2(3, 0x21);
 
 } // namespace
 
@@ -294,7 +294,7 @@ void TestAutoUpdater::readBackDifference_data()
                               << QStringList{"W fw", "record", "R fw"};
     QTest::newRow("bank 1") << QStringList{"NO", "NO", "PW", "PR"} << "flip:1" << int(StatusText::Project)
                             << QStringList{"W b1", "R b1"};
-    QTest::newRow("bank 2") << QStringList{"NO", "NO", "PW", "PR"} << "flip:3" << int(StatusText::Project)
+    QTest::newRow("bank 2") << QStringList{"NO", "NO", "PW", "PR"} << "flip:9" << int(StatusText::Project)
                             << QStringList{"W b1", "R b1", "W b2", "R b2"};
 }
 
@@ -325,8 +325,8 @@ void TestAutoUpdater::missingFiles_data()
                               << int(UpdateResult::FirmwareFailed);
     QTest::newRow("bank 1") << "bin/bank1.bin" << int(StatusText::Project) << QStringList{"W fw", "record"}
                             << int(UpdateResult::ConfigurationFailed);
-    QTest::newRow("bank 2") << "bin/bank2.bin" << int(StatusText::Project)
-                            << QStringList{"W fw", "record", "W b1"}
+    // Nothing of the image is sent while a file of the pair is missing.
+    QTest::newRow("bank 2") << "bin/bank2.bin" << int(StatusText::Project) << QStringList{"W fw", "record"}
                             << int(UpdateResult::ConfigurationFailed);
 }
 

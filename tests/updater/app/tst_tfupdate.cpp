@@ -30,8 +30,8 @@ const QByteArray firmwareBytes = [] {
         bytes[i] = char(i * 7 + 3);
     return bytes;
 }();
-const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("bank one");
-const QByteArray bank2Bytes = QByteArray(90, char(0x21));
+const QByteArray bank1Bytes = UpdateFolder::bank1(2, 0x5A);
+const QByteArray bank2Bytes = UpdateFolder::bank2(2, 0x21);
 
 QByteArray readFile(const QString &path)
 {
@@ -273,9 +273,9 @@ void TestTFUpdate::missingFile_data()
     QTest::newRow("bank 1") << QStringList{"FW", "NO", "PW", "NO"} << "bin/bank1.bin"
                             << QStringList{"OK", "OK", "File Project not found"}
                             << QStringList{"W fw", "record"} << 6;
-    QTest::newRow("bank 2 after bank 1")
-        << QStringList{"NO", "NO", "PW", "PR"} << "bin/bank2.bin"
-        << QStringList{"OK", "Not Used", "File Project not found"} << QStringList{"W b1", "R b1"} << 6;
+    // Nothing of the image is sent while a file of the pair is missing.
+    QTest::newRow("bank 2") << QStringList{"NO", "NO", "PW", "PR"} << "bin/bank2.bin"
+                            << QStringList{"OK", "Not Used", "File Project not found"} << QStringList{} << 6;
     QTest::newRow("firmware") << QStringList{"FW", "FR", "PW", "PR"} << "MASTER/sim40723.sim"
                               << QStringList{"OK", "File Firmware not found", "Waiting..."} << QStringList{}
                               << 5;
