@@ -66,6 +66,7 @@ private slots:
     void lowerCaseWords();
     void failures_data();
     void failures();
+    void mixedImagePairSendsNothing();
     void retriedBlockIsReported();
     void quiet_data();
     void quiet();
@@ -268,6 +269,17 @@ void TestSerUpdate::failures()
         QVERIFY(m_sim->stop());
         QVERIFY(!m_sim->frames().contains(startFrame));
     }
+}
+
+void TestSerUpdate::mixedImagePairSendsNothing()
+{
+    QVERIFY(UpdateFolder::writeFile(m_dir->filePath("bin/bank2.bin"), UpdateFolder::bank2(4, 5)));
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    const Run run = runSerUpdate(arguments({"NO", "NO", "PW", "PR"}, {}), 40000);
+    QCOMPARE(run.exitCode, 6);
+    QVERIFY2(run.err.contains("PROJECT: Error") && run.err.contains("do not belong together"), qPrintable(run.err));
+    QVERIFY(m_sim->stop());
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), QStringList{});
 }
 
 void TestSerUpdate::retriedBlockIsReported()

@@ -60,6 +60,7 @@ private slots:
     void nothingRequested();
     void missingFile_data();
     void missingFile();
+    void mixedImagePairSendsNothing();
     void deviceNotFound_data();
     void deviceNotFound();
     void progressBarMoves();
@@ -305,6 +306,22 @@ void TestTFUpdate::missingFile()
     QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
     QCOMPARE(SimDevice::frameKinds(m_sim->frames()), frames);
     QVERIFY2(!m_sim->frames().contains("000000004100"), "the application is not started");
+}
+
+void TestTFUpdate::mixedImagePairSendsNothing()
+{
+    // A bank1.bin that counts one record more than bank2.bin holds.
+    QVERIFY(UpdateFolder::writeFile(m_dir->filePath("bin/bank1.bin"), UpdateFolder::bank1(3, 0x5A)));
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto window = makeWindow({"NO", "NO", "PW", "PR"});
+    QVERIFY(runToEnd(*window));
+    QLabel *project = line(*window, "LProj");
+    QCOMPARE(project->text(), QString("Error"));
+    QCOMPARE(textColour(project), Red);
+    QVERIFY2(project->toolTip().contains("do not belong together"), qPrintable(project->toolTip()));
+    QCOMPARE(window->exitCode(), 6);
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), QStringList{});
 }
 
 void TestTFUpdate::deviceNotFound_data()
