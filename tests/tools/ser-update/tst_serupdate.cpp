@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -71,7 +74,9 @@ private slots:
     void quiet_data();
     void quiet();
     void trace();
+    void interruptCancelsCleanly_data();
     void interruptCancelsCleanly();
+    void traceIntoFifo();
 
 private:
     QStringList arguments(const QStringList &words, const QStringList &options = {}) const;
@@ -350,8 +355,17 @@ void TestSerUpdate::trace()
     QVERIFY(!lines.at(firstAnswer).endsWith("O.K."));
 }
 
+void TestSerUpdate::interruptCancelsCleanly_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one SIGTERM") << 1;
+    // What `timeout` sends: the second signal used to end the program before its clean-up.
+    QTest::newRow("two SIGTERMs in a row") << 2;
+}
+
 void TestSerUpdate::interruptCancelsCleanly()
 {
+    QFETCH(int, count);
     // A paced line and a larger file keep the read-back running long enough to interrupt it.
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
     QVERIFY(UpdateFolder::writeFile(m_firmware, bytesOf(40 * 256, 3)));
@@ -367,13 +381,38 @@ void TestSerUpdate::interruptCancelsCleanly()
     }
     QVERIFY2(out.contains("FIRMWARE: Read in Progress..."), out.constData());
     QVERIFY(readBackFiles().size() == 1);
-    process.terminate();
+    for (int i = 0; i < count; ++i)
+        process.terminate();
     QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardError().contains("Update cancelled"));
     QVERIFY(readBackFiles().isEmpty());
     QVERIFY(m_sim->stop());
     QVERIFY(!m_sim->frames().contains(startFrame));
+}
+
+void TestSerUpdate::traceIntoFifo()
+{
+    // A log goes where it is named; a FIFO (or a device) in that place must stay what it is.
+    const QString fifo = m_dir->filePath("trace.fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    const Run run = runSerUpdate(arguments({"NO", "NO", "PW", "NO"}, {"--trace", fifo}));
+    QCOMPARE(run.exitCode, 0);
+    QByteArray received;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(reader, buffer, sizeof buffer)) > 0)
+        received.append(buffer, got);
+    ::close(reader);
+    QVERIFY2(received.contains("  TX  ") && received.contains("  RX  O.K."), received.left(300).constData());
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QVERIFY(m_sim->stop());
 }
 
 QTEST_GUILESS_MAIN(TestSerUpdate)
