@@ -120,9 +120,9 @@ QString AtomicFile::write(const QString &path, const QByteArray &data)
     const QByteArray target = QFile::encodeName(path);
     const QFileInfo info(path);
     // A name no other file uses, hidden, in the same folder so that the rename stays on one disk.
-    const QString temporary =
-        info.dir().filePath(QStringLiteral(".%1.%2.tmp")
-                                .arg(info.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
+    const QString temporary = info.dir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(info.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
     const QByteArray encodedTemporary = QFile::encodeName(temporary);
 
     int error = createAndFill(encodedTemporary, data, permissionsFor(target));

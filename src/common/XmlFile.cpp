@@ -45,7 +45,8 @@ bool XmlFile::load(const QString &path, QDomDocument &document, QString &error)
     return parse(*content, QDir::toNativeSeparators(path), document, error);
 }
 
-bool XmlFile::parse(const QByteArray &content, const QString &shownPath, QDomDocument &document, QString &error)
+bool XmlFile::parse(const QByteArray &content, const QString &shownPath, QDomDocument &document,
+                    QString &error)
 {
     qint64 line = 0;
     qint64 column = 0;

@@ -17,7 +17,8 @@ public:
     // names the file and, for a syntax error, the line and column.
     static bool load(const QString &path, QDomDocument &document, QString &error);
     // The same for bytes already read; shownPath names them in the error.
-    static bool parse(const QByteArray &content, const QString &shownPath, QDomDocument &document, QString &error);
+    static bool parse(const QByteArray &content, const QString &shownPath, QDomDocument &document,
+                      QString &error);
     // Index of the first character that XML 1.0 cannot hold (a control character other than tab,
     // line feed and carriage return, U+FFFE, U+FFFF, a surrogate without its partner), or -1.
     // A file that held one would be rejected whole by every reader.

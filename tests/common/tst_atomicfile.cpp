@@ -69,9 +69,10 @@ void TestAtomicFile::systemFailureKeepsPreviousFile()
         QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                       QFileDevice::ReadOther | QFileDevice::ExeOther));
 
-    const QString error =
-        ChildRun::run([path] { return AtomicFile::write(path, QByteArray(6000, 'n')); }, {sizeLimit, readOnlyFolder});
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString error = ChildRun::run([path] { return AtomicFile::write(path, QByteArray(6000, 'n')); },
+                                        {sizeLimit, readOnlyFolder});
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
     QFile file(path);

@@ -32,7 +32,8 @@ QString shown(const QString &path)
 
 bool isImageFile(const QString &name)
 {
-    return name.compare(Bank1Name, Qt::CaseInsensitive) == 0 || name.compare(Bank2Name, Qt::CaseInsensitive) == 0;
+    return name.compare(Bank1Name, Qt::CaseInsensitive) == 0 ||
+           name.compare(Bank2Name, Qt::CaseInsensitive) == 0;
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -46,10 +47,10 @@ bool sameFile(const QString &a, const QString &b)
 
 // The bin folder and the names of the helper folders beside it.
 struct Places {
-    QString bin;      // .../bin
-    QString parent;   // the configuration folder
-    QString newStem;  // ".bin.new-"
-    QString oldStem;  // ".bin.old-"
+    QString bin;     // .../bin
+    QString parent;  // the configuration folder
+    QString newStem; // ".bin.new-"
+    QString oldStem; // ".bin.old-"
     QString fresh() const { return freshName(newStem); }
     QString aside() const { return freshName(oldStem); }
 
@@ -73,7 +74,8 @@ Places placesOf(const QString &binFolder)
 void clearHelperFolder(const QString &folder, const QString &bin)
 {
     const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : entries) {
         const QString path = dir.filePath(name);
         if (isImageFile(name) || sameFile(path, QDir(bin).filePath(name)))

@@ -104,7 +104,8 @@ void SettingsFile::Read_Setting(ConfiguratorState &state)
 {
     // A file that is not a regular file, or is far too large, counts as unreadable.
     QString error;
-    decode(BoundedFile::read(filePath(state.Path_Exe), BoundedFile::TextLimit, error).value_or(QByteArray()), state);
+    decode(BoundedFile::read(filePath(state.Path_Exe), BoundedFile::TextLimit, error).value_or(QByteArray()),
+           state);
 }
 
 void SettingsFile::decode(const QByteArray &content, ConfiguratorState &state)

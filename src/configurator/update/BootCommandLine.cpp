@@ -64,8 +64,8 @@ QStringList BootCommandLine::arguments(const QString &systemLocation, int option
                                        const QString &Path_Master, const QString &Path_Configuration)
 {
     // The port and the option words hold no quotes: split from the same text as compose().
-    QStringList list =
-        WindowsCommandLine::split(UpdateOptions::Update_Options(deviceArgument(systemLocation) + blank, option, readBack));
+    QStringList list = WindowsCommandLine::split(
+        UpdateOptions::Update_Options(deviceArgument(systemLocation) + blank, option, readBack));
     list << firmwareFile(Path_Master) << imageFolder(Path_Configuration);
     return list;
 }

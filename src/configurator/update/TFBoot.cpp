@@ -228,8 +228,8 @@ void TFBoot::Btn_UpdateClick()
         BootCommandLine::compose(CB_COM_Port->currentData().toString(), state.Update_Option, state.Read_Back,
                                  state.Path_Master, state.Path_Configuration);
     const QStringList arguments =
-        BootCommandLine::arguments(CB_COM_Port->currentData().toString(), state.Update_Option, state.Read_Back,
-                                   state.Path_Master, state.Path_Configuration);
+        BootCommandLine::arguments(CB_COM_Port->currentData().toString(), state.Update_Option,
+                                   state.Read_Back, state.Path_Master, state.Path_Configuration);
     if (startProgram)
         startProgram(BootCommandLine::updaterProgram(state.Path_Exe), Parameter, arguments, 0);
 }

@@ -396,7 +396,8 @@ bool AutoUpdater::imagePairUsable()
     for (const int bank : {1, 2}) {
         if (!QFileInfo(bankFile(bank)).isFile()) {
             fail(Project, StatusText::FileNotFound,
-                 QStringLiteral("No configuration image file %1").arg(QDir::toNativeSeparators(bankFile(bank))));
+                 QStringLiteral("No configuration image file %1")
+                     .arg(QDir::toNativeSeparators(bankFile(bank))));
             return false;
         }
     }

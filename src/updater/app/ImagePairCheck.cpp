@@ -37,7 +37,10 @@ QString ImagePairCheck::problem(const QString &bank1Path, const QString &bank2Pa
     if (!bank1)
         return error;
     if (bank1->size() != Bank1Size)
-        return QStringLiteral("%1 holds %2 bytes instead of %3").arg(bank1Name).arg(bank1->size()).arg(Bank1Size);
+        return QStringLiteral("%1 holds %2 bytes instead of %3")
+            .arg(bank1Name)
+            .arg(bank1->size())
+            .arg(Bank1Size);
     if (byteSum(*bank1, ChecksumOffset) != littleEndian32(*bank1, ChecksumOffset))
         return QStringLiteral("The checksum of %1 does not match its contents").arg(bank1Name);
 

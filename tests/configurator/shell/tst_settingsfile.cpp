@@ -247,10 +247,17 @@ void TestSettingsFile::everyListedNameSurvivesTheSettings()
     QTemporaryDir dir;
     const QString projects = dir.filePath("PROJECTS");
     QVERIFY(QDir().mkpath(projects));
-    const QList<QByteArray> folderNames = {
-        "Plain",         "R&D <1> 'x'",        "Pr\xC3\xBC" "fstand", "Plant \xF0\x9F\x8F\xAD",
-        "bad \xEF\xBF\xBE", "bad \xEF\xBF\xBF", "not UTF-8 \xFF\xFE", "surrogate \xED\xA0\x80",
-        "  lead",        "\xC2\x85 next line"};
+    const QList<QByteArray> folderNames = {"Plain",
+                                           "R&D <1> 'x'",
+                                           "Pr\xC3\xBC"
+                                           "fstand",
+                                           "Plant \xF0\x9F\x8F\xAD",
+                                           "bad \xEF\xBF\xBE",
+                                           "bad \xEF\xBF\xBF",
+                                           "not UTF-8 \xFF\xFE",
+                                           "surrogate \xED\xA0\x80",
+                                           "  lead",
+                                           "\xC2\x85 next line"};
     for (const QByteArray &name : folderNames)
         QCOMPARE(::mkdir((QFile::encodeName(projects) + '/' + name).constData(), 0755), 0);
 

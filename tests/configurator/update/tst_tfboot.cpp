@@ -91,11 +91,10 @@ void TestTFBoot::init()
     state->Lang_Table.Fill_Default_Language();
     calls.clear();
     ports = linuxPorts({"ttyS0"});
-    dialog =
-        std::make_unique<TFBoot>(*state, [this](const QString &NomeSW, const QString &Parameter,
-                                                const QStringList &arguments, int tipo) {
-            calls.append({NomeSW, Parameter, arguments, tipo});
-        });
+    dialog = std::make_unique<TFBoot>(*state, [this](const QString &NomeSW, const QString &Parameter,
+                                                     const QStringList &arguments, int tipo) {
+        calls.append({NomeSW, Parameter, arguments, tipo});
+    });
     dialog->setPortLister([this] { return ports; });
     MessageBox::scriptAnswers();
 }

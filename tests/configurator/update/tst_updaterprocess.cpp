@@ -120,15 +120,15 @@ void TestUpdaterProcess::argumentsArriveIntact_data()
                                                           "/tmp/$HOME;x/MASTER/sim40723.sim",
                                                           "/tmp/a&b|c`d`/PROJECTS/*/bin/"};
     // A legal file-name character here, which the Windows text cannot carry.
-    QTest::newRow("double quotes in the folders")
-        << "/tmp/the \"main\" one/MASTER"
-        << "/tmp/x/PROJECTS/Plant \"B\"" << 0 << QStringList{"/dev/ttyS2",
-                                                            "FW",
-                                                            "FR",
-                                                            "PW",
-                                                            "PR",
-                                                            "/tmp/the \"main\" one/MASTER/sim40723.sim",
-                                                            "/tmp/x/PROJECTS/Plant \"B\"/bin/"};
+    QTest::newRow("double quotes in the folders") << "/tmp/the \"main\" one/MASTER"
+                                                  << "/tmp/x/PROJECTS/Plant \"B\"" << 0
+                                                  << QStringList{"/dev/ttyS2",
+                                                                 "FW",
+                                                                 "FR",
+                                                                 "PW",
+                                                                 "PR",
+                                                                 "/tmp/the \"main\" one/MASTER/sim40723.sim",
+                                                                 "/tmp/x/PROJECTS/Plant \"B\"/bin/"};
 }
 
 void TestUpdaterProcess::argumentsArriveIntact()

@@ -302,7 +302,8 @@ void TestGatewrightImage::composeKilledAtEveryStep()
     QFETCH(bool, newPair);
     const QDir configuration(m_config->folder());
     const auto pair = [this] {
-        return QByteArrayList{readAll(m_config->binPath("bank1.bin")), readAll(m_config->binPath("bank2.bin"))};
+        return QByteArrayList{readAll(m_config->binPath("bank1.bin")),
+                              readAll(m_config->binPath("bank2.bin"))};
     };
     m_config->writeRequests({ConfigurationFixture::requestRow()});
     if (hadImage) {

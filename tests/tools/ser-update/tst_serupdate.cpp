@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <memory>
 
 namespace {
 
@@ -282,7 +282,8 @@ void TestSerUpdate::mixedImagePairSendsNothing()
     QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
     const Run run = runSerUpdate(arguments({"NO", "NO", "PW", "PR"}, {}), 40000);
     QCOMPARE(run.exitCode, 6);
-    QVERIFY2(run.err.contains("PROJECT: Error") && run.err.contains("do not belong together"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("PROJECT: Error") && run.err.contains("do not belong together"),
+             qPrintable(run.err));
     QVERIFY(m_sim->stop());
     QCOMPARE(SimDevice::frameKinds(m_sim->frames()), QStringList{});
 }

@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -715,13 +715,14 @@ void TestTarmSer::unusableRequestsAreRefused()
         result = link.write_mem_ext(2, dim);
     } else if (request.startsWith("write firmware") || request == "write bank 2 too large") {
         const qint64 size = request == "write firmware too large" ? 0x1C000 + 1
-                            : request == "write firmware 4 GiB"  ? (qint64(1) << 32) + 256
-                                                                 : 32768 + 1;
+                            : request == "write firmware 4 GiB"   ? (qint64(1) << 32) + 256
+                                                                  : 32768 + 1;
         QFile sparse(dir.filePath("large.bin"));
         QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
         sparse.close();
         link.filename = sparse.fileName();
-        result = request == "write bank 2 too large" ? link.write_mem_prg(2, dim) : link.write_mem_prg(0, dim);
+        result =
+            request == "write bank 2 too large" ? link.write_mem_prg(2, dim) : link.write_mem_prg(0, dim);
     } else if (request == "read too long") {
         link.filename = dir.filePath("read.b79");
         result = link.read_mem_prg(1, 0x8000 + 1);
