@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,30 +24,6 @@ QString cannotWrite(const QString &path, const QString &reason)
 {
     return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
-
-// Closes the descriptor when it goes out of scope, unless release() took it.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    // Closes now; returns the error of close (0 when none).
-    int closeNow()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 // Writes all bytes, continuing after partial writes and interruptions. Returns 0 or errno.
 int writeAll(int fd, const QByteArray &data)
@@ -92,7 +70,7 @@ mode_t permissionsFor(const QByteArray &target)
 
 int createAndFill(const QByteArray &path, const QByteArray &data, mode_t mode)
 {
-    Descriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+    FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
     if (file.get() < 0)
         return errno;
     int error = fillAndSync(file.get(), data);
@@ -140,7 +118,8 @@ QString AtomicFile::write(const QString &path, const QByteArray &data)
 
 void AtomicFile::syncFolder(const QString &folder)
 {
-    Descriptor directory(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directory(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0)
         ::fsync(directory.get());
 }

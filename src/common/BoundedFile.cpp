@@ -1,5 +1,7 @@
 #include "BoundedFile.h"
 
+#include "FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -31,25 +33,11 @@ QString judge(const QString &path, const struct stat &status, qint64 maxBytes)
     return {};
 }
 
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(const QString &path)
-        // Non-blocking, so that opening a FIFO without a writer returns at once.
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
-    {
-    }
-    ~ReadDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ReadDescriptor(const ReadDescriptor &) = delete;
-    ReadDescriptor &operator=(const ReadDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+// Non-blocking, so that opening a FIFO without a writer returns at once.
+int openForReading(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
 
 } // namespace
 
@@ -63,7 +51,7 @@ QString BoundedFile::check(const QString &path, qint64 maxBytes)
 
 std::optional<QByteArray> BoundedFile::read(const QString &path, qint64 maxBytes, QString &error)
 {
-    const ReadDescriptor file(path);
+    const FileDescriptor file(openForReading(path));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
         error = cannotRead(path, systemReason(errno));
