@@ -56,14 +56,30 @@ QList<LanguageFileReader::Entry> LanguageFileReader::parseText(const QString &te
     return entries;
 }
 
-QList<LanguageFileReader::Entry> LanguageFileReader::readFile(const QString &filePath, QString *errorText)
+QList<LanguageFileReader::Entry> LanguageFileReader::readFile(const QString &filePath, QString *errorText,
+                                                              QString *locale)
 {
     // Not a regular file, or far larger than any real language file: English stays.
     QString error;
     const std::optional<QByteArray> content = BoundedFile::read(filePath, BoundedFile::TextLimit, error);
     if (errorText)
         *errorText = error;
-    return content ? parseText(TextFileDecoder::decode(*content)) : QList<Entry>();
+    if (!content)
+        return {};
+    const QString text = TextFileDecoder::decode(*content);
+    if (locale)
+        *locale = parseLocale(text);
+    return parseText(text);
+}
+
+QString LanguageFileReader::parseLocale(const QString &text)
+{
+    static const QRegularExpression line(QStringLiteral("^[ \\t]*LOCALE[ \\t]*=[ \\t]*"
+                                                        "([A-Za-z]{2,3}(?:[_-][A-Za-z]{2})?)" // it, pt_BR
+                                                        "[ \\t\\r]*(?:/#/[^\\r\\n]*)?\\r?$"), // note
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(text);
+    return match.hasMatch() ? match.captured(1).replace(QLatin1Char('-'), QLatin1Char('_')) : QString();
 }
 
 QString LanguageFileReader::trimmedOfControls(const QString &text)
