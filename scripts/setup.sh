@@ -28,5 +28,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
-cmake --build build -j"$(nproc)"
+build_dir="${BUILD_DIR:-build}"
+read -r -a extra_options <<<"${GW_CMAKE_OPTIONS:-}"
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${extra_options[@]}" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"

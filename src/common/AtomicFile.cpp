@@ -1,18 +1,125 @@
 #include "AtomicFile.h"
 
-#include <QSaveFile>
+#include "FileDescriptor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Writes all bytes, continuing after partial writes and interruptions. Returns 0 or errno.
+int writeAll(int fd, const QByteArray &data)
+{
+    const char *next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        next += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Fills the open, empty file and makes sure its bytes reached the disk. Returns 0 or errno.
+int fillAndSync(int fd, const QByteArray &data)
+{
+    if (const int error = writeAll(fd, data))
+        return error;
+    if (::fsync(fd) != 0)
+        return errno;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return errno;
+    return status.st_size == data.size() ? 0 : EIO;
+}
+
+// Permission bits the replacement should carry: those of the file it replaces, so a save does
+// not widen or narrow who may read it; a new file gets the usual bits less the umask.
+mode_t permissionsFor(const QByteArray &target)
+{
+    struct stat status {};
+    if (::stat(target.constData(), &status) == 0 && S_ISREG(status.st_mode))
+        return status.st_mode & 07777;
+    return 0666;
+}
+
+int createAndFill(const QByteArray &path, const QByteArray &data, mode_t mode)
+{
+    FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (file.get() < 0)
+        return errno;
+    int error = fillAndSync(file.get(), data);
+    if (error == 0 && mode != 0666)
+        error = ::fchmod(file.get(), mode) == 0 ? 0 : errno;
+    const int closeError = file.closeNow();
+    return error ? error : closeError;
+}
+
+} // namespace
+
+QString AtomicFile::createNew(const QString &path, const QByteArray &data)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int error = createAndFill(encoded, data, 0666);
+    if (error == 0)
+        return {};
+    if (error != EEXIST)
+        ::unlink(encoded.constData());
+    return cannotWrite(path, systemReason(error));
+}
 
 QString AtomicFile::write(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    const QByteArray target = QFile::encodeName(path);
+    const QFileInfo info(path);
+    // A name no other file uses, hidden, in the same folder so that the rename stays on one disk.
+    const QString temporary = info.dir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(info.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
+    const QByteArray encodedTemporary = QFile::encodeName(temporary);
+
+    int error = createAndFill(encodedTemporary, data, permissionsFor(target));
+    if (error == EEXIST)
+        return cannotWrite(path, systemReason(error));
+    if (error == 0 && ::rename(encodedTemporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(encodedTemporary.constData());
+        return cannotWrite(path, systemReason(error));
     }
-    if (!file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    syncFolder(info.absolutePath());
     return {};
+}
+
+void AtomicFile::syncFolder(const QString &folder)
+{
+    FileDescriptor directory(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0)
+        ::fsync(directory.get());
 }

@@ -3,10 +3,21 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces a file whole: the data goes to a temporary file beside the target, which is renamed
-// over it only when everything was written. A failed save leaves the previous file untouched.
+// Replaces a file whole: the data goes to a temporary file beside the target; every write is
+// checked, the file is flushed to the disk and its size checked, and only then is it renamed over
+// the target. On any failure the temporary file is removed and the previous file stays byte for
+// byte as it was.
 class AtomicFile {
 public:
-    // Returns an empty text on success, otherwise the reason, naming the file.
+    // Returns an empty text on success, otherwise "Cannot write FILE: REASON" with the system's
+    // reason (for example "No space left on device").
     static QString write(const QString &path, const QByteArray &data);
+
+    // Writes data to a new file that must not exist yet (no file, no link under that name), flushed
+    // to the disk. The building block of write; also used to lay out a whole folder before it is
+    // put in place. Returns an empty text or the reason as write does.
+    static QString createNew(const QString &path, const QByteArray &data);
+
+    // Flushes a folder's entries (names created, renamed or removed) to the disk. Best effort.
+    static void syncFolder(const QString &folder);
 };

@@ -9,7 +9,8 @@
 void ModalDriver::onNextModal(std::function<void(QWidget *)> action, int timeoutMs)
 {
     *served = false;
-    auto *poll = new QTimer;
+    // Owned by the application, so that a timer still waiting when the test ends is freed with it.
+    auto *poll = new QTimer(QCoreApplication::instance());
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     // Any modal open now is not the one the coming click opens.

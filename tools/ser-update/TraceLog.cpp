@@ -1,7 +1,5 @@
 #include "TraceLog.h"
 
-#include "AtomicFile.h"
-
 #include <QDateTime>
 
 TraceLog::TraceLog(const QString &path) : m_path(path) {}
@@ -52,7 +50,18 @@ void TraceLog::addTraffic(LinkTraffic kind, const QByteArray &bytes, qint64 msec
     }
 }
 
-QString TraceLog::save() const
+QString TraceLog::save()
 {
-    return AtomicFile::write(m_path, m_text);
+    // A log is written where it is, never replaced: the name may be a terminal, a FIFO or a
+    // device node (--trace /dev/stderr), which a rename would swap for a plain file.
+    if (!m_file.isOpen()) {
+        m_file.setFileName(m_path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            return QStringLiteral("Cannot write %1: %2").arg(m_path, m_file.errorString());
+    }
+    const bool written = m_file.write(m_text) == m_text.size();
+    m_text.clear();
+    if (!written)
+        return QStringLiteral("Cannot write %1: %2").arg(m_path, m_file.errorString());
+    return {};
 }

@@ -3,11 +3,12 @@
 #include "LinkTraffic.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // A timestamped log of the line: every frame sent ("TX"), every answer taken ("RX") and every
 // wait that ended without an answer ("--"). Printable characters are kept, other bytes are
-// written as <HH>. The file is written whole when the run ends.
+// written as <HH>. Lines are gathered and written to the file, in place, at each save().
 class TraceLog {
 public:
     explicit TraceLog(const QString &path);
@@ -15,8 +16,9 @@ public:
     void addNote(const QString &text);
     void addTraffic(LinkTraffic kind, const QByteArray &bytes, qint64 msecsSinceEpoch);
 
-    // Returns an empty text or the reason the file could not be written.
-    QString save() const;
+    // Writes the lines gathered since the last save; the first save opens the file and empties
+    // it. Returns an empty text or the reason the file could not be written.
+    QString save();
 
     static QByteArray printable(const QByteArray &bytes);
 
@@ -25,4 +27,5 @@ private:
 
     QString m_path;
     QByteArray m_text;
+    QFile m_file;
 };

@@ -1,5 +1,7 @@
 #include "XmlText.h"
 
+#include "XmlFile.h"
+
 #include <QDomElement>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -11,28 +13,15 @@ bool isXmlWhiteSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-bool isPlainXmlChar(char16_t u)
-{
-    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
-}
-
 } // namespace
 
 int XmlText::firstUnstorable(const QString &text, Place place)
 {
-    const int length = int(text.size());
-    for (int i = 0; i < length; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
-            ++i; // a character beyond the basic plane, stored as a pair
-            continue;
-        }
-        if (!isPlainXmlChar(c.unicode()))
-            return i;
-        if (place == Place::Element && c == u'\r')
-            return i;
-    }
-    return -1;
+    const int bad = XmlFile::firstUnstorable(text);
+    const int carriageReturn = place == Place::Element ? int(text.indexOf(u'\r')) : -1;
+    if (bad < 0 || carriageReturn < 0)
+        return std::max(bad, carriageReturn);
+    return std::min(bad, carriageReturn);
 }
 
 void XmlText::writeTextElement(QXmlStreamWriter &writer, const QString &name, const QString &text)

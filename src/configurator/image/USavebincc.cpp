@@ -1,9 +1,9 @@
 #include "USavebincc.h"
 
-#include "AtomicFile.h"
 #include "Bank1Layout.h"
 #include "Bank2Layout.h"
 #include "CodeTables.h"
+#include "ImagePairFolder.h"
 #include "IntegerText.h"
 #include "ListRow.h"
 #include "XmlFile.h"
@@ -273,31 +273,8 @@ bool USavebincc::Save_Bin(const QString &binFolder)
         m_error = QStringLiteral("There is no composed configuration image to write.");
         return false;
     }
-    const QDir folder(binFolder);
-    if (!folder.mkpath(QStringLiteral("."))) {
-        m_error = QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(binFolder));
-        return false;
-    }
-    const QString bank1Path = folder.filePath(QStringLiteral("bank1.bin"));
-    const QString bank2Path = folder.filePath(QStringLiteral("bank2.bin"));
-
-    // Kept to put back if bank2.bin cannot follow, so the folder never holds a mixed pair.
-    QFile previousFile(bank1Path);
-    const bool hadBank1 = previousFile.open(QIODevice::ReadOnly);
-    const QByteArray previousBank1 = hadBank1 ? previousFile.readAll() : QByteArray();
-    previousFile.close();
-
-    QString error = AtomicFile::write(bank1Path, m_bank1);
+    const QString error = ImagePairFolder::replace(binFolder, m_bank1, m_bank2);
     if (!error.isEmpty()) {
-        m_error = error;
-        return false;
-    }
-    error = AtomicFile::write(bank2Path, m_bank2);
-    if (!error.isEmpty()) {
-        if (hadBank1)
-            AtomicFile::write(bank1Path, previousBank1);
-        else
-            QFile::remove(bank1Path);
         m_error = error;
         return false;
     }

@@ -23,9 +23,9 @@ public:
 
     // Composes both images. On failure returns false, leaves both images empty and sets errorText().
     bool Create_Bin();
-    // Writes bank1.bin and bank2.bin into binFolder, creating it when missing. Each file is
-    // replaced whole; when the second cannot be written the first gets its previous contents back.
-    // On failure returns false and sets errorText().
+    // Writes bank1.bin and bank2.bin into binFolder, creating it when missing. The pair is
+    // replaced as one (ImagePairFolder): afterwards the folder holds the whole old pair or the
+    // whole new one. On failure returns false and sets errorText() to the system's reason.
     bool Save_Bin(const QString &binFolder);
 
     const QString &errorText() const { return m_error; }

@@ -1,8 +1,8 @@
 #include "LanguageFileReader.h"
 
+#include "BoundedFile.h"
 #include "TextFileDecoder.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -59,15 +59,14 @@ QList<LanguageFileReader::Entry> LanguageFileReader::parseText(const QString &te
 QList<LanguageFileReader::Entry> LanguageFileReader::readFile(const QString &filePath, QString *errorText,
                                                               QString *locale)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (errorText)
-            *errorText = QStringLiteral("Cannot read %1: %2").arg(filePath, file.errorString());
-        return {};
-    }
+    // Not a regular file, or far larger than any real language file: English stays.
+    QString error;
+    const std::optional<QByteArray> content = BoundedFile::read(filePath, BoundedFile::TextLimit, error);
     if (errorText)
-        errorText->clear();
-    const QString text = TextFileDecoder::decode(file.readAll());
+        *errorText = error;
+    if (!content)
+        return {};
+    const QString text = TextFileDecoder::decode(*content);
     if (locale)
         *locale = parseLocale(text);
     return parseText(text);

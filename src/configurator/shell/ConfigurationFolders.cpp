@@ -48,7 +48,12 @@ QStringList ConfigurationFolders::Load_Existing_Configuration(const QString &pat
     // the hidden attribute.
     QStringList names = QDir(pathProjects).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &name) { return !ProjectName::isUsable(name); }),
+                               [&pathProjects](const QString &name) {
+                                   // A name the system's encoding cannot carry back (bytes that are
+                                   // not valid text) reads as a folder that does not exist.
+                                   return !ProjectName::isUsable(name) ||
+                                          !QFileInfo(QDir(pathProjects).filePath(name)).isDir();
+                               }),
                 names.end());
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);

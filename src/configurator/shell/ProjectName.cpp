@@ -1,5 +1,7 @@
 #include "ProjectName.h"
 
+#include "XmlFile.h"
+
 #include <QRegularExpression>
 
 bool ProjectName::isUsable(const QString &name)
@@ -19,6 +21,10 @@ bool ProjectName::isUsable(const QString &name)
 
 bool ProjectName::hasForbiddenCharacter(const QString &name)
 {
+    // The name is stored in the settings file: a character XML cannot hold would make the whole
+    // file unreadable on the next start.
+    if (XmlFile::firstUnstorable(name) >= 0)
+        return true;
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || forbidden.contains(c))

@@ -1,8 +1,10 @@
 #include "SettingsFile.h"
 
 #include "AtomicFile.h"
+#include "BoundedFile.h"
 #include "ConfiguratorState.h"
 #include "IntegerText.h"
+#include "XmlFile.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -100,9 +102,10 @@ QString SettingsFile::filePath(const QString &pathExe)
 
 void SettingsFile::Read_Setting(ConfiguratorState &state)
 {
-    QFile file(filePath(state.Path_Exe));
-    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    decode(content, state);
+    // A file that is not a regular file, or is far too large, counts as unreadable.
+    QString error;
+    decode(BoundedFile::read(filePath(state.Path_Exe), BoundedFile::TextLimit, error).value_or(QByteArray()),
+           state);
 }
 
 void SettingsFile::decode(const QByteArray &content, ConfiguratorState &state)
@@ -110,7 +113,8 @@ void SettingsFile::decode(const QByteArray &content, ConfiguratorState &state)
     state.Path_Configuration.clear();
     QDomDocument document;
     // An unreadable or malformed file leaves the document empty: every value takes its default.
-    if (!document.setContent(content))
+    QString error;
+    if (!XmlFile::parse(content, QString(), document, error))
         document.clear();
     // The first node counts as the root whatever its name; a declaration or a comment in front
     // of the real root therefore hides every group.
@@ -132,7 +136,10 @@ QByteArray SettingsFile::compose(const ConfiguratorState &state)
             root.appendChild(group);
         }
         QDomElement element = document.createElement(QString::fromLatin1(value.element));
-        element.appendChild(document.createTextNode(value.write(state)));
+        // A text XML cannot hold (a language named after an odd file, say) is left out: written
+        // raw it would make the whole file unreadable, and every setting would be lost.
+        const QString text = value.write(state);
+        element.appendChild(document.createTextNode(XmlFile::firstUnstorable(text) < 0 ? text : QString()));
         group.appendChild(element);
     }
     return document.toByteArray(-1);

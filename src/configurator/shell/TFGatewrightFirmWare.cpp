@@ -225,8 +225,8 @@ void TFGatewrightFirmWare::Create_Windows()
     FCOB_Setting_723 = new TFCOB_Setting_723(state, this);
     FBoot = new TFBoot(
         state,
-        [this](const QString &NomeSW, const QString &Parameter, int tipo) {
-            Start_Program(NomeSW, Parameter, tipo);
+        [this](const QString &NomeSW, const QString &Parameter, const QStringList &arguments, int tipo) {
+            Start_Program(NomeSW, Parameter, arguments, tipo);
         },
         this);
 }
@@ -401,11 +401,12 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
     Show_Status_Lines();
 }
 
-void TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)
+void TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter,
+                                         const QStringList &arguments, int tipo)
 {
     // The updater always shows its window here: a desktop program cannot be asked to start hidden.
     Q_UNUSED(tipo);
-    const UpdaterProcess::Result run = UpdaterProcess::Start_Program(NomeSW, Parameter, this);
+    const UpdaterProcess::Result run = UpdaterProcess::Start_Program(NomeSW, Parameter, arguments, this);
     if (run.outcome == UpdaterProcess::Outcome::NotStarted)
         MessageBox::error(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this,
                           run.failure);

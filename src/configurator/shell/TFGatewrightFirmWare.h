@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 class ConfiguratorState;
 class PictureButton;
@@ -34,7 +35,8 @@ public:
     QString Save_Setting();
     // Starts the program NomeSW with the command-line text Parameter and waits until it ends, at
     // most 150 s, with the windows painted but taking no input. tipo 0 shows the program normally.
-    void Start_Program(const QString &NomeSW, const QString &Parameter, int tipo);
+    void Start_Program(const QString &NomeSW, const QString &Parameter, const QStringList &arguments,
+                       int tipo);
     // The version check the timer runs; tests point it at their own server.
     VersionCheck &versionCheck() { return *Version_Check; }
 

@@ -1,6 +1,7 @@
 #include "BootCommandLine.h"
 
 #include "UpdateOptions.h"
+#include "WindowsCommandLine.h"
 
 #include <QDir>
 
@@ -62,4 +63,14 @@ QString BootCommandLine::compose(const QString &systemLocation, int option, bool
     const QString port = deviceArgument(systemLocation) + blank;
     return UpdateOptions::Update_Options(port, option, readBack) + quoted(firmwareFile(Path_Master)) + blank +
            quoted(imageFolder(Path_Configuration));
+}
+
+QStringList BootCommandLine::arguments(const QString &systemLocation, int option, bool readBack,
+                                       const QString &Path_Master, const QString &Path_Configuration)
+{
+    // The port and the option words hold no quotes: split from the same text as compose().
+    QStringList list = WindowsCommandLine::split(
+        UpdateOptions::Update_Options(deviceArgument(systemLocation) + blank, option, readBack));
+    list << firmwareFile(Path_Master) << imageFolder(Path_Configuration);
+    return list;
 }

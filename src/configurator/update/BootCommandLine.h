@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The command line the configurator gives the updater: the port's device, the four option words,
 // the firmware file and the folder of the configuration image, in the form a Windows process
@@ -26,4 +27,9 @@ public:
 
     static QString compose(const QString &systemLocation, int option, bool readBack,
                            const QString &Path_Master, const QString &Path_Configuration);
+    // The same seven arguments as a list, the paths exactly as they are. The text above cannot
+    // carry a path that holds a double quote (a legal file-name character on Linux); where the
+    // program gets its arguments as a list, this list is what it is given.
+    static QStringList arguments(const QString &systemLocation, int option, bool readBack,
+                                 const QString &Path_Master, const QString &Path_Configuration);
 };

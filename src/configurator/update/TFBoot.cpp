@@ -262,6 +262,9 @@ void TFBoot::Btn_UpdateClick()
     const QString Parameter =
         BootCommandLine::compose(CB_COM_Port->currentData().toString(), state.Update_Option, state.Read_Back,
                                  state.Path_Master, state.Path_Configuration);
+    const QStringList arguments =
+        BootCommandLine::arguments(CB_COM_Port->currentData().toString(), state.Update_Option,
+                                   state.Read_Back, state.Path_Master, state.Path_Configuration);
     if (startProgram)
-        startProgram(BootCommandLine::updaterProgram(state.Path_Exe), Parameter, 0);
+        startProgram(BootCommandLine::updaterProgram(state.Path_Exe), Parameter, arguments, 0);
 }

@@ -18,9 +18,11 @@ class ReadConfigurationPanel;
 class TFBoot : public QDialog {
     Q_OBJECT
 public:
-    // Starts a program (full path) with a command-line text and waits for it; tipo 0 asks for
-    // its window shown normally. The main window's Start_Program.
-    using StartProgram = std::function<void(const QString &NomeSW, const QString &Parameter, int tipo)>;
+    // Starts a program (full path) with a command-line text, or the same as an argument list
+    // where the program takes a list, and waits for it; tipo 0 asks for its window shown
+    // normally. The main window's Start_Program.
+    using StartProgram = std::function<void(const QString &NomeSW, const QString &Parameter,
+                                            const QStringList &arguments, int tipo)>;
 
     TFBoot(ConfiguratorState &state, StartProgram startProgram, QWidget *parent = nullptr);
 

@@ -63,6 +63,19 @@ UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, cons
 UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, const QString &Parameter,
                                                      QObject *owner, const Limits &limits)
 {
+    return Start_Program(NomeSW, Parameter, WindowsCommandLine::split(Parameter), owner, limits);
+}
+
+UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, const QString &Parameter,
+                                                     const QStringList &arguments, QObject *owner)
+{
+    return Start_Program(NomeSW, Parameter, arguments, owner, Limits());
+}
+
+UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, const QString &Parameter,
+                                                     const QStringList &arguments, QObject *owner,
+                                                     const Limits &limits)
+{
     const QString reason = unstartableReason(NomeSW);
     if (!reason.isEmpty())
         return {Outcome::NotStarted, failure(NomeSW, reason)};
@@ -70,7 +83,13 @@ UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, cons
     auto *process = new QProcess(owner);
     process->setObjectName(QStringLiteral("UpdaterProcess"));
     process->setProgram(NomeSW);
-    process->setArguments(WindowsCommandLine::split(Parameter));
+#ifdef Q_OS_WIN
+    Q_UNUSED(arguments);
+    process->setNativeArguments(Parameter);
+#else
+    Q_UNUSED(Parameter);
+    process->setArguments(arguments);
+#endif
     // The program's output goes where the configurator's goes: a pipe nobody reads would fill
     // up and stop the program.
     process->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -29,6 +30,13 @@ public:
     static Result Start_Program(const QString &NomeSW, const QString &Parameter, QObject *owner);
     static Result Start_Program(const QString &NomeSW, const QString &Parameter, QObject *owner,
                                 const Limits &limits);
+    // The same with the arguments also as a list. Windows programs get the text as it is; elsewhere
+    // the program gets the list, which carries every path unchanged (the text cannot hold a path
+    // with a double quote).
+    static Result Start_Program(const QString &NomeSW, const QString &Parameter, const QStringList &arguments,
+                                QObject *owner);
+    static Result Start_Program(const QString &NomeSW, const QString &Parameter, const QStringList &arguments,
+                                QObject *owner, const Limits &limits);
 
     // Why the file cannot be started as a program, in a few words; empty when it looks fine.
     static QString unstartableReason(const QString &program);

@@ -1,6 +1,7 @@
 #include "AutoUpdater.h"
 
 #include "FileCompare.h"
+#include "ImagePairCheck.h"
 #include "ReadBackName.h"
 #include "Tarm_SER.h"
 
@@ -185,6 +186,18 @@ QString AutoUpdater::refusal(int answer, const QString &file) const
     return QStringLiteral("The link refused the request because it was busy");
 }
 
+QString AutoUpdater::sizeProblem(const QString &file, quint8 section)
+{
+    const qint64 room = qint64(MemoryMap::area(MemoryMap::ProgramMemory, section)->end) -
+                        MemoryMap::area(MemoryMap::ProgramMemory, section)->first;
+    if (QFileInfo(file).size() <= room)
+        return {};
+    return QStringLiteral("%1 holds %2 bytes, more than the %3 bytes of the memory area it is written into")
+        .arg(QDir::toNativeSeparators(file))
+        .arg(QFileInfo(file).size())
+        .arg(room);
+}
+
 bool AutoUpdater::linkIdle() const
 {
     return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle;
@@ -261,6 +274,11 @@ void AutoUpdater::writeFirmware()
     if (!QFileInfo(file).isFile()) {
         fail(Firmware, StatusText::FileNotFound,
              QStringLiteral("No firmware file %1").arg(QDir::toNativeSeparators(file)));
+        firmwareDone();
+        return;
+    }
+    if (const QString tooLarge = sizeProblem(file, 0); !tooLarge.isEmpty()) {
+        fail(Firmware, StatusText::Error, tooLarge);
         firmwareDone();
         return;
     }
@@ -357,13 +375,11 @@ void AutoUpdater::writeImage(int bank)
         return;
     }
     emit progress(0, 0);
-    const QString file = bankFile(bank);
-    if (!QFileInfo(file).isFile()) {
-        fail(Project, StatusText::FileNotFound,
-             QStringLiteral("No configuration image file %1").arg(QDir::toNativeSeparators(file)));
+    if (bank == 1 && !imagePairUsable()) {
         imageDone();
         return;
     }
+    const QString file = bankFile(bank);
     m_link->filename = file;
     const int answer = m_link->write_mem_prg(quint8(bank), m_length);
     if (answer != 1) {
@@ -373,6 +389,23 @@ void AutoUpdater::writeImage(int bank)
     }
     setStatus(Project, StatusText::WriteInProgress);
     whenTransferEnds(Project, [this, bank] { imageWritten(bank); });
+}
+
+bool AutoUpdater::imagePairUsable()
+{
+    for (const int bank : {1, 2}) {
+        if (!QFileInfo(bankFile(bank)).isFile()) {
+            fail(Project, StatusText::FileNotFound,
+                 QStringLiteral("No configuration image file %1")
+                     .arg(QDir::toNativeSeparators(bankFile(bank))));
+            return false;
+        }
+    }
+    // Nothing of the image is sent unless the two files belong together.
+    const QString problem = ImagePairCheck::problem(bankFile(1), bankFile(2));
+    if (!problem.isEmpty())
+        fail(Project, StatusText::Error, problem);
+    return problem.isEmpty();
 }
 
 void AutoUpdater::imageWritten(int bank)

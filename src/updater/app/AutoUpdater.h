@@ -87,6 +87,8 @@ private:
     void firmwareReadBack();
     void firmwareDone();
     void writeImage(int bank);
+    // Both image files exist and belong together; otherwise the image row shows why.
+    bool imagePairUsable();
     void imageWritten(int bank);
     void readImageBack(int bank);
     void imageReadBack(int bank);
@@ -103,6 +105,8 @@ private:
     bool readBackMatches(int row, const QString &written);
     void removeReadBackFile();
     QString refusal(int answer, const QString &file) const;
+    // Why the file does not fit the program memory area of the section; empty when it does.
+    static QString sizeProblem(const QString &file, quint8 section);
     QString bankFile(int bank) const;
 
     UpdateCommandLine m_fields;

@@ -4,6 +4,7 @@
 #include "Tarm_SER.h"
 
 #include <QDir>
+#include <QFile>
 
 std::vector<ServiceOperation> ServiceOperation::all()
 {
@@ -33,6 +34,9 @@ int ServiceOperation::request(Tarm_SER &link, const QString &file) const
     quint32 length = 0;
     switch (kind) {
     case Kind::Read:
+        // The link creates the file afresh and refuses to write through a name that exists; the
+        // save dialog has already asked before an existing file is replaced.
+        QFile::remove(file);
         link.filename = file;
         // A length of 0 reads the whole area.
         return program ? link.read_mem_prg(section, 0) : link.read_mem_ext(section, 0);

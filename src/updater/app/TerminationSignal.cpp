@@ -17,8 +17,10 @@ std::atomic<int> handlerWriteEnd{-1};
 
 extern "C" void onTerminationSignal(int signalNumber)
 {
-    // The next one is not caught: a program that does not end can still be ended.
-    std::signal(signalNumber, SIG_DFL);
+    // Every signal is caught, also a repeated one: `timeout` and service managers send SIGTERM
+    // more than once, and dying then would skip the clean-up under way (port, read-back file).
+    // The clean-up is bounded in time; SIGKILL still ends the program at once.
+    static_cast<void>(signalNumber);
     const char byte = 1;
     const int fd = handlerWriteEnd.load();
     // Nothing can be done in a handler when the write fails; the signal is then simply lost.

@@ -7,7 +7,7 @@ class QSocketNotifier;
 
 // Turns the first SIGTERM, SIGINT or SIGHUP into a Qt signal on the event loop, so a program can
 // end an operation cleanly (port closed, temporary files removed) instead of dying in the middle
-// of it. A second such signal ends the program at once, as usual. Only one may exist at a time;
+// of it. A repeated signal does the same and never cuts the clean-up short. Only one may exist at a time;
 // on systems without these signals it never fires.
 class TerminationSignal : public QObject {
     Q_OBJECT

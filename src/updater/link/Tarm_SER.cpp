@@ -1,6 +1,7 @@
 #include "Tarm_SER.h"
 
 #include "BootFrames.h"
+#include "BoundedFile.h"
 #include "FirmwareCheckRecord.h"
 #include "MemoryMap.h"
 #include "PortErrorText.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSerialPort>
+#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -130,6 +132,11 @@ int Tarm_SER::prepareTransferLocked(qint32 memory, quint8 section, QIODevice::Op
     const auto found = MemoryMap::area(memory, section);
     if (!found)
         return -2;
+    // A file to send must be a regular file (a FIFO would block here) that fits the area: a
+    // longer one would be cut or wrap around the addresses.
+    if (!mode.testFlag(QIODevice::WriteOnly) &&
+        !BoundedFile::check(filename, qint64(found->end - found->first)).isEmpty())
+        return -2;
     FileHandle.close();
     FileHandle.setFileName(filename);
     if (!FileHandle.open(mode))
@@ -143,9 +150,11 @@ int Tarm_SER::requestRead(qint32 memory, quint8 section, quint32 dim)
     QMutexLocker locker(&m_lock);
     MemoryMap::Area area{};
     if (const int refusal =
-            prepareTransferLocked(memory, section, QIODevice::WriteOnly | QIODevice::Truncate, area);
+            prepareTransferLocked(memory, section, QIODevice::WriteOnly | QIODevice::NewOnly, area);
         refusal != 1)
         return refusal;
+    if (dim > area.end - area.first)
+        return -2;
     setRangeLocked(memory, area.first, dim == 0 ? area.end : area.first + dim);
     beginOperationLocked(ReadBlocks);
     return 1;
@@ -213,10 +222,9 @@ int Tarm_SER::erase_ext_mem()
     QMutexLocker locker(&m_lock);
     if (!acceptsRequestLocked())
         return -1;
-    QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!BoundedFile::check(filename, std::numeric_limits<quint32>::max()).isEmpty())
         return -2;
-    setRangeLocked(MemoryMap::ExternalMemory, 0, quint32(file.size()));
+    setRangeLocked(MemoryMap::ExternalMemory, 0, quint32(QFileInfo(filename).size()));
     beginOperationLocked(EraseSectors);
     return 1;
 }

@@ -44,6 +44,13 @@ void TestProjectName::usable_data()
     QTest::newRow("COM0 is a name") << "COM0" << true;
     QTest::newRow("COM10 is a name") << "COM10" << true;
     QTest::newRow("LPT is a name") << "LPT" << true;
+    // The name is stored in the settings file: characters XML cannot hold would make the whole
+    // file unreadable on the next start.
+    QTest::newRow("U+FFFE") << QString("a") + QChar(0xFFFE) << false;
+    QTest::newRow("U+FFFF") << QString("a") + QChar(0xFFFF) << false;
+    QTest::newRow("lone high surrogate") << QString("a") + QChar(0xD800) + "b" << false;
+    QTest::newRow("lone low surrogate") << QString("a") + QChar(0xDC00) << false;
+    QTest::newRow("character beyond the basic plane") << QString::fromUtf8("Plant \xF0\x9F\x8F\xAD") << true;
     QTest::newRow("device name as a prefix") << "CONFIG" << true;
     QTest::newRow("device name after a letter") << "XCON" << true;
     QTest::newRow("device name with suffix") << "NUL_2" << true;

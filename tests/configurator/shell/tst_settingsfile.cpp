@@ -1,10 +1,13 @@
+#include "ConfigurationFolders.h"
 #include "ConfiguratorState.h"
 #include "SettingsFile.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +64,8 @@ private slots:
     void firstSaveWritesExactDefaults();
     void savedValuesReadBackUnchanged();
     void failedSaveReportsTheFile();
+    void everyListedNameSurvivesTheSettings();
+    void unstorableTextKeepsTheOtherSettings();
 };
 
 // Each value decoded on its own inside an otherwise empty root: the other values keep their
@@ -234,6 +239,60 @@ void TestSettingsFile::savedValuesReadBackUnchanged()
     read.setExeFolder(dir.path());
     SettingsFile::Read_Setting(read);
     QCOMPARE(summary(read), summary(written));
+}
+
+void TestSettingsFile::everyListedNameSurvivesTheSettings()
+{
+    // Folders of every kind of name, made with the raw bytes a file system may hold.
+    QTemporaryDir dir;
+    const QString projects = dir.filePath("PROJECTS");
+    QVERIFY(QDir().mkpath(projects));
+    const QList<QByteArray> folderNames = {"Plain",
+                                           "R&D <1> 'x'",
+                                           "Pr\xC3\xBC"
+                                           "fstand",
+                                           "Plant \xF0\x9F\x8F\xAD",
+                                           "bad \xEF\xBF\xBE",
+                                           "bad \xEF\xBF\xBF",
+                                           "not UTF-8 \xFF\xFE",
+                                           "surrogate \xED\xA0\x80",
+                                           "  lead",
+                                           "\xC2\x85 next line"};
+    for (const QByteArray &name : folderNames)
+        QCOMPARE(::mkdir((QFile::encodeName(projects) + '/' + name).constData(), 0755), 0);
+
+    const QStringList listed = ConfigurationFolders::Load_Existing_Configuration(projects);
+    QVERIFY2(listed.size() >= 5, qPrintable(listed.join(" | ")));
+    for (const QString &name : listed) {
+        QVERIFY2(QFileInfo(QDir(projects).filePath(name)).isDir(), qPrintable(name));
+        ConfiguratorState written = changedState();
+        written.setExeFolder(dir.path());
+        written.Project_Name = name;
+        QCOMPARE(SettingsFile::Save_Setting(written), QString());
+        ConfiguratorState read;
+        read.setExeFolder(dir.path());
+        SettingsFile::Read_Setting(read);
+        QCOMPARE(summary(read), summary(written));
+    }
+    for (const QString &name : listed)
+        QVERIFY2(!name.contains(QChar(0xFFFE)) && !name.contains(QChar(0xFFFF)), qPrintable(name));
+}
+
+void TestSettingsFile::unstorableTextKeepsTheOtherSettings()
+{
+    // A language named after an odd file: that one value is lost, never the whole file.
+    QTemporaryDir dir;
+    ConfiguratorState written = changedState();
+    written.setExeFolder(dir.path());
+    written.Language_Name = QString("Odd") + QChar(0xFFFF);
+    QCOMPARE(SettingsFile::Save_Setting(written), QString());
+    ConfiguratorState read;
+    read.setExeFolder(dir.path());
+    SettingsFile::Read_Setting(read);
+    QCOMPARE(read.Project_Name, written.Project_Name);
+    QCOMPARE(read.Jump_Field_Tables, written.Jump_Field_Tables);
+    QCOMPARE(read.Update_Option, written.Update_Option);
+    QVERIFY(read.Language_Name.isEmpty());
 }
 
 void TestSettingsFile::failedSaveReportsTheFile()

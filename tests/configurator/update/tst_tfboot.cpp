@@ -15,6 +15,7 @@ namespace {
 struct StartCall {
     QString NomeSW;
     QString Parameter;
+    QStringList arguments;
     int tipo;
 };
 
@@ -90,10 +91,10 @@ void TestTFBoot::init()
     state->Lang_Table.Fill_Default_Language();
     calls.clear();
     ports = linuxPorts({"ttyS0"});
-    dialog =
-        std::make_unique<TFBoot>(*state, [this](const QString &NomeSW, const QString &Parameter, int tipo) {
-            calls.append({NomeSW, Parameter, tipo});
-        });
+    dialog = std::make_unique<TFBoot>(*state, [this](const QString &NomeSW, const QString &Parameter,
+                                                     const QStringList &arguments, int tipo) {
+        calls.append({NomeSW, Parameter, arguments, tipo});
+    });
     dialog->setPortLister([this] { return ports; });
     MessageBox::scriptAnswers();
 }
@@ -360,6 +361,11 @@ void TestTFBoot::executeUpdate()
     QCOMPARE(calls.at(0).NomeSW, exe + "/SER_40723_Update");
     QCOMPARE(calls.at(0).Parameter, device + " " + words + "\"" + exe + "/MASTER/sim40723.sim\" \"" + exe +
                                         "/PROJECTS/My Plant/bin/\"");
+    // The same seven arguments as a list, which is what the updater is given on this system.
+    QStringList arguments = {device};
+    arguments << words.split(' ', Qt::SkipEmptyParts) << exe + "/MASTER/sim40723.sim"
+              << exe + "/PROJECTS/My Plant/bin/";
+    QCOMPARE(calls.at(0).arguments, arguments);
     QCOMPARE(calls.at(0).tipo, 0);
     QCOMPARE(state->Update_Option, option);
     QCOMPARE(state->Read_Back, ticked);

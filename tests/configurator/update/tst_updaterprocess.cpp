@@ -119,6 +119,16 @@ void TestUpdaterProcess::argumentsArriveIntact_data()
                                                           "NO",
                                                           "/tmp/$HOME;x/MASTER/sim40723.sim",
                                                           "/tmp/a&b|c`d`/PROJECTS/*/bin/"};
+    // A legal file-name character here, which the Windows text cannot carry.
+    QTest::newRow("double quotes in the folders") << "/tmp/the \"main\" one/MASTER"
+                                                  << "/tmp/x/PROJECTS/Plant \"B\"" << 0
+                                                  << QStringList{"/dev/ttyS2",
+                                                                 "FW",
+                                                                 "FR",
+                                                                 "PW",
+                                                                 "PR",
+                                                                 "/tmp/the \"main\" one/MASTER/sim40723.sim",
+                                                                 "/tmp/x/PROJECTS/Plant \"B\"/bin/"};
 }
 
 void TestUpdaterProcess::argumentsArriveIntact()
@@ -129,7 +139,8 @@ void TestUpdaterProcess::argumentsArriveIntact()
     QFETCH(QStringList, arguments);
 
     const QString text = BootCommandLine::compose("/dev/ttyS2", option, true, master, configuration);
-    const UpdaterProcess::Result run = UpdaterProcess::Start_Program(PROBE_PATH, text, &owner);
+    const QStringList list = BootCommandLine::arguments("/dev/ttyS2", option, true, master, configuration);
+    const UpdaterProcess::Result run = UpdaterProcess::Start_Program(PROBE_PATH, text, list, &owner);
     QCOMPARE(run.outcome, UpdaterProcess::Outcome::Ended);
     QVERIFY(run.failure.isEmpty());
     QCOMPARE(probeArguments(), arguments);

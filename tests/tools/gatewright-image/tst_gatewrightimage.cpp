@@ -10,22 +10,49 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
 struct ToolRun {
     int exitCode = -1;
+    bool killed = false;
     QByteArray out;
     QByteArray err;
 };
 
-ToolRun runTool(const QStringList &arguments)
+// How the tool is started: the step a test kills it at, a file-size limit that makes writes fail
+// as on a full disk.
+struct ToolSetup {
+    QByteArray killAt;
+    qint64 fileSizeLimit = -1;
+};
+
+ToolRun runTool(const QStringList &arguments, const ToolSetup &setup = {})
 {
     ToolRun run;
     QProcess process;
+    if (!setup.killAt.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("GATEWRIGHT_KILL_AT", QString::fromLatin1(setup.killAt));
+        process.setProcessEnvironment(environment);
+    }
+    if (setup.fileSizeLimit >= 0) {
+        process.setChildProcessModifier([limit = setup.fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        });
+    }
     process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+    const bool finished = process.waitForFinished(30000);
+    if (finished && process.exitStatus() == QProcess::CrashExit) {
+        run.killed = true;
+        return run;
+    }
+    if (!finished || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();
         run.err = "the tool did not finish: " + process.errorString().toUtf8();
@@ -64,6 +91,9 @@ private slots:
     void dumpWhichFiles_data();
     void dumpWhichFiles();
     void composeErrorWritesNothing();
+    void composeOnFullDisk();
+    void composeKilledAtEveryStep_data();
+    void composeKilledAtEveryStep();
     void damagedImages_data();
     void damagedImages();
     void help_data();
@@ -232,6 +262,73 @@ void TestGatewrightImage::dumpWhichFiles()
     const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
     QCOMPARE(root.value("bank1").toObject().value("COB_Count").toInt(), 3);
     QCOMPARE(root.contains("bank2"), hasBank2);
+}
+
+void TestGatewrightImage::composeOnFullDisk()
+{
+    m_config->writeRequests({ConfigurationFixture::requestRow()});
+    QCOMPARE(runTool({"compose", m_config->folder()}).exitCode, 0);
+    const QByteArray bank1 = readAll(m_config->binPath("bank1.bin"));
+    const QByteArray bank2 = readAll(m_config->binPath("bank2.bin"));
+    m_config->writeRequests(ConfigurationFixture::repeated(ConfigurationFixture::requestRow(), 3));
+
+    // The old tool printed "Composed ..." and left an empty bank1.bin here.
+    const ToolRun run = runTool({"compose", m_config->folder()}, {{}, 1000});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("bank1.bin") && run.err.contains("File too large"), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(readAll(m_config->binPath("bank1.bin")), bank1);
+    QCOMPARE(readAll(m_config->binPath("bank2.bin")), bank2);
+}
+
+void TestGatewrightImage::composeKilledAtEveryStep_data()
+{
+    QTest::addColumn<bool>("hadImage");
+    QTest::addColumn<QByteArray>("step");
+    QTest::addColumn<bool>("newPair");
+    for (const bool hadImage : {true, false}) {
+        const char *start = hadImage ? "over an image" : "first image";
+        QTest::addRow("%s, bank1 written", start) << hadImage << QByteArray("image.bank1") << false;
+        QTest::addRow("%s, bank2 written", start) << hadImage << QByteArray("image.bank2") << false;
+        QTest::addRow("%s, both on disk", start) << hadImage << QByteArray("image.staged") << false;
+        QTest::addRow("%s, folders swapped", start) << hadImage << QByteArray("image.swapped") << true;
+    }
+}
+
+void TestGatewrightImage::composeKilledAtEveryStep()
+{
+    QFETCH(bool, hadImage);
+    QFETCH(QByteArray, step);
+    QFETCH(bool, newPair);
+    const QDir configuration(m_config->folder());
+    const auto pair = [this] {
+        return QByteArrayList{readAll(m_config->binPath("bank1.bin")),
+                              readAll(m_config->binPath("bank2.bin"))};
+    };
+    m_config->writeRequests({ConfigurationFixture::requestRow()});
+    if (hadImage) {
+        QCOMPARE(runTool({"compose", m_config->folder()}).exitCode, 0);
+        // Another file in bin stays there through every swap.
+        writeAll(m_config->binPath("notes.txt"), "keep me");
+    } else
+        QDir(m_config->binPath({})).removeRecursively();
+    const QByteArrayList oldPair = hadImage ? pair() : QByteArrayList{{}, {}};
+    m_config->writeRequests(ConfigurationFixture::repeated(ConfigurationFixture::requestRow(), 4));
+
+    // Killed at the step: the pair is the whole old one or the whole new one.
+    QVERIFY(runTool({"compose", m_config->folder()}, {step, -1}).killed);
+    const QByteArrayList afterKill = pair();
+
+    // The next compose mends what was left and ends with the new pair and no helper folder.
+    const ToolRun again = runTool({"compose", m_config->folder()});
+    QCOMPARE(again.exitCode, 0);
+    const QByteArrayList newImage = pair();
+    QCOMPARE(afterKill, newPair ? newImage : oldPair);
+    QCOMPARE(Bank1Layout::decode(newImage.at(0))->COB_Count, 4u);
+    QCOMPARE(configuration.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"COB_Request.xml", "bin"}));
+    if (hadImage)
+        QCOMPARE(readAll(m_config->binPath("notes.txt")), QByteArray("keep me"));
 }
 
 void TestGatewrightImage::composeErrorWritesNothing()

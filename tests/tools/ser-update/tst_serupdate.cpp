@@ -7,7 +7,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,11 +70,14 @@ private slots:
     void lowerCaseWords();
     void failures_data();
     void failures();
+    void mixedImagePairSendsNothing();
     void retriedBlockIsReported();
     void quiet_data();
     void quiet();
     void trace();
+    void interruptCancelsCleanly_data();
     void interruptCancelsCleanly();
+    void traceIntoFifo();
 
 private:
     QStringList arguments(const QStringList &words, const QStringList &options = {}) const;
@@ -82,8 +88,8 @@ private:
     QString m_firmware;
     QString m_images;
     const QByteArray m_firmwareBytes = bytesOf(1000, 7);
-    const QByteArray m_bank1Bytes = bytesOf(2048, 11);
-    const QByteArray m_bank2Bytes = bytesOf(96, 5);
+    const QByteArray m_bank1Bytes = UpdateFolder::bank1(3, 11);
+    const QByteArray m_bank2Bytes = UpdateFolder::bank2(3, 5);
 };
 
 void TestSerUpdate::initTestCase()
@@ -280,6 +286,18 @@ void TestSerUpdate::failures()
     }
 }
 
+void TestSerUpdate::mixedImagePairSendsNothing()
+{
+    QVERIFY(UpdateFolder::writeFile(m_dir->filePath("bin/bank2.bin"), UpdateFolder::bank2(4, 5)));
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    const Run run = runSerUpdate(arguments({"NO", "NO", "PW", "PR"}, {}), 40000);
+    QCOMPARE(run.exitCode, 6);
+    QVERIFY2(run.err.contains("PROJECT: Error") && run.err.contains("do not belong together"),
+             qPrintable(run.err));
+    QVERIFY(m_sim->stop());
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), QStringList{});
+}
+
 void TestSerUpdate::retriedBlockIsReported()
 {
     QVERIFY2(m_sim->start({"--fault", "nak:2"}), qPrintable(m_sim->problem()));
@@ -348,8 +366,17 @@ void TestSerUpdate::trace()
     QVERIFY(!lines.at(firstAnswer).endsWith("O.K."));
 }
 
+void TestSerUpdate::interruptCancelsCleanly_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one SIGTERM") << 1;
+    // What `timeout` sends: the second signal used to end the program before its clean-up.
+    QTest::newRow("two SIGTERMs in a row") << 2;
+}
+
 void TestSerUpdate::interruptCancelsCleanly()
 {
+    QFETCH(int, count);
     // A paced line and a larger file keep the read-back running long enough to interrupt it.
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
     QVERIFY(UpdateFolder::writeFile(m_firmware, bytesOf(40 * 256, 3)));
@@ -365,13 +392,38 @@ void TestSerUpdate::interruptCancelsCleanly()
     }
     QVERIFY2(out.contains("FIRMWARE: Read in Progress..."), out.constData());
     QVERIFY(readBackFiles().size() == 1);
-    process.terminate();
+    for (int i = 0; i < count; ++i)
+        process.terminate();
     QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardError().contains("Update cancelled"));
     QVERIFY(readBackFiles().isEmpty());
     QVERIFY(m_sim->stop());
     QVERIFY(!m_sim->frames().contains(startFrame));
+}
+
+void TestSerUpdate::traceIntoFifo()
+{
+    // A log goes where it is named; a FIFO (or a device) in that place must stay what it is.
+    const QString fifo = m_dir->filePath("trace.fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    const Run run = runSerUpdate(arguments({"NO", "NO", "PW", "NO"}, {"--trace", fifo}));
+    QCOMPARE(run.exitCode, 0);
+    QByteArray received;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(reader, buffer, sizeof buffer)) > 0)
+        received.append(buffer, got);
+    ::close(reader);
+    QVERIFY2(received.contains("  TX  ") && received.contains("  RX  O.K."), received.left(300).constData());
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QVERIFY(m_sim->stop());
 }
 
 QTEST_GUILESS_MAIN(TestSerUpdate)

@@ -20,3 +20,28 @@ bool UpdateFolder::writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+QByteArray UpdateFolder::bank1(quint32 records, quint8 seed)
+{
+    QByteArray bytes(2048, '\0');
+    for (int i = 0; i < 0x7FC; ++i)
+        bytes[i] = char(quint8(seed + i * 7));
+    const auto putU32 = [&bytes](int offset, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char(quint8(value >> (8 * i)));
+    };
+    putU32(0x24, records);
+    quint32 sum = 0;
+    for (int i = 0; i < 0x7FC; ++i)
+        sum += quint8(bytes.at(i));
+    putU32(0x7FC, sum);
+    return bytes;
+}
+
+QByteArray UpdateFolder::bank2(quint32 records, quint8 seed)
+{
+    QByteArray bytes(qsizetype(records) * 32, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(quint8(seed + i * 3));
+    return bytes;
+}

@@ -18,6 +18,11 @@ public:
 
     static bool writeFile(const QString &path, const QByteArray &bytes);
 
+    // A pair the updater accepts: bank1.bin of 2048 bytes counting 'records' records, with a
+    // pattern from seed and a matching checksum, and bank2.bin of 32 bytes a record.
+    static QByteArray bank1(quint32 records, quint8 seed);
+    static QByteArray bank2(quint32 records, quint8 seed);
+
 private:
     QString firmwarePath;
     QString imagesPath;

@@ -19,8 +19,8 @@ const QByteArray firmwareBytes = [] {
         bytes[i] = char(i * 13 + 1);
     return bytes;
 }();
-const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("end of bank 1");
-const QByteArray bank2Bytes = QByteArray(100, char(0x21));
+const QByteArray bank1Bytes = UpdateFolder::bank1(3, 0x5A);
+const QByteArray bank2Bytes = UpdateFolder::bank2(3, 0x21);
 
 } // namespace
 
@@ -42,6 +42,9 @@ private slots:
     void readBackDifference();
     void missingFiles_data();
     void missingFiles();
+    void unusableImagePair_data();
+    void unusableImagePair();
+    void firmwareLargerThanItsArea();
     void hangUpMidTransfer();
     void deviceNotFound();
     void cancelDuringReadBack();
@@ -294,7 +297,7 @@ void TestAutoUpdater::readBackDifference_data()
                               << QStringList{"W fw", "record", "R fw"};
     QTest::newRow("bank 1") << QStringList{"NO", "NO", "PW", "PR"} << "flip:1" << int(StatusText::Project)
                             << QStringList{"W b1", "R b1"};
-    QTest::newRow("bank 2") << QStringList{"NO", "NO", "PW", "PR"} << "flip:3" << int(StatusText::Project)
+    QTest::newRow("bank 2") << QStringList{"NO", "NO", "PW", "PR"} << "flip:9" << int(StatusText::Project)
                             << QStringList{"W b1", "R b1", "W b2", "R b2"};
 }
 
@@ -325,8 +328,8 @@ void TestAutoUpdater::missingFiles_data()
                               << int(UpdateResult::FirmwareFailed);
     QTest::newRow("bank 1") << "bin/bank1.bin" << int(StatusText::Project) << QStringList{"W fw", "record"}
                             << int(UpdateResult::ConfigurationFailed);
-    QTest::newRow("bank 2") << "bin/bank2.bin" << int(StatusText::Project)
-                            << QStringList{"W fw", "record", "W b1"}
+    // Nothing of the image is sent while a file of the pair is missing.
+    QTest::newRow("bank 2") << "bin/bank2.bin" << int(StatusText::Project) << QStringList{"W fw", "record"}
                             << int(UpdateResult::ConfigurationFailed);
 }
 
@@ -346,6 +349,59 @@ void TestAutoUpdater::missingFiles()
     QVERIFY(!details.isEmpty());
     QVERIFY2(details.last().at(1).toString().contains(QFileInfo(missing).fileName(), Qt::CaseInsensitive),
              qPrintable(details.last().at(1).toString()));
+}
+
+void TestAutoUpdater::unusableImagePair_data()
+{
+    QTest::addColumn<QByteArray>("bank1");
+    QTest::addColumn<QByteArray>("bank2");
+    QTest::addColumn<QString>("mentions");
+    QByteArray badSum = UpdateFolder::bank1(3, 0x5A);
+    badSum[100] = char(badSum.at(100) + 1);
+    // What a save interrupted between the two files used to leave: a new bank1.bin, an old bank2.bin.
+    QTest::newRow("mixed pair") << UpdateFolder::bank1(4, 0x5A) << UpdateFolder::bank2(3, 0x21)
+                                << "do not belong together";
+    QTest::newRow("bank1 too short") << QByteArray(300, 'x') << UpdateFolder::bank2(3, 0x21) << "300 bytes";
+    QTest::newRow("bank1 too long") << UpdateFolder::bank1(3, 0x5A) + "x" << UpdateFolder::bank2(3, 0x21)
+                                    << "larger than 2048 bytes";
+    QTest::newRow("checksum does not match") << badSum << UpdateFolder::bank2(3, 0x21) << "checksum";
+    QTest::newRow("bank2 larger than its area")
+        << UpdateFolder::bank1(1025, 0x5A) << UpdateFolder::bank2(1025, 0x21) << "larger than 32768 bytes";
+}
+
+void TestAutoUpdater::unusableImagePair()
+{
+    QFETCH(QByteArray, bank1);
+    QFETCH(QByteArray, bank2);
+    QFETCH(QString, mentions);
+    QVERIFY(UpdateFolder::writeFile(m_dir->filePath("bin/bank1.bin"), bank1));
+    QVERIFY(UpdateFolder::writeFile(m_dir->filePath("bin/bank2.bin"), bank2));
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto updater = makeUpdater({"NO", "NO", "PW", "PR"});
+    QSignalSpy details(updater.get(), &AutoUpdater::statusDetail);
+    QCOMPARE(run(*updater), UpdateResult::ConfigurationFailed);
+    QCOMPARE(UpdateResult::exitCode(UpdateResult::ConfigurationFailed), 6);
+    QCOMPARE(updater->status(StatusText::Project), StatusText::Error);
+    QVERIFY(!details.isEmpty());
+    QVERIFY2(details.last().at(1).toString().contains(mentions), qPrintable(details.last().at(1).toString()));
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), QStringList{});
+}
+
+void TestAutoUpdater::firmwareLargerThanItsArea()
+{
+    // Sparse: 4 GiB + 256 bytes used to go out as one block reported a success.
+    QFile firmware(m_firmware);
+    QVERIFY(firmware.open(QIODevice::WriteOnly) && firmware.resize((qint64(1) << 32) + 256));
+    firmware.close();
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto updater = makeUpdater({"FW", "NO", "NO", "NO"});
+    QSignalSpy details(updater.get(), &AutoUpdater::statusDetail);
+    QCOMPARE(run(*updater), UpdateResult::FirmwareFailed);
+    QCOMPARE(updater->status(StatusText::Firmware), StatusText::Error);
+    QVERIFY(!details.isEmpty());
+    QVERIFY2(details.last().at(1).toString().contains("more than the 114688 bytes"),
+             qPrintable(details.last().at(1).toString()));
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), QStringList{});
 }
 
 void TestAutoUpdater::hangUpMidTransfer()

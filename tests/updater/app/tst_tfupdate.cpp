@@ -30,8 +30,8 @@ const QByteArray firmwareBytes = [] {
         bytes[i] = char(i * 7 + 3);
     return bytes;
 }();
-const QByteArray bank1Bytes = QByteArray(300, char(0x5A)) + QByteArray("bank one");
-const QByteArray bank2Bytes = QByteArray(90, char(0x21));
+const QByteArray bank1Bytes = UpdateFolder::bank1(2, 0x5A);
+const QByteArray bank2Bytes = UpdateFolder::bank2(2, 0x21);
 
 QByteArray readFile(const QString &path)
 {
@@ -60,6 +60,7 @@ private slots:
     void nothingRequested();
     void missingFile_data();
     void missingFile();
+    void mixedImagePairSendsNothing();
     void deviceNotFound_data();
     void deviceNotFound();
     void progressBarMoves();
@@ -273,9 +274,9 @@ void TestTFUpdate::missingFile_data()
     QTest::newRow("bank 1") << QStringList{"FW", "NO", "PW", "NO"} << "bin/bank1.bin"
                             << QStringList{"OK", "OK", "File Project not found"}
                             << QStringList{"W fw", "record"} << 6;
-    QTest::newRow("bank 2 after bank 1")
-        << QStringList{"NO", "NO", "PW", "PR"} << "bin/bank2.bin"
-        << QStringList{"OK", "Not Used", "File Project not found"} << QStringList{"W b1", "R b1"} << 6;
+    // Nothing of the image is sent while a file of the pair is missing.
+    QTest::newRow("bank 2") << QStringList{"NO", "NO", "PW", "PR"} << "bin/bank2.bin"
+                            << QStringList{"OK", "Not Used", "File Project not found"} << QStringList{} << 6;
     QTest::newRow("firmware") << QStringList{"FW", "FR", "PW", "PR"} << "MASTER/sim40723.sim"
                               << QStringList{"OK", "File Firmware not found", "Waiting..."} << QStringList{}
                               << 5;
@@ -305,6 +306,22 @@ void TestTFUpdate::missingFile()
     QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
     QCOMPARE(SimDevice::frameKinds(m_sim->frames()), frames);
     QVERIFY2(!m_sim->frames().contains("000000004100"), "the application is not started");
+}
+
+void TestTFUpdate::mixedImagePairSendsNothing()
+{
+    // A bank1.bin that counts one record more than bank2.bin holds.
+    QVERIFY(UpdateFolder::writeFile(m_dir->filePath("bin/bank1.bin"), UpdateFolder::bank1(3, 0x5A)));
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    auto window = makeWindow({"NO", "NO", "PW", "PR"});
+    QVERIFY(runToEnd(*window));
+    QLabel *project = line(*window, "LProj");
+    QCOMPARE(project->text(), QString("Error"));
+    QCOMPARE(textColour(project), Red);
+    QVERIFY2(project->toolTip().contains("do not belong together"), qPrintable(project->toolTip()));
+    QCOMPARE(window->exitCode(), 6);
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QCOMPARE(SimDevice::frameKinds(m_sim->frames()), QStringList{});
 }
 
 void TestTFUpdate::deviceNotFound_data()

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -526,7 +527,9 @@ void TestTarmSer::repeatedFailureEndsOperation()
     QSignalSpy retrying(&link, &Tarm_SER::retrying);
     startLink(link, device, settings);
 
-    const QString file = writeFile(dir, "data.bin", randomBytes(600));
+    // A read creates its file: it must not exist yet.
+    const QString file =
+        operation == "read" ? dir.filePath("data.b79") : writeFile(dir, "data.bin", randomBytes(600));
     link.filename = file;
     quint32 dim = 0;
     if (operation == "write")
@@ -676,6 +679,16 @@ void TestTarmSer::unusableRequestsAreRefused_data()
     QTest::newRow("program area 3") << "read area 3";
     QTest::newRow("external area 2") << "write external 2";
     QTest::newRow("erase sectors of a missing file") << "erase missing";
+    // A longer file would be cut to 32 bits, its addresses wrapped.
+    QTest::newRow("firmware larger than its area") << "write firmware too large";
+    QTest::newRow("firmware of 4 GiB + 256 bytes") << "write firmware 4 GiB";
+    QTest::newRow("bank 2 larger than its area") << "write bank 2 too large";
+    QTest::newRow("read longer than the area") << "read too long";
+    // Would block the link for ever.
+    QTest::newRow("write from a FIFO") << "write fifo";
+    // The read-back file is created afresh, never written through an existing name or a link.
+    QTest::newRow("read into an existing file") << "read existing";
+    QTest::newRow("read through a planted link") << "read link";
 }
 
 void TestTarmSer::unusableRequestsAreRefused()
@@ -700,6 +713,32 @@ void TestTarmSer::unusableRequestsAreRefused()
     } else if (request == "write external 2") {
         link.filename = existing;
         result = link.write_mem_ext(2, dim);
+    } else if (request.startsWith("write firmware") || request == "write bank 2 too large") {
+        const qint64 size = request == "write firmware too large" ? 0x1C000 + 1
+                            : request == "write firmware 4 GiB"   ? (qint64(1) << 32) + 256
+                                                                  : 32768 + 1;
+        QFile sparse(dir.filePath("large.bin"));
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+        sparse.close();
+        link.filename = sparse.fileName();
+        result =
+            request == "write bank 2 too large" ? link.write_mem_prg(2, dim) : link.write_mem_prg(0, dim);
+    } else if (request == "read too long") {
+        link.filename = dir.filePath("read.b79");
+        result = link.read_mem_prg(1, 0x8000 + 1);
+    } else if (request == "write fifo") {
+        link.filename = dir.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(link.filename).constData(), 0600), 0);
+        result = link.write_mem_prg(0, dim);
+    } else if (request == "read existing") {
+        link.filename = existing;
+        result = link.read_mem_prg(0, 0);
+        QCOMPARE(QFile(existing).size(), 3);
+    } else if (request == "read link") {
+        link.filename = dir.filePath("planted.b79");
+        QVERIFY(QFile::link(existing, link.filename));
+        result = link.read_mem_prg(0, 0);
+        QCOMPARE(QFile(existing).size(), 3);
     } else {
         link.filename = dir.filePath("missing.bin");
         result = link.erase_ext_mem();

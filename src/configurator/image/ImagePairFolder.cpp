@@ -1,0 +1,229 @@
+#include "ImagePairFolder.h"
+
+#include "AtomicFile.h"
+#include "FaultPoint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Bank1Name = QStringLiteral("bank1.bin");
+const QString Bank2Name = QStringLiteral("bank2.bin");
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool isImageFile(const QString &name)
+{
+    return name.compare(Bank1Name, Qt::CaseInsensitive) == 0 ||
+           name.compare(Bank2Name, Qt::CaseInsensitive) == 0;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::lstat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::lstat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The bin folder and the names of the helper folders beside it.
+struct Places {
+    QString bin;     // .../bin
+    QString parent;  // the configuration folder
+    QString newStem; // ".bin.new-"
+    QString oldStem; // ".bin.old-"
+    QString fresh() const { return freshName(newStem); }
+    QString aside() const { return freshName(oldStem); }
+
+private:
+    QString freshName(const QString &stem) const
+    {
+        return QDir(parent).filePath(stem + QString::number(QRandomGenerator::global()->generate(), 36));
+    }
+};
+
+Places placesOf(const QString &binFolder)
+{
+    const QFileInfo info(QDir::cleanPath(QDir(binFolder).absolutePath()));
+    const QString name = info.fileName();
+    return {info.absoluteFilePath(), info.absolutePath(), QLatin1Char('.') + name + QStringLiteral(".new-"),
+            QLatin1Char('.') + name + QStringLiteral(".old-")};
+}
+
+// Removes a helper folder: the image files in it and the files that are also in bin (hard links
+// made for the swap). Anything else stays, and then the folder does too: nothing is lost.
+void clearHelperFolder(const QString &folder, const QString &bin)
+{
+    const QDir dir(folder);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : entries) {
+        const QString path = dir.filePath(name);
+        if (isImageFile(name) || sameFile(path, QDir(bin).filePath(name)))
+            ::unlink(QFile::encodeName(path).constData());
+    }
+    ::rmdir(QFile::encodeName(folder).constData());
+}
+
+// Mends what an interrupted save left: an old bin set aside and no bin (the fallback's window),
+// and helper folders.
+void repair(const Places &places)
+{
+    const QDir parent(places.parent);
+    const QStringList filter = {places.newStem + QLatin1Char('*'), places.oldStem + QLatin1Char('*')};
+    const QStringList helpers = parent.entryList(filter, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (!QFileInfo::exists(places.bin)) {
+        for (const QString &name : helpers) {
+            if (name.startsWith(places.oldStem) &&
+                ::rename(QFile::encodeName(parent.filePath(name)).constData(),
+                         QFile::encodeName(places.bin).constData()) == 0)
+                break;
+        }
+    }
+    for (const QString &name : helpers) {
+        if (QFileInfo::exists(parent.filePath(name)))
+            clearHelperFolder(parent.filePath(name), places.bin);
+    }
+}
+
+// Why bin cannot take a new pair: it is no folder, or an image name is taken by something that
+// is not a file (a folder would be lost from sight). Empty when it can.
+QString unusableBin(const QString &bin)
+{
+    const QFileInfo info(bin);
+    if (!info.exists())
+        return {};
+    if (!info.isDir())
+        return QStringLiteral("Cannot write into %1: it is not a folder").arg(shown(bin));
+    const QFileInfoList entries =
+        QDir(bin).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (isImageFile(entry.fileName()) && (entry.isDir() || (!entry.isFile() && !entry.isSymLink())))
+            return QStringLiteral("Cannot write %1: it is not a file").arg(shown(entry.absoluteFilePath()));
+    }
+    return {};
+}
+
+// Hard links of bin's other files, so that they stay in bin after the swap. Returns false when
+// one cannot be carried over.
+bool linkOtherFiles(const QString &bin, const QString &fresh)
+{
+    const QDir dir(bin);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (isImageFile(entry.fileName()))
+            continue;
+        if (entry.isDir() && !entry.isSymLink()) {
+            errno = EISDIR;
+            return false;
+        }
+        if (::link(QFile::encodeName(entry.absoluteFilePath()).constData(),
+                   QFile::encodeName(QDir(fresh).filePath(entry.fileName())).constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+QString stage(const Places &places, const QString &fresh, const QByteArray &bank1, const QByteArray &bank2)
+{
+    struct stat binStatus {};
+    const bool hasBin = ::stat(QFile::encodeName(places.bin).constData(), &binStatus) == 0;
+    if (::mkdir(QFile::encodeName(fresh).constData(), hasBin ? binStatus.st_mode & 07777 : 0777) != 0)
+        return QStringLiteral("Cannot create a folder in %1: %2").arg(shown(places.parent), systemReason());
+    QString error = AtomicFile::createNew(QDir(fresh).filePath(Bank1Name), bank1);
+    FaultPoint::reached("image.bank1");
+    if (error.isEmpty())
+        error = AtomicFile::createNew(QDir(fresh).filePath(Bank2Name), bank2);
+    FaultPoint::reached("image.bank2");
+    if (error.isEmpty() && hasBin && !linkOtherFiles(places.bin, fresh))
+        error = QStringLiteral("Cannot replace the image in %1: it holds a folder or a file that cannot be "
+                               "carried over (%2)")
+                    .arg(shown(places.bin), systemReason());
+    if (!error.isEmpty())
+        return error.replace(fresh, places.bin);
+    AtomicFile::syncFolder(fresh);
+    FaultPoint::reached("image.staged");
+    return {};
+}
+
+#ifdef Q_OS_LINUX
+bool exchange(const QString &a, const QString &b)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE) == 0;
+}
+#else
+bool exchange(const QString &, const QString &)
+{
+    errno = ENOSYS;
+    return false;
+}
+#endif
+
+// Gives bin the fresh folder's content; afterwards 'fresh' names the old folder (when there was
+// one). Returns the reason on failure.
+QString swapIn(const Places &places, const QString &fresh)
+{
+    const QByteArray freshName = QFile::encodeName(fresh);
+    const QByteArray binName = QFile::encodeName(places.bin);
+    if (!QFileInfo::exists(places.bin)) {
+        if (::rename(freshName.constData(), binName.constData()) == 0)
+            return {};
+    } else if (exchange(fresh, places.bin)) {
+        return {};
+    } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+        // The file system cannot swap: bin goes aside first, the fresh folder follows.
+        const QString aside = places.aside();
+        if (::rename(binName.constData(), QFile::encodeName(aside).constData()) == 0) {
+            FaultPoint::reached("image.aside");
+            if (::rename(freshName.constData(), binName.constData()) == 0) {
+                ::rename(QFile::encodeName(aside).constData(), freshName.constData());
+                return {};
+            }
+            const int error = errno;
+            ::rename(QFile::encodeName(aside).constData(), binName.constData());
+            errno = error;
+        }
+    }
+    return QStringLiteral("Cannot replace the image folder %1: %2").arg(shown(places.bin), systemReason());
+}
+
+} // namespace
+
+QString ImagePairFolder::replace(const QString &binFolder, const QByteArray &bank1, const QByteArray &bank2)
+{
+    const Places places = placesOf(binFolder);
+    repair(places);
+    if (const QString unusable = unusableBin(places.bin); !unusable.isEmpty())
+        return unusable;
+    const QString fresh = places.fresh();
+    QString error = stage(places, fresh, bank1, bank2);
+    if (error.isEmpty())
+        error = swapIn(places, fresh);
+    if (error.isEmpty()) {
+        FaultPoint::reached("image.swapped");
+        AtomicFile::syncFolder(places.parent);
+    }
+    clearHelperFolder(fresh, places.bin);
+    return error;
+}
