@@ -53,6 +53,21 @@ void UpdateStory::failed(int row, const QString &reason)
 
 QStringList UpdateStory::partsNotCarriedOut() const
 {
+    QStringList names = partNames();
+    // A write and its read-back of the same thing are named together.
+    for (const QString &thing : {QStringLiteral("firmware"), QStringLiteral("configuration image")}) {
+        const qsizetype write = names.indexOf(thing + QStringLiteral(" write"));
+        const qsizetype readBack = names.indexOf(thing + QStringLiteral(" read-back"));
+        if (write >= 0 && readBack == write + 1) {
+            names[write] = thing + QStringLiteral(" write and read-back");
+            names.removeAt(readBack);
+        }
+    }
+    return names;
+}
+
+QStringList UpdateStory::partNames() const
+{
     const std::vector<std::pair<Part, bool>> requested{
         {Part::FirmwareWrite, m_fields.PFirm},
         {Part::FirmwareReadBack, m_fields.PRFirm},

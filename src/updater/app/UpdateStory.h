@@ -30,11 +30,13 @@ public:
     void startFrameFailed(const QString &reason) { m_startFailure = reason; }
 
     QString verdict(UpdateResult::Kind result) const;
-    // The parts asked for that never began, in the order they would have run.
+    // The parts asked for that never began, in the order they would have run ("firmware write and
+    // read-back" when both).
     QStringList partsNotCarriedOut() const;
 
 private:
     QString whyNotCarriedOut(UpdateResult::Kind result) const;
+    QStringList partNames() const;
 
     UpdateCommandLine m_fields;
     std::set<Part> m_begun;

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextStream>
@@ -95,6 +96,19 @@ QPixmap updateDialog(ShellFixture &fixture)
                                       {QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0")}};
     });
     return picture(dialog);
+}
+
+// The update dialog while the updater runs.
+QPixmap updateDialogWaiting(ShellFixture &fixture)
+{
+    auto *dialog = fixture.window().findChild<TFBoot *>();
+    dialog->show();
+    dialog->findChild<QLabel *>(QStringLiteral("L_Wait"))->show();
+    QApplication::processEvents();
+    const QPixmap result = dialog->grab();
+    dialog->findChild<QLabel *>(QStringLiteral("L_Wait"))->hide();
+    dialog->hide();
+    return result;
 }
 
 // The updater's automatic panel as it opens, before its sequence starts.
@@ -280,6 +294,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("cob-request.png"), cobRequest},
         {QStringLiteral("cob-setting.png"), cobSetting},
         {QStringLiteral("update-dialog.png"), updateDialog},
+        {QStringLiteral("update-dialog-waiting.png"), updateDialogWaiting},
         {QStringLiteral("updater-automatic.png"), updaterAutomatic},
         {QStringLiteral("updater-service.png"), updaterService},
         {QStringLiteral("updater-progress.png"), updaterProgress},

@@ -520,12 +520,12 @@ void TestAutoUpdater::verdictNamesWhatWasNotCarriedOut_data()
     QTest::newRow("success") << QStringList{} << QString() << QStringList{"Update completed: the device application was started."} << true;
     QTest::newRow("firmware read-back differs")
         << QStringList{"--fault", "flip:2"} << QString()
-        << QStringList{"Firmware failed: What was read back", "because the firmware failed: configuration image write, "
-                       "configuration image read-back, start of the device application.",
+        << QStringList{"Firmware failed: What was read back", "because the firmware failed: configuration image write and read-back, "
+                       "start of the device application.",
                        "The device stays in its boot loader."}
         << false;
     QTest::newRow("firmware missing") << QStringList{} << "MASTER/sim40723.sim"
-                                      << QStringList{"No firmware file", "firmware write, firmware read-back, configuration image write"}
+                                      << QStringList{"No firmware file", "firmware write and read-back, configuration image write and read-back"}
                                       << false;
     QTest::newRow("bank 1 refused")
         << QStringList{"--fault", "silent:7"} << QString()

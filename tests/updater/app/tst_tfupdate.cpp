@@ -225,7 +225,7 @@ void TestTFUpdate::startsOnlyOnceTheWindowOpens()
     // The program's own pauses, 300 ms before the start included.
     QCOMPARE(window.findChild<QWidget *>("Panel_Auto")->isVisibleTo(&window), true);
     QCOMPARE(window.findChild<QWidget *>("Panel_Button")->isVisibleTo(&window), false);
-    QCOMPARE(window.size(), QSize(402, 226));
+    QCOMPARE(window.size(), QSize(402, 270));
     QCOMPARE(window.windowTitle(), QString("RE40723 Serial Update"));
     QTest::qWait(400);
     QVERIFY2(!window.link(), "nothing runs before the window is shown");
@@ -439,8 +439,8 @@ void TestTFUpdate::detailLine_data()
     QTest::newRow("refused port")
         << "ttyNONE" << QStringList{} << false
         << QStringList{"Device not found: Cannot open", "ttyNONE",
-                       "Not carried out, because the port did not open: firmware write, firmware read-back, "
-                       "configuration image write, configuration image read-back, start of the device application."}
+                       "Not carried out, because the port did not open: firmware write and read-back, "
+                       "configuration image write and read-back, start of the device application."}
         << true;
     QTest::newRow("firmware failure")
         << QString() << QStringList{"--fault", "flip:2"} << true
@@ -466,7 +466,7 @@ void TestTFUpdate::detailLine()
     TFUpdate window({portPath, "FW", "FR", "PW", "PR", m_firmware, m_images});
     window.setUpdateTiming(UpdateTiming::immediate());
     QCOMPARE(window.startedByConfigurator(), byConfigurator);
-    QCOMPARE(window.size(), QSize(402, 226));
+    QCOMPARE(window.size(), QSize(402, 270));
     QVERIFY(runToEnd(window));
     QLabel *detail = line(window, "LDetail");
     QVERIFY(detail->isVisible());

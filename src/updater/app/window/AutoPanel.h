@@ -14,7 +14,7 @@ class AutoPanel : public QWidget {
     Q_OBJECT
 public:
     // The status lines and the bar take the top 162 pixels; the detail line the rest.
-    static constexpr QSize clientSize{402, 226};
+    static constexpr QSize clientSize{402, 270};
 
     explicit AutoPanel(QWidget *parent = nullptr);
 
