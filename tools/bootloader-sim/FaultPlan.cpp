@@ -39,7 +39,8 @@ QString FaultPlan::add(const QString &setting)
         const qsizetype second = countText.indexOf(QLatin1Char(':'));
         const auto delay = IntegerText::parse(countText.mid(second + 1));
         if (!delay || *delay < 1)
-            return QStringLiteral("fault \"%1\": the delay must be a whole number of milliseconds of at least 1")
+            return QStringLiteral(
+                       "fault \"%1\": the delay must be a whole number of milliseconds of at least 1")
                 .arg(setting);
         lateMs = *delay;
         countText.truncate(second);
@@ -70,8 +71,7 @@ QString FaultPlan::add(const QString &setting)
 
 bool FaultPlan::any() const
 {
-    return refusedWrites > 0 || corruptedReads > 0 || silentAfter || hangUpAfter || flippedWrite ||
-           lateFrame;
+    return refusedWrites > 0 || corruptedReads > 0 || silentAfter || hangUpAfter || flippedWrite || lateFrame;
 }
 
 QString FaultPlan::kindsHelp()

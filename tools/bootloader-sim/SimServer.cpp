@@ -90,7 +90,8 @@ int SimServer::run()
 // Sleeps until the line, the clock or a signal needs attention; true when a signal ends the run.
 bool SimServer::waitForWork(int signalDescriptor)
 {
-    pollfd watched[3] = {{signalDescriptor, POLLIN, 0}, {m_terminal.openWatchDescriptor(), POLLIN, 0},
+    pollfd watched[3] = {{signalDescriptor, POLLIN, 0},
+                         {m_terminal.openWatchDescriptor(), POLLIN, 0},
                          {m_terminal.descriptor(), POLLIN, 0}};
     const bool watchLine = m_terminal.isOpen() && m_peerPresent;
     if (watchLine && !m_unwritten.isEmpty())

@@ -83,8 +83,9 @@ void ConsoleReport::onProgress(qint64 done, qint64 total)
             return;
         m_lastPercent = percent;
         // The line is cleared first: a shorter line must not leave the end of a longer one.
-        print(stdout, QStringLiteral("\r%1\r%2")
-                          .arg(QString(m_columns - 1, QLatin1Char(' ')), progressLine(done, total, m_columns)));
+        print(stdout,
+              QStringLiteral("\r%1\r%2")
+                  .arg(QString(m_columns - 1, QLatin1Char(' ')), progressLine(done, total, m_columns)));
         m_barShown = true;
         return;
     }

@@ -15,7 +15,8 @@ class ConsoleReport : public QObject {
     Q_OBJECT
 public:
     // 'columns' is the terminal's width; the progress bar fits in it.
-    ConsoleReport(AutoUpdater &updater, bool quiet, bool terminal, int columns = 80, QObject *parent = nullptr);
+    ConsoleReport(AutoUpdater &updater, bool quiet, bool terminal, int columns = 80,
+                  QObject *parent = nullptr);
 
     // The progress line drawn in place on a terminal, no wider than columns - 1.
     static QString progressLine(qint64 done, qint64 total, int columns);

@@ -263,7 +263,8 @@ constexpr Entry kEntries[] = {
     {740, "Select the COM port for the Update"},
     {741, "Select the Baudrate of CAN"},
     {742, "Waiting for the updater \u2014 close its window to come back here"},
-    {743, "The updater is still running after 150 s. The configurator no longer waits for it: close the updater's window once it has finished."},
+    {743, "The updater is still running after 150 s. The configurator no longer waits for it: close the "
+          "updater's window once it has finished."},
     {800, "Row Already used. Do you want to overwrite the values?"},
     {801, "Error in the Copy values!!! Copy a valid row before Paste it"},
     {802, "Error!!! Copy a valid row before Paste it"},

@@ -4,10 +4,10 @@
 #include "UpdaterRaise.h"
 #include "WindowsCommandLine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>

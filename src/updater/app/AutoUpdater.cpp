@@ -479,26 +479,24 @@ void AutoUpdater::startApplication()
     }
     after(m_timing.beforeStartMs, [this] {
         // The reset request may still be under way.
-        waitUntil(
-            [this] { return linkIdle(); }, m_timing.closeWaitMs,
-            [this] {
-                m_story.begin(UpdateStory::Part::StartApplication);
-                const int answer = m_link->Go_To_App();
-                if (answer != 1) {
-                    startFrameFailed(refusal(answer, {}));
-                    return;
-                }
-                waitUntil(
-                    [this] { return linkIdle(); }, m_timing.closeWaitMs,
-                    [this] {
-                        m_applicationStarted = m_link->outcome() == LinkOutcome::Completed;
-                        if (!m_applicationStarted) {
-                            startFrameFailed(m_link->lastError());
-                            return;
-                        }
-                        after(m_timing.beforeCloseMs, [this] { closeLink(); });
-                    });
-            });
+        waitUntil([this] { return linkIdle(); }, m_timing.closeWaitMs,
+                  [this] {
+                      m_story.begin(UpdateStory::Part::StartApplication);
+                      const int answer = m_link->Go_To_App();
+                      if (answer != 1) {
+                          startFrameFailed(refusal(answer, {}));
+                          return;
+                      }
+                      waitUntil([this] { return linkIdle(); }, m_timing.closeWaitMs,
+                                [this] {
+                                    m_applicationStarted = m_link->outcome() == LinkOutcome::Completed;
+                                    if (!m_applicationStarted) {
+                                        startFrameFailed(m_link->lastError());
+                                        return;
+                                    }
+                                    after(m_timing.beforeCloseMs, [this] { closeLink(); });
+                                });
+                  });
     });
 }
 

@@ -69,10 +69,8 @@ QStringList UpdateStory::partsNotCarriedOut() const
 QStringList UpdateStory::partNames() const
 {
     const std::vector<std::pair<Part, bool>> requested{
-        {Part::FirmwareWrite, m_fields.PFirm},
-        {Part::FirmwareReadBack, m_fields.PRFirm},
-        {Part::ImageWrite, m_fields.PProj},
-        {Part::ImageReadBack, m_fields.PRProj},
+        {Part::FirmwareWrite, m_fields.PFirm}, {Part::FirmwareReadBack, m_fields.PRFirm},
+        {Part::ImageWrite, m_fields.PProj},    {Part::ImageReadBack, m_fields.PRProj},
         {Part::StartApplication, true},
     };
     QStringList names;

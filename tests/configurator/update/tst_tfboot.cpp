@@ -392,7 +392,8 @@ void TestTFBoot::waitTextWhileTheUpdaterRuns()
     QVERIFY(!dialog->findChild<QLabel *>("L_Wait")->isVisible());
     button("Btn_Update")->click();
     QCOMPARE(waitTexts, QStringList{state->Lang_Table[742]});
-    QCOMPARE(state->Lang_Table[742], QString("Waiting for the updater \u2014 close its window to come back here"));
+    QCOMPARE(state->Lang_Table[742],
+             QString("Waiting for the updater \u2014 close its window to come back here"));
     QVERIFY(!dialog->findChild<QLabel *>("L_Wait")->isVisible());
 }
 

@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
@@ -209,7 +209,8 @@ void TestUpdateDevice::waitShowsItself()
 {
     // While the updater runs: a busy cursor over the configurator and the dialog's waiting text.
     shell->makeFolder("PROJECTS/Plant Room/bin");
-    ConfigurationFixture(shell->path("PROJECTS/Plant Room")).writeRequests({ConfigurationFixture::requestRow()});
+    ConfigurationFixture(shell->path("PROJECTS/Plant Room"))
+        .writeRequests({ConfigurationFixture::requestRow()});
     shell->writeSettings("Plant Room");
     QVERIFY(QFile::link(PROBE_PATH, shell->path("SER_40723_Update")));
     qputenv("GW_PROBE_SLEEP_MS", "600");

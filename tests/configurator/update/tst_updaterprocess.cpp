@@ -8,9 +8,9 @@
 #include <QKeyEvent>
 #include <QLocalServer>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -242,8 +242,9 @@ void TestUpdaterProcess::blockedClickAsksTheProgramToRaise()
     QVERIFY(updater.listen(UpdaterProcess::raiseName()));
     QWindow window;
     QTimer::singleShot(200, this, [&window] {
-        QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&window,
+                                    new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     });
     const UpdaterProcess::Result run = UpdaterProcess::Start_Program(PROBE_PATH, "x", &owner);
     QCOMPARE(run.outcome, UpdaterProcess::Outcome::Ended);

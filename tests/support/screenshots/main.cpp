@@ -2,7 +2,9 @@
 // PNG picture, for the documentation. Usage: gw_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER [LANGUAGE]]
 // Each picture is one function below; add a line to the table in main() for a new window.
 
+#include "AutoPanel.h"
 #include "ShellFixture.h"
+#include "StatusText.h"
 #include "TFAbout.h"
 #include "TFBoot.h"
 #include "TFCOB_Request_723.h"
@@ -14,11 +16,9 @@
 #include "TFSoftOptions.h"
 #include "TFUpdate.h"
 #include "TFprogress.h"
-#include "AutoPanel.h"
-#include "StatusText.h"
+#include "Theme.h"
 #include "UpdateStory.h"
 #include "UpdaterRaise.h"
-#include "Theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -143,7 +143,8 @@ QPixmap updaterIn(const UpdaterState &state)
                      QStringLiteral("PROJECTS/Boiler/bin/")});
     auto *panel = window.findChild<AutoPanel *>(QStringLiteral("Panel_Auto"));
     for (int row = 0; row < 3; ++row)
-        panel->showStatus(row, state.codes.at(size_t(row)), StatusText::text(row, state.codes.at(size_t(row))));
+        panel->showStatus(row, state.codes.at(size_t(row)),
+                          StatusText::text(row, state.codes.at(size_t(row))));
     panel->setProgress(state.percent);
     panel->showDetailLine(state.detail, state.failure);
     return picture(&window);

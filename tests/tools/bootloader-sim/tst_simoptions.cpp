@@ -9,10 +9,11 @@ QString describe(const FaultPlan &plan)
     const auto optional = [](const std::optional<int> &value) {
         return value ? QString::number(*value) : QStringLiteral("-");
     };
-    QString text = QStringLiteral("nak=%1 badsum=%2 silent=%3 hangup=%4 flip=%5")
-                       .arg(plan.refusedWrites)
-                       .arg(plan.corruptedReads)
-                       .arg(optional(plan.silentAfter), optional(plan.hangUpAfter), optional(plan.flippedWrite));
+    QString text =
+        QStringLiteral("nak=%1 badsum=%2 silent=%3 hangup=%4 flip=%5")
+            .arg(plan.refusedWrites)
+            .arg(plan.corruptedReads)
+            .arg(optional(plan.silentAfter), optional(plan.hangUpAfter), optional(plan.flippedWrite));
     if (plan.lateFrame)
         text += QStringLiteral(" late=%1@%2ms").arg(*plan.lateFrame).arg(plan.lateMs);
     return text;
@@ -62,8 +63,8 @@ void TestSimOptions::accepted_data()
     QTest::newRow("repeated fault replaces")
         << QStringList{"--link", "d", "--fault", "nak:3", "--fault", "nak:1"} << "d" << 0 << 0 << 0 << ""
         << "nak=1 badsum=0 silent=- hangup=- flip=-";
-    QTest::newRow("late answer, defaults") << QStringList{"--link", "d", "--fault", "late"} << "d" << 0 << 0 << 0
-                                           << "" << NoFaults + " late=1@600ms";
+    QTest::newRow("late answer, defaults") << QStringList{"--link", "d", "--fault", "late"} << "d" << 0 << 0
+                                           << 0 << "" << NoFaults + " late=1@600ms";
     QTest::newRow("late answer of frame 5 by 700 ms")
         << QStringList{"--link", "d", "--fault", "late:5:700"} << "d" << 0 << 0 << 0 << ""
         << NoFaults + " late=5@700ms";

@@ -27,7 +27,8 @@ void TestConsoleReport::progressLineFitsTheTerminal()
     // The widest counts a firmware of program area 0 gives.
     for (const qint64 done : {qint64(0), qint64(57344), qint64(114688)}) {
         const QString line = ConsoleReport::progressLine(done, 114688, columns);
-        QVERIFY2(line.size() < columns, qPrintable(QStringLiteral("%1 (%2 characters)").arg(line).arg(line.size())));
+        QVERIFY2(line.size() < columns,
+                 qPrintable(QStringLiteral("%1 (%2 characters)").arg(line).arg(line.size())));
         QVERIFY2(line.contains(QStringLiteral("%1%").arg(done * 100 / 114688)), qPrintable(line));
         QCOMPARE(line.contains(QStringLiteral("/114688 bytes")), withCounts);
     }

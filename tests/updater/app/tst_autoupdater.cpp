@@ -497,7 +497,8 @@ void TestAutoUpdater::pausesAreNeverShorter()
     const Gap gaps[] = {
         {"port opened to the first frame", log.first().value("opened").toDouble(), time(0),
          timing.initPauseMs + timing.afterInitMs},
-        {"last firmware block to the check record", time(last("W fw")), time(record), timing.beforeCheckRecordMs},
+        {"last firmware block to the check record", time(last("W fw")), time(record),
+         timing.beforeCheckRecordMs},
         {"check record to the read-back", time(record), time(first("R fw")), timing.afterCheckRecordMs},
         {"firmware part to the image", time(last("R fw")), time(first("W b1")), timing.afterFirmwareMs},
         {"bank 1 to bank 2", time(last("W b1")), time(first("W b2")), timing.afterImageWriteMs},
@@ -506,8 +507,10 @@ void TestAutoUpdater::pausesAreNeverShorter()
     };
     for (const Gap &gap : gaps) {
         const double gapMs = (gap.to - gap.from) * 1000.0;
-        QVERIFY2(gapMs >= gap.pauseMs,
-                 qPrintable(QString("%1: %2 ms, at least %3 ms expected").arg(gap.what).arg(gapMs).arg(gap.pauseMs)));
+        QVERIFY2(
+            gapMs >= gap.pauseMs,
+            qPrintable(
+                QString("%1: %2 ms, at least %3 ms expected").arg(gap.what).arg(gapMs).arg(gap.pauseMs)));
     }
 }
 
@@ -517,19 +520,24 @@ void TestAutoUpdater::verdictNamesWhatWasNotCarriedOut_data()
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QStringList>("mentions");
     QTest::addColumn<bool>("success");
-    QTest::newRow("success") << QStringList{} << QString() << QStringList{"Update completed: the device application was started."} << true;
+    QTest::newRow("success") << QStringList{} << QString()
+                             << QStringList{"Update completed: the device application was started."} << true;
     QTest::newRow("firmware read-back differs")
         << QStringList{"--fault", "flip:2"} << QString()
-        << QStringList{"Firmware failed: What was read back", "because the firmware failed: configuration image write and read-back, "
+        << QStringList{"Firmware failed: What was read back",
+                       "because the firmware failed: configuration image write and read-back, "
                        "start of the device application.",
                        "The device stays in its boot loader."}
         << false;
-    QTest::newRow("firmware missing") << QStringList{} << "MASTER/sim40723.sim"
-                                      << QStringList{"No firmware file", "firmware write and read-back, configuration image write and read-back"}
-                                      << false;
+    QTest::newRow("firmware missing")
+        << QStringList{} << "MASTER/sim40723.sim"
+        << QStringList{"No firmware file",
+                       "firmware write and read-back, configuration image write and read-back"}
+        << false;
     QTest::newRow("bank 1 refused")
         << QStringList{"--fault", "silent:7"} << QString()
-        << QStringList{"Configuration image failed:", "0x068000", "configuration image read-back, start of the device application.",
+        << QStringList{"Configuration image failed:", "0x068000",
+                       "configuration image read-back, start of the device application.",
                        "The device stays in its boot loader."}
         << false;
 }

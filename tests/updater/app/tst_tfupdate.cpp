@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSerialPort>
 #include <QScopeGuard>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -434,8 +434,8 @@ void TestTFUpdate::detailLine_data()
         << QStringList{"Update completed: the device application was started.",
                        "\nClose this window to return to the configurator."}
         << false;
-    QTest::newRow("success, started by hand") << QString() << QStringList{} << false
-                                              << QStringList{"Update completed"} << false;
+    QTest::newRow("success, started by hand")
+        << QString() << QStringList{} << false << QStringList{"Update completed"} << false;
     QTest::newRow("refused port")
         << "ttyNONE" << QStringList{} << false
         << QStringList{"Device not found: Cannot open", "ttyNONE",
@@ -446,7 +446,8 @@ void TestTFUpdate::detailLine_data()
         << QString() << QStringList{"--fault", "flip:2"} << true
         << QStringList{"Firmware failed: What was read back from the device differs",
                        "Not carried out, because the firmware failed: configuration image write",
-                       "The device stays in its boot loader.", "Close this window to return to the configurator."}
+                       "The device stays in its boot loader.",
+                       "Close this window to return to the configurator."}
         << true;
 }
 
@@ -458,7 +459,8 @@ void TestTFUpdate::detailLine()
     QFETCH(QStringList, mentions);
     QFETCH(bool, failure);
     if (byConfigurator)
-        qputenv("GW_UPDATER_RAISE_NAME", QByteArray("gw-test-raise-") + QByteArray::number(QCoreApplication::applicationPid()));
+        qputenv("GW_UPDATER_RAISE_NAME",
+                QByteArray("gw-test-raise-") + QByteArray::number(QCoreApplication::applicationPid()));
     const auto unset = qScopeGuard([] { qunsetenv("GW_UPDATER_RAISE_NAME"); });
     if (port.isEmpty())
         QVERIFY2(m_sim->start(simOptions), qPrintable(m_sim->problem()));
@@ -490,12 +492,14 @@ void TestTFUpdate::noAnswerIsToldWhileRetrying()
     QVERIFY(window->openWindow());
     QLabel *detail = line(*window, "LDetail");
     QTRY_VERIFY_WITH_TIMEOUT(detail->text().startsWith("No answer from the device (attempt 2 of 5)"), 10000);
-    QVERIFY2(detail->text().contains("is it in its boot loader? is this the right port?"), qPrintable(detail->text()));
+    QVERIFY2(detail->text().contains("is it in its boot loader? is this the right port?"),
+             qPrintable(detail->text()));
     QCOMPARE(textColour(detail), 0x202020u);
     QCOMPARE(line(*window, "LFirm")->text(), QString("Write in Progress..."));
     QSignalSpy finished(window.get(), &TFUpdate::automaticUpdateFinished);
     QVERIFY(finished.wait(20000));
-    QVERIFY2(detail->text().startsWith("Firmware failed: No acknowledgement for the block at 0x008000 after 5 attempts"),
+    QVERIFY2(detail->text().startsWith(
+                 "Firmware failed: No acknowledgement for the block at 0x008000 after 5 attempts"),
              qPrintable(detail->text()));
 }
 
@@ -539,7 +543,8 @@ void TestTFUpdate::usageLineWithoutArguments()
     QVERIFY(window.openWindow());
     auto *usage = window.findChild<QLabel *>("LUsage");
     QVERIFY(usage && usage->isVisible());
-    for (const char *mention : {"configurator", "PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE_FILE IMAGE_FOLDER", "--service"})
+    for (const char *mention :
+         {"configurator", "PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE_FILE IMAGE_FOLDER", "--service"})
         QVERIFY2(usage->text().contains(mention), qPrintable(usage->text()));
     QVERIFY(!window.findChild<QWidget *>("Button2")->isVisible());
     QCOMPARE(window.exitCode(), 0);

@@ -4,8 +4,8 @@
 #include "AutoUpdater.h"
 #include "FileDialog.h"
 #include "MessageBox.h"
-#include "ServiceOperation.h"
 #include "RaiseListener.h"
+#include "ServiceOperation.h"
 #include "ServicePanel.h"
 #include "StatusText.h"
 #include "TFprogress.h"
@@ -150,7 +150,8 @@ void TFUpdate::showEvent(QShowEvent *event)
 
 QString TFUpdate::stopQuestion()
 {
-    return QStringLiteral("The device is being written. Stop the update? The device will stay in its boot loader.");
+    return QStringLiteral(
+        "The device is being written. Stop the update? The device will stay in its boot loader.");
 }
 
 void TFUpdate::closeAtOnce()
