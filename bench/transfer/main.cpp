@@ -22,7 +22,11 @@ constexpr int Baud = 115200;
 constexpr int FirmwareSize = 114688; // 448 blocks of 256 bytes: program area 0 exactly
 constexpr quint32 FirmwareAddress = 0x8000;
 constexpr double QuietGap = 0.010;
-constexpr double Goal = 1.05;
+constexpr double Goal = 1.03;
+// The update's own fixed pauses in a firmware write with read-back: after the port opened, after
+// INIT, before and after the check record, after the firmware part, before the start frame and
+// before closing.
+constexpr double FixedPauses = 1.2 + 0.5 + 0.2 + 0.3 + 0.5 + 0.1 + 0.1;
 constexpr int UpdateLimitMs = 10 * 60 * 1000;
 
 struct Settings {
@@ -50,8 +54,9 @@ QString usage()
         "Usage: transfer-bench [--bin DIR] [--latency-ms N] [--program-ms N] [--keep DIR]\n"
         "\n"
         "Writes a 114,688-byte firmware with read-back through ser-update into\n"
-        "bootloader-sim --baud 115200 and prints the elapsed time, the line-time floor\n"
-        "(bytes both ways x 10 / 115200 + 10 ms per acknowledgement) and their ratio.\n"
+        "bootloader-sim --baud 115200 and prints the elapsed time, the floor (bytes both\n"
+        "ways x 10 / 115200 + 10 ms per acknowledgement + the update's fixed pauses of\n"
+        "2.9 s) and their ratio.\n"
         "\n"
         "  --bin DIR          folder of ser-update and bootloader-sim (default: beside this program)\n"
         "  --latency-ms N     answer delay of the simulated adapter (default 0)\n"
@@ -207,7 +212,8 @@ int main(int argc, char *argv[])
     if (!unreadable.isEmpty())
         return fail(unreadable);
 
-    const double floor = traffic.floorSeconds(Baud, QuietGap);
+    const double lineFloor = traffic.floorSeconds(Baud, QuietGap);
+    const double floor = lineFloor + FixedPauses;
     const double ratio = elapsed / floor;
     say(QStringLiteral("firmware            %1 bytes (%2 blocks), written and read back at %3 baud")
             .arg(FirmwareSize)
@@ -223,12 +229,14 @@ int main(int argc, char *argv[])
             .arg(traffic.bytesToDevice)
             .arg(traffic.bytesFromDevice));
     say(QStringLiteral("line-time floor     %1 (bytes x 10 / %2 + 10 ms per acknowledgement)")
-            .arg(seconds(floor))
+            .arg(seconds(lineFloor))
             .arg(Baud));
+    say(QStringLiteral("floor               %1 (line time + %2 of fixed pauses)")
+            .arg(seconds(floor), seconds(FixedPauses)));
     say(QStringLiteral("elapsed             %1").arg(seconds(elapsed)));
-    say(QStringLiteral("device busy         %1 (first frame to last answer), ratio %2")
+    say(QStringLiteral("device busy         %1 (first frame to last answer), ratio %2 to the line time")
             .arg(seconds(traffic.busySpan))
-            .arg(traffic.busySpan / floor, 0, 'f', 3));
+            .arg(traffic.busySpan / lineFloor, 0, 'f', 3));
     say(QStringLiteral("ratio               %1 (goal <= %2: %3)")
             .arg(ratio, 0, 'f', 3)
             .arg(Goal, 0, 'f', 2)

@@ -111,6 +111,7 @@ std::vector<FrameOutcome> BootloaderDevice::receive(const QByteArray &bytes)
         const char byte = bytes.at(offset);
         if (byte == CarriageReturn && m_partialBytes > 0) {
             FrameOutcome outcome = handleFrame(m_partial);
+            answerLateWhenDue(outcome);
             outcome.frame = m_partial;
             outcome.lineBytes = m_skippedBytes + m_partialBytes + 1;
             outcome.endOffset = offset;
@@ -136,6 +137,14 @@ void BootloaderDevice::dropPartialFrame()
     m_partial.clear();
     m_partialBytes = 0;
     m_skippedBytes = 0;
+}
+
+void BootloaderDevice::answerLateWhenDue(FrameOutcome &outcome) const
+{
+    if (!m_faults.lateFrame || *m_faults.lateFrame != m_frames || outcome.answer.isEmpty())
+        return;
+    outcome.lateMs = m_faults.lateMs;
+    outcome.note += QStringLiteral("; fault: answered %1 ms late").arg(m_faults.lateMs);
 }
 
 bool BootloaderDevice::checkRecordMatchesProgram() const

@@ -64,6 +64,7 @@ private:
     FrameOutcome writeCheckRecord(const Header &header, const QByteArray &data);
     std::optional<QString> blockProblem(const Header &header) const;
     bool refuseWrite(FrameOutcome &outcome);
+    void answerLateWhenDue(FrameOutcome &outcome) const;
     QByteArray &memory(int code) { return code == 0 ? m_program : m_external; }
 
     FaultPlan m_faults;

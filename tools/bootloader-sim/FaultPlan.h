@@ -17,6 +17,11 @@ public:
     std::optional<int> hangUpAfter;
     // Number (from 1) of the block write whose stored data gets one bit flipped.
     std::optional<int> flippedWrite;
+    // Number (from 1) of the frame whose answer comes lateMs later than usual.
+    std::optional<int> lateFrame;
+    int lateMs = DefaultLateMs;
+
+    static constexpr int DefaultLateMs = 600;
 
     // Adds one "KIND[:N]" setting; returns an empty text or the reason it is not understood.
     QString add(const QString &setting);

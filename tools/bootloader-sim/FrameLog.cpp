@@ -4,9 +4,9 @@
 #include <QJsonObject>
 #include <cmath>
 
-void FrameLog::add(double time, const FrameOutcome &outcome)
+void FrameLog::add(double time, const FrameOutcome &outcome, std::optional<double> opened)
 {
-    m_entries.push_back({time, outcome});
+    m_entries.push_back({time, outcome, opened});
 }
 
 QByteArray FrameLog::toJsonLines() const
@@ -14,7 +14,7 @@ QByteArray FrameLog::toJsonLines() const
     QByteArray lines;
     for (const Entry &entry : m_entries) {
         const FrameOutcome &outcome = entry.outcome;
-        const QJsonObject object{
+        QJsonObject object{
             {QStringLiteral("time"), std::round(entry.time * 1e6) / 1e6},
             {QStringLiteral("frame"), QString::fromLatin1(outcome.frame)},
             {QStringLiteral("answer"), QString::fromLatin1(outcome.answer)},
@@ -22,6 +22,8 @@ QByteArray FrameLog::toJsonLines() const
             {QStringLiteral("tx"), int(outcome.answer.size())},
             {QStringLiteral("note"), outcome.note},
         };
+        if (entry.opened)
+            object.insert(QStringLiteral("opened"), std::round(*entry.opened * 1e6) / 1e6);
         lines += QJsonDocument(object).toJson(QJsonDocument::Compact);
         lines += '\n';
     }

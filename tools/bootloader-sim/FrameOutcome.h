@@ -15,6 +15,8 @@ struct FrameOutcome {
     QByteArray answer;
     // Memory was programmed, so the device's programming time passes before the answer.
     bool programmed = false;
+    // Extra time before the answer goes out (the late fault), in milliseconds.
+    int lateMs = 0;
     // The device closes its line instead of answering.
     bool hangUp = false;
     // What the frame did, or why it was refused.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,10 +52,35 @@ QString PseudoTerminal::open(const QString &linkPath)
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
 
+    // Tells the moment a program opens the port, which the terminal itself does not report.
+    m_openWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_openWatch >= 0 && ::inotify_add_watch(m_openWatch, name, IN_OPEN) < 0) {
+        ::close(m_openWatch);
+        m_openWatch = -1;
+    }
+
     const QString problem = makeLink();
     if (!problem.isEmpty())
         close();
     return problem;
+}
+
+bool PseudoTerminal::takeOpenNotices()
+{
+    if (m_openWatch < 0)
+        return false;
+    bool opened = false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(m_openWatch, buffer, sizeof buffer);
+        if (count <= 0)
+            return opened;
+        for (ssize_t offset = 0; offset < count;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+            opened = opened || (event->mask & IN_OPEN);
+            offset += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
 }
 
 QString PseudoTerminal::makeLink()
@@ -86,6 +112,10 @@ void PseudoTerminal::removeLink()
 void PseudoTerminal::close()
 {
     removeLink();
+    if (m_openWatch >= 0) {
+        ::close(m_openWatch);
+        m_openWatch = -1;
+    }
     if (m_master >= 0) {
         ::close(m_master);
         m_master = -1;

@@ -79,6 +79,8 @@ QString SimOptions::usage()
                "       silent[:N]    answer N frames, then nothing more (default 0)\n"
                "       flip[:N]      flip one bit of the N-th block written (default 1)\n"
                "       hangup[:N]    answer N frames, then close the terminal (default 0)\n"
+               "       late[:N[:MS]] answer the N-th frame MS milliseconds late (defaults 1 and 600);\n"
+               "                     later answers wait behind it, as on a real line\n"
                "  --dump DIR         on exit write program.bin, external.bin and log.jsonl into DIR\n"
                "  --help             show this text\n"
                "\n"

@@ -90,10 +90,12 @@ int SimServer::run()
 // Sleeps until the line, the clock or a signal needs attention; true when a signal ends the run.
 bool SimServer::waitForWork(int signalDescriptor)
 {
-    pollfd watched[2] = {{signalDescriptor, POLLIN, 0}, {m_terminal.descriptor(), POLLIN, 0}};
+    pollfd watched[3] = {{signalDescriptor, POLLIN, 0},
+                         {m_terminal.openWatchDescriptor(), POLLIN, 0},
+                         {m_terminal.descriptor(), POLLIN, 0}};
     const bool watchLine = m_terminal.isOpen() && m_peerPresent;
     if (watchLine && !m_unwritten.isEmpty())
-        watched[1].events |= POLLOUT;
+        watched[2].events |= POLLOUT;
 
     const double time = now();
     std::optional<double> wake = nextWake(time);
@@ -107,7 +109,9 @@ bool SimServer::waitForWork(int signalDescriptor)
         timeout.tv_nsec = long((seconds - double(timeout.tv_sec)) * 1e9);
         limit = &timeout;
     }
-    const int ready = ::ppoll(watched, watchLine ? 2 : 1, limit, nullptr);
+    const int ready = ::ppoll(watched, watchLine ? 3 : 2, limit, nullptr);
+    if (ready > 0 && (watched[1].revents & POLLIN) && m_terminal.takeOpenNotices())
+        m_openedAt = now();
     return ready > 0 && (watched[0].revents & POLLIN);
 }
 
@@ -155,15 +159,15 @@ void SimServer::takeBytes(double time, const QByteArray &bytes)
     m_line.receive(time, int(bytes.size()));
     for (const FrameOutcome &outcome : m_device.receive(bytes)) {
         const double arrived = m_line.arrivalOf(outcome.endOffset);
-        m_log.add(arrived, outcome);
+        m_log.add(arrived, outcome, m_openedAt);
         if (m_hangUpAt)
             continue;
         if (outcome.hangUp) {
             m_hangUpAt = arrived;
             continue;
         }
-        const double delay =
-            (outcome.programmed ? m_options.programMs : 0) / 1000.0 + m_options.latencyMs / 1000.0;
+        const double delay = (outcome.programmed ? m_options.programMs : 0) / 1000.0 +
+                             m_options.latencyMs / 1000.0 + outcome.lateMs / 1000.0;
         m_line.send(arrived + delay, outcome.answer);
     }
 }

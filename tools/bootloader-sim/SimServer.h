@@ -37,6 +37,8 @@ private:
     PseudoTerminal m_terminal;
     QByteArray m_unwritten;
     std::optional<double> m_hangUpAt;
+    // When a program last opened the port.
+    std::optional<double> m_openedAt;
     bool m_peerPresent = false;
     const std::chrono::steady_clock::time_point m_started;
 };

@@ -2,13 +2,20 @@
 
 #include "AutoUpdater.h"
 #include "MemoryMap.h"
+#include "UpdateStory.h"
 
 #include <QLocale>
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
-constexpr int BarWidth = 30;
+constexpr int LongestBar = 30;
+constexpr int ShortestBar = 5;
 
 void print(FILE *stream, const QString &text)
 {
@@ -18,9 +25,10 @@ void print(FILE *stream, const QString &text)
 
 } // namespace
 
-ConsoleReport::ConsoleReport(AutoUpdater &updater, bool quiet, bool terminal, QObject *parent)
-    : QObject(parent), m_quiet(quiet), m_terminal(terminal)
+ConsoleReport::ConsoleReport(AutoUpdater &updater, bool quiet, bool terminal, int columns, QObject *parent)
+    : QObject(parent), m_quiet(quiet), m_terminal(terminal), m_columns(columns)
 {
+    connect(&updater, &AutoUpdater::verdict, this, [this](const QString &text, bool) { m_verdict = text; });
     connect(&updater, &AutoUpdater::statusChanged, this, &ConsoleReport::onStatus);
     connect(&updater, &AutoUpdater::statusDetail, this, &ConsoleReport::onDetail);
     connect(&updater, &AutoUpdater::progress, this, &ConsoleReport::onProgress);
@@ -74,10 +82,10 @@ void ConsoleReport::onProgress(qint64 done, qint64 total)
         if (percent == m_lastPercent && m_barShown)
             return;
         m_lastPercent = percent;
-        const int filled = BarWidth * percent / 100;
-        const QString bar = QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('-'));
+        // The line is cleared first: a shorter line must not leave the end of a longer one.
         print(stdout,
-              QStringLiteral("\r  [%1] %2%  %3/%4 bytes").arg(bar).arg(percent, 3).arg(done).arg(total));
+              QStringLiteral("\r%1\r%2")
+                  .arg(QString(m_columns - 1, QLatin1Char(' ')), progressLine(done, total, m_columns)));
         m_barShown = true;
         return;
     }
@@ -88,8 +96,44 @@ void ConsoleReport::onProgress(qint64 done, qint64 total)
     out(QStringLiteral("%1: %2%").arg(StatusText::rowName(m_row)).arg(step));
 }
 
-void ConsoleReport::onRetry(int row, quint32 address, int attempt, int maxAttempts)
+QString ConsoleReport::progressLine(qint64 done, qint64 total, int columns)
 {
+    const int percent = total > 0 ? int(100 * done / total) : 0;
+    const int room = qMax(columns - 1, 1);
+    const QString counts = QStringLiteral("  %1/%2 bytes").arg(done).arg(total);
+    const QString share = QStringLiteral(" %1%").arg(percent, 3);
+    // "  [" + bar + "]" + share, then the byte counts when they fit as well.
+    const int frame = 4 + int(share.size());
+    int width = qMin(LongestBar, room - frame - int(counts.size()));
+    const bool withCounts = width >= ShortestBar;
+    if (!withCounts)
+        width = qMin(LongestBar, room - frame);
+    if (width < ShortestBar)
+        return share.trimmed().left(room);
+    const int filled = width * percent / 100;
+    const QString bar = QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('-'));
+    return QStringLiteral("  [%1]%2").arg(bar, share) + (withCounts ? counts : QString());
+}
+
+int ConsoleReport::terminalColumns()
+{
+#ifdef Q_OS_UNIX
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+#endif
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 80;
+}
+
+void ConsoleReport::onRetry(int row, quint32 address, int attempt, int maxAttempts, bool unanswered)
+{
+    if (unanswered) {
+        out(StatusText::rowName(row) + QStringLiteral(": ") +
+            UpdateStory::retryLine(address, attempt, maxAttempts, true));
+        return;
+    }
     const QString what =
         address == MemoryMap::CheckRecordAddress
             ? QStringLiteral("check record")
@@ -117,8 +161,11 @@ QString ConsoleReport::summary(const LinkCounters &counters, qint64 elapsedMs)
 void ConsoleReport::printSummary(const LinkCounters &counters, qint64 elapsedMs, UpdateResult::Kind result)
 {
     out(summary(counters, elapsedMs));
-    if (result == UpdateResult::Success)
+    if (result == UpdateResult::Success) {
         out(UpdateResult::describe(result));
-    else
-        err(UpdateResult::describe(result));
+        return;
+    }
+    err(UpdateResult::describe(result));
+    if (!m_verdict.isEmpty())
+        err(m_verdict);
 }

@@ -14,7 +14,14 @@ class AutoUpdater;
 class ConsoleReport : public QObject {
     Q_OBJECT
 public:
-    ConsoleReport(AutoUpdater &updater, bool quiet, bool terminal, QObject *parent = nullptr);
+    // 'columns' is the terminal's width; the progress bar fits in it.
+    ConsoleReport(AutoUpdater &updater, bool quiet, bool terminal, int columns = 80,
+                  QObject *parent = nullptr);
+
+    // The progress line drawn in place on a terminal, no wider than columns - 1.
+    static QString progressLine(qint64 done, qint64 total, int columns);
+    // The width of the terminal on stdout; 80 when it cannot be told.
+    static int terminalColumns();
 
     // "Sent 1,234 bytes, received 567 bytes in 2.3 s (5.4 kbit/s), 0 retries"
     static QString summary(const LinkCounters &counters, qint64 elapsedMs);
@@ -24,13 +31,15 @@ private:
     void onStatus(int row, int code, const QString &text);
     void onDetail(int row, const QString &detail);
     void onProgress(qint64 done, qint64 total);
-    void onRetry(int row, quint32 address, int attempt, int maxAttempts);
+    void onRetry(int row, quint32 address, int attempt, int maxAttempts, bool unanswered);
     void out(const QString &line);
     void err(const QString &line);
     void endBar();
 
     bool m_quiet;
     bool m_terminal;
+    int m_columns;
+    QString m_verdict;
     bool m_barShown = false;
     int m_row = 0;
     int m_lastPercent = -1;

@@ -7,6 +7,7 @@
 #include "TerminationSignal.h"
 #include "TraceLog.h"
 #include "UpdateCommandLine.h"
+#include "UpdateStory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,7 +73,12 @@ int main(int argc, char *argv[])
         settings.maxAttempts = options.retries;
     updater.setLinkSettings(settings);
     const bool terminal = isatty(fileno(stdout)) != 0;
-    ConsoleReport report(updater, options.quiet, terminal);
+    ConsoleReport report(updater, options.quiet, terminal, terminal ? ConsoleReport::terminalColumns() : 80);
+    if (!options.quiet)
+        std::fputs((QStringLiteral("Port ") + UpdateStory::portLine(fields.Com_Port) + QLatin1Char('\n'))
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
     if (trace)
         QObject::connect(&updater, &AutoUpdater::traffic, &app,
                          [&trace](LinkTraffic kind, const QByteArray &bytes, qint64 at) {

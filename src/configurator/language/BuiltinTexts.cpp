@@ -265,6 +265,9 @@ constexpr Entry kEntries[] = {
     {739, "Update Device Using the USB to CAN Interface"},
     {740, "Select the COM port for the Update"},
     {741, "Select the Baudrate of CAN"},
+    {742, "Waiting for the updater \u2014 close its window to come back here"},
+    {743, "The updater is still running after 150 s. The configurator no longer waits for it: close the "
+          "updater's window once it has finished."},
     {760, "Read Configuration from Device"},
     {761, "Read the configuration out of the device on the chosen port into a new configuration"},
     {762, "Opening the device..."},

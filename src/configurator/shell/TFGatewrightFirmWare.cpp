@@ -406,10 +406,15 @@ void TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &P
 {
     // The updater always shows its window here: a desktop program cannot be asked to start hidden.
     Q_UNUSED(tipo);
+    // The windows take no input while the updater runs: the cursor says so.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     const UpdaterProcess::Result run = UpdaterProcess::Start_Program(NomeSW, Parameter, arguments, this);
+    QApplication::restoreOverrideCursor();
+    QWidget *parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
     if (run.outcome == UpdaterProcess::Outcome::NotStarted)
-        MessageBox::error(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this,
-                          run.failure);
+        MessageBox::error(parent, run.failure);
+    else if (run.outcome == UpdaterProcess::Outcome::StillRunning)
+        MessageBox::information(parent, state.Lang_Table[743]);
 }
 
 void TFGatewrightFirmWare::Apply_Update_Timer()

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-InputBlocker::InputBlocker()
+InputBlocker::InputBlocker(std::function<void()> onBlockedClick) : m_onBlockedClick(std::move(onBlockedClick))
 {
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);
@@ -50,7 +50,10 @@ bool InputBlocker::isUserInput(const QEvent *event)
 
 bool InputBlocker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isUserInput(event))
-        return true;
-    return QObject::eventFilter(watched, event);
+    if (!isUserInput(event))
+        return QObject::eventFilter(watched, event);
+    // A press is seen first on its window, where it is dropped, so this runs once per click.
+    if (event->type() == QEvent::MouseButtonPress && m_onBlockedClick && watched->isWindowType())
+        m_onBlockedClick();
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 // While it lives, the program's windows take no input: mouse, keyboard, touch, wheel and the
 // window system's close requests are dropped before any window sees them. Painting, timers and
@@ -9,7 +10,8 @@
 class InputBlocker : public QObject {
     Q_OBJECT
 public:
-    InputBlocker();
+    // 'onBlockedClick' runs for every mouse press that is dropped.
+    explicit InputBlocker(std::function<void()> onBlockedClick = {});
     ~InputBlocker() override;
     InputBlocker(const InputBlocker &) = delete;
     InputBlocker &operator=(const InputBlocker &) = delete;
@@ -18,4 +20,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_onBlockedClick;
 };

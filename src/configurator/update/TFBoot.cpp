@@ -129,6 +129,11 @@ void TFBoot::Create_Options()
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
     CB_Update_Option_Read_Back->setGeometry(margin, 48, 260, 20);
+    L_Wait = label(P_Options, "L_Wait", margin + 268, 4);
+    L_Wait->setWordWrap(true);
+    L_Wait->setFont(Theme::font(11, true));
+    L_Wait->resize(clientWidth - L_Wait->x() - 8, optionsHeight - 8);
+    L_Wait->hide();
 }
 
 void TFBoot::Create_Read()
@@ -219,6 +224,7 @@ void TFBoot::Set_Lang()
     Btn_Cancel->setHint(texts[734]);
     Btn_Update->setHint(texts[735]);
     P_Read->Set_Lang();
+    L_Wait->setText(texts[742]);
 }
 
 void TFBoot::showEvent(QShowEvent *event)
@@ -265,6 +271,9 @@ void TFBoot::Btn_UpdateClick()
     const QStringList arguments =
         BootCommandLine::arguments(CB_COM_Port->currentData().toString(), state.Update_Option,
                                    state.Read_Back, state.Path_Master, state.Path_Configuration);
-    if (startProgram)
-        startProgram(BootCommandLine::updaterProgram(state.Path_Exe), Parameter, arguments, 0);
+    if (!startProgram)
+        return;
+    L_Wait->show();
+    startProgram(BootCommandLine::updaterProgram(state.Path_Exe), Parameter, arguments, 0);
+    L_Wait->hide();
 }

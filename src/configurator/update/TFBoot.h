@@ -70,4 +70,6 @@ private:
     QCheckBox *CB_Update_Option_Read_Back = nullptr;
     PictureButton *Btn_Cancel = nullptr;
     PictureButton *Btn_Update = nullptr;
+    // Shown while the updater runs.
+    QLabel *L_Wait = nullptr;
 };

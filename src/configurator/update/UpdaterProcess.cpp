@@ -1,15 +1,22 @@
 #include "UpdaterProcess.h"
 
 #include "InputBlocker.h"
+#include "UpdaterRaise.h"
 #include "WindowsCommandLine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -35,7 +42,7 @@ void waitFor(QProcess *process, const UpdaterProcess::Limits &limits)
             loop.quit();
     });
     QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-    const InputBlocker blocker;
+    const InputBlocker blocker([] { UpdaterProcess::askToRaise(); });
     poll.start();
     loop.exec();
 }
@@ -52,6 +59,26 @@ QString UpdaterProcess::unstartableReason(const QString &program)
     if (!file.isExecutable())
         return QStringLiteral("the file is not executable");
     return {};
+}
+
+QString UpdaterProcess::raiseName()
+{
+    return QStringLiteral("gatewright-updater-raise-%1").arg(QCoreApplication::applicationPid());
+}
+
+bool UpdaterProcess::askToRaise()
+{
+    constexpr int connectLimitMs = 300;
+#ifdef Q_OS_WIN
+    // The click made the configurator the foreground program; Windows lets another program come
+    // to the front only when the foreground one allows it.
+    AllowSetForegroundWindow(ASFW_ANY);
+#endif
+    QLocalSocket socket;
+    socket.connectToServer(raiseName());
+    const bool answered = socket.waitForConnected(connectLimitMs);
+    socket.abort();
+    return answered;
 }
 
 UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, const QString &Parameter,
@@ -93,6 +120,9 @@ UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, cons
     // The program's output goes where the configurator's goes: a pipe nobody reads would fill
     // up and stop the program.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(UpdaterRaise::EnvironmentName), raiseName());
+    process->setProcessEnvironment(environment);
     process->start();
     if (!process->waitForStarted(startLimitMs)) {
         const QString error = process->errorString();

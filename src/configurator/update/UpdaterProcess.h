@@ -10,9 +10,10 @@ class QObject;
 // command line and the program gets the pieces as its arguments; no shell is involved.
 //
 // The wait polls the program's state every 10 ms for at most 150 s. Meanwhile the program's
-// windows keep painting and timers keep running, but they take no input (InputBlocker). A
-// program still running when the time is up goes on by itself: it is neither stopped nor
-// stopped at the end of the configurator.
+// windows keep painting and timers keep running, but they take no input (InputBlocker); a click
+// on one of them asks the started program to bring its window to the front, through the local
+// socket named in its environment (UpdaterRaise). A program still running when the time is up
+// goes on by itself: it is neither stopped nor stopped at the end of the configurator.
 class UpdaterProcess {
 public:
     enum class Outcome { Ended, StillRunning, NotStarted };
@@ -40,4 +41,8 @@ public:
 
     // Why the file cannot be started as a program, in a few words; empty when it looks fine.
     static QString unstartableReason(const QString &program);
+    // The local socket name the started program is told to listen on for "raise your window".
+    static QString raiseName();
+    // Asks the program listening on raiseName() to raise its window; false when none answers.
+    static bool askToRaise();
 };

@@ -23,9 +23,11 @@ bool fineOrUnused(int code)
 
 } // namespace
 
-AutoUpdater::AutoUpdater(const UpdateCommandLine &fields, QObject *parent) : QObject(parent), m_fields(fields)
+AutoUpdater::AutoUpdater(const UpdateCommandLine &fields, QObject *parent)
+    : QObject(parent), m_fields(fields), m_story(fields)
 {
     m_codes = {StatusText::InitWaiting, StatusText::NotUsed, StatusText::NotUsed};
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &AutoUpdater::onTimer);
 }
 
@@ -93,6 +95,7 @@ void AutoUpdater::after(int ms, Step next)
         return;
     m_waitDone = nullptr;
     m_next = std::move(next);
+    m_pauseEnd = QDeadlineTimer(qMax(0, ms), Qt::PreciseTimer);
     m_timer.setSingleShot(true);
     m_timer.start(qMax(0, ms));
 }
@@ -127,6 +130,11 @@ void AutoUpdater::whenTransferEnds(int row, Step next)
 void AutoUpdater::onTimer()
 {
     if (!m_waitDone) {
+        // A timer may fire a little early; the pause goes on until its end has passed.
+        if (const qint64 left = m_pauseEnd.remainingTime(); left > 0) {
+            m_timer.start(int(left));
+            return;
+        }
         runNext();
         return;
     }
@@ -170,13 +178,33 @@ void AutoUpdater::setStatus(int row, int code)
 {
     m_codes.at(size_t(row)) = code;
     emit statusChanged(row, code, StatusText::text(row, code));
+    // A step that goes on well replaces an earlier note about a repeated block.
+    if (row != Init && !StatusText::isFailure(row, code) && !m_portLine.isEmpty())
+        showDetail(m_portLine, false);
 }
 
 void AutoUpdater::fail(int row, int code, const QString &detail)
 {
     setStatus(row, code);
-    if (!detail.isEmpty())
+    m_story.failed(row, detail);
+    if (!detail.isEmpty()) {
         emit statusDetail(row, detail);
+        showDetail(UpdateStory::failureLine(row, detail), true);
+    }
+    // A failed part leaves no full bar behind.
+    if (row != Init)
+        emit progress(0, 0);
+}
+
+void AutoUpdater::showDetail(const QString &text, bool failure)
+{
+    emit detailChanged(text, failure);
+}
+
+void AutoUpdater::onRetry(quint32 address, int attempt, int maxAttempts, bool unanswered)
+{
+    emit retrying(m_activeRow, address, attempt, maxAttempts, unanswered);
+    showDetail(UpdateStory::retryLine(address, attempt, maxAttempts, unanswered), false);
 }
 
 QString AutoUpdater::refusal(int answer, const QString &file) const
@@ -242,12 +270,12 @@ void AutoUpdater::openLink()
     m_link = std::make_unique<Tarm_SER>();
     m_link->Com_Port = m_fields.Com_Port;
     m_link->setSettings(m_linkSettings);
-    connect(m_link.get(), &Tarm_SER::retrying, this, [this](quint32 address, int attempt, int maxAttempts) {
-        emit retrying(m_activeRow, address, attempt, maxAttempts);
-    });
+    connect(m_link.get(), &Tarm_SER::retrying, this, &AutoUpdater::onRetry);
     connect(m_link.get(), &Tarm_SER::traffic, this, &AutoUpdater::traffic);
+    m_portLine = UpdateStory::portLine(m_fields.Com_Port);
+    showDetail(QStringLiteral("Opening %1").arg(m_portLine), false);
     m_link->start();
-    waitUntil([this] { return m_link->initFinished(); }, m_timing.initWaitMs, [this] { linkOpened(); });
+    waitUntil([this] { return m_link->initFinished(); }, m_timing.openLimitMs, [this] { linkOpened(); });
 }
 
 void AutoUpdater::linkOpened()
@@ -260,8 +288,12 @@ void AutoUpdater::linkOpened()
         startApplication();
         return;
     }
-    setStatus(Init, StatusText::InitOk);
-    after(m_timing.afterInitMs, [this] { writeFirmware(); });
+    showDetail(m_portLine, false);
+    // A device that resets when DTR rises needs this time before the first frame.
+    after(m_timing.initPauseMs, [this] {
+        setStatus(Init, StatusText::InitOk);
+        after(m_timing.afterInitMs, [this] { writeFirmware(); });
+    });
 }
 
 void AutoUpdater::writeFirmware()
@@ -283,6 +315,7 @@ void AutoUpdater::writeFirmware()
         return;
     }
     m_link->filename = file;
+    m_story.begin(UpdateStory::Part::FirmwareWrite);
     const int answer = m_link->write_mem_prg(0, m_length);
     if (answer != 1) {
         fail(Firmware, StatusText::Error, refusal(answer, file));
@@ -334,6 +367,7 @@ void AutoUpdater::readFirmwareBack()
     emit progress(0, 0);
     m_readBackFile = ReadBackName::firmware(m_fields.Firm_File, QDateTime::currentDateTime());
     m_link->filename = m_readBackFile;
+    m_story.begin(UpdateStory::Part::FirmwareReadBack);
     const int answer = m_link->read_mem_prg(0, m_length);
     if (answer != 1) {
         fail(Firmware, StatusText::Error, refusal(answer, m_readBackFile));
@@ -381,6 +415,7 @@ void AutoUpdater::writeImage(int bank)
     }
     const QString file = bankFile(bank);
     m_link->filename = file;
+    m_story.begin(UpdateStory::Part::ImageWrite);
     const int answer = m_link->write_mem_prg(quint8(bank), m_length);
     if (answer != 1) {
         fail(Project, StatusText::Error, refusal(answer, file));
@@ -427,6 +462,7 @@ void AutoUpdater::readImageBack(int bank)
     emit progress(0, 0);
     m_readBackFile = ReadBackName::image(m_fields.Proj_File, QDateTime::currentDateTime());
     m_link->filename = m_readBackFile;
+    m_story.begin(UpdateStory::Part::ImageReadBack);
     const int answer = m_link->read_mem_prg(quint8(bank), m_length);
     if (answer != 1) {
         fail(Project, StatusText::Error, refusal(answer, m_readBackFile));
@@ -476,29 +512,34 @@ void AutoUpdater::startApplication()
     }
     after(m_timing.beforeStartMs, [this] {
         // The reset request may still be under way.
-        waitUntil(
-            [this] { return linkIdle(); }, m_timing.closeWaitMs,
-            [this] {
-                const int answer = m_link->Go_To_App();
-                if (answer != 1) {
-                    emit statusDetail(
-                        Init, QStringLiteral("The start frame was not sent: %1").arg(refusal(answer, {})));
-                    after(m_timing.beforeCloseMs, [this] { closeLink(); });
-                    return;
-                }
-                waitUntil(
-                    [this] { return linkIdle(); }, m_timing.closeWaitMs,
-                    [this] {
-                        m_applicationStarted = m_link->outcome() == LinkOutcome::Completed;
-                        if (!m_applicationStarted) {
-                            emit statusDetail(
-                                Init,
-                                QStringLiteral("The start frame was not sent: %1").arg(m_link->lastError()));
-                        }
-                        after(m_timing.beforeCloseMs, [this] { closeLink(); });
-                    });
-            });
+        waitUntil([this] { return linkIdle(); }, m_timing.closeWaitMs,
+                  [this] {
+                      m_story.begin(UpdateStory::Part::StartApplication);
+                      const int answer = m_link->Go_To_App();
+                      if (answer != 1) {
+                          startFrameFailed(refusal(answer, {}));
+                          return;
+                      }
+                      waitUntil([this] { return linkIdle(); }, m_timing.closeWaitMs,
+                                [this] {
+                                    m_applicationStarted = m_link->outcome() == LinkOutcome::Completed;
+                                    if (!m_applicationStarted) {
+                                        startFrameFailed(m_link->lastError());
+                                        return;
+                                    }
+                                    after(m_timing.beforeCloseMs, [this] { closeLink(); });
+                                });
+                  });
     });
+}
+
+void AutoUpdater::startFrameFailed(const QString &reason)
+{
+    const QString text = QStringLiteral("The start frame was not sent: %1").arg(reason);
+    emit statusDetail(Init, text);
+    m_story.startFrameFailed(reason);
+    showDetail(text, true);
+    after(m_timing.beforeCloseMs, [this] { closeLink(); });
 }
 
 void AutoUpdater::closeLink()
@@ -518,7 +559,9 @@ void AutoUpdater::closeLink()
 void AutoUpdater::finish()
 {
     m_running = false;
-    emit finished(result());
+    const UpdateResult::Kind kind = result();
+    emit verdict(m_story.verdict(kind), kind == UpdateResult::Success);
+    emit finished(kind);
 }
 
 UpdateResult::Kind AutoUpdater::result() const

@@ -6,8 +6,10 @@
 #include "StatusText.h"
 #include "UpdateCommandLine.h"
 #include "UpdateResult.h"
+#include "UpdateStory.h"
 #include "UpdateTiming.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -59,8 +61,14 @@ signals:
     void statusDetail(int row, const QString &detail);
     // Progress of the transfer under way, in bytes; total 0 when nothing is being transferred.
     void progress(qint64 done, qint64 total);
-    // A block (or the check record) failed and is tried again.
-    void retrying(int row, quint32 address, int attempt, int maxAttempts);
+    // A block (or the check record) failed and is tried again; unanswered when the device sent
+    // nothing at all.
+    void retrying(int row, quint32 address, int attempt, int maxAttempts, bool unanswered);
+    // The line under the status lines: the port in use, a device that does not answer, the
+    // reason of a failure (failure true).
+    void detailChanged(const QString &text, bool failure);
+    // How the run ended, in a sentence or three; right before finished().
+    void verdict(const QString &text, bool success);
     // Every frame sent and every answer taken, for a trace.
     void traffic(LinkTraffic kind, const QByteArray &bytes, qint64 msecsSinceEpoch);
     void finished(UpdateResult::Kind result);
@@ -69,6 +77,8 @@ private:
     using Step = std::function<void()>;
 
     void setStatus(int row, int code);
+    void showDetail(const QString &text, bool failure);
+    void onRetry(quint32 address, int attempt, int maxAttempts, bool unanswered);
     void fail(int row, int code, const QString &detail);
     void after(int ms, Step next);
     void waitUntil(std::function<bool()> done, int limitMs, Step next);
@@ -94,6 +104,7 @@ private:
     void imageReadBack(int bank);
     void imageDone();
     void startApplication();
+    void startFrameFailed(const QString &reason);
     void beginClose();
     void closeLink();
     void waitForClose();
@@ -114,7 +125,12 @@ private:
     LinkSettings m_linkSettings;
     std::unique_ptr<Tarm_SER> m_link;
     std::array<int, StatusText::RowCount> m_codes{};
+    UpdateStory m_story;
+    QString m_portLine;
     QTimer m_timer;
+    // The end of the pause under way: the timer is started again until it has passed, so that no
+    // pause is shorter than asked.
+    QDeadlineTimer m_pauseEnd;
     Step m_next;
     // While set, the timer polls this condition and runs m_next once it holds or the limit passed.
     std::function<bool()> m_waitDone;

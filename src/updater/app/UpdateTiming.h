@@ -2,8 +2,11 @@
 
 // The pauses of the automatic update, in milliseconds.
 struct UpdateTiming {
-    // Longest wait for the link to open its port; the sequence goes on as soon as it has.
-    int initWaitMs = 1200;
+    // Pause after the port opened (and DTR rose) before the sequence goes on: a device that
+    // resets when DTR rises needs it.
+    int initPauseMs = 1200;
+    // Longest wait for the link to open its port at all.
+    int openLimitMs = 5000;
     int afterInitMs = 500;
     int beforeCheckRecordMs = 200;
     int afterCheckRecordMs = 300;
@@ -21,6 +24,7 @@ struct UpdateTiming {
     static UpdateTiming immediate()
     {
         UpdateTiming timing;
+        timing.initPauseMs = 0;
         timing.afterInitMs = timing.beforeCheckRecordMs = timing.afterCheckRecordMs = 0;
         timing.afterFirmwareMs = timing.beforeResetMs = timing.afterImageWriteMs = 0;
         timing.beforeStartMs = timing.beforeCloseMs = 0;

@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     // Ending the program from outside closes the window as the user would: a run under way is
     // cancelled cleanly first.
     TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::received, &FUpdate, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignal::received, &FUpdate, &TFUpdate::closeAtOnce);
     app.exec();
     return FUpdate.exitCode();
 }

@@ -16,6 +16,11 @@ struct LinkSettings {
     int pollMs = 10;
     // The device has stopped sending an answer once nothing more arrived for this time.
     int quietMs = 10;
+    // After a failed exchange the device may still answer it: before the frame is sent again,
+    // everything arriving is thrown away until the line has been quiet this long (at most
+    // settleLimitMs), so that a late answer is never taken for the answer to the repeat.
+    int settleQuietMs = 500;
+    int settleLimitMs = 3000;
     int afterFailedReadMs = 10;
     int afterEraseExternalMs = 30;
     int afterCloseMs = 200;

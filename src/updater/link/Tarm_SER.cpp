@@ -8,6 +8,7 @@
 #include "ReplyDecoder.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -368,16 +369,18 @@ void Tarm_SER::reportPending()
     bool ended = false;
     int attempt = 0;
     quint32 address = 0;
+    bool unanswered = false;
     LinkOutcome endedOutcome = LinkOutcome::None;
     {
         QMutexLocker locker(&m_lock);
         std::swap(ended, m_endToReport);
         std::swap(attempt, m_retryAttemptToReport);
         address = m_retryAddressToReport;
+        unanswered = m_retryUnansweredToReport;
         endedOutcome = m_endedOutcome;
     }
     if (attempt > 0)
-        emit retrying(address, attempt, m_settings.maxAttempts);
+        emit retrying(address, attempt, m_settings.maxAttempts, unanswered);
     if (ended)
         emit operationEnded(endedOutcome);
 }
@@ -430,6 +433,7 @@ void Tarm_SER::failureLocked(const Step &step, const QString &what)
     m_retries.fetch_add(1);
     m_retryAttemptToReport = m_failuresInRow + 1;
     m_retryAddressToReport = step.address;
+    m_retryUnansweredToReport = m_lastWaitUnanswered;
 }
 
 bool Tarm_SER::takeStep(Step &step)
@@ -542,29 +546,35 @@ void Tarm_SER::readBlockStep(Step &step)
             step,
             QStringLiteral("No valid answer to the read of the block at %1").arg(hexAddress(step.address)));
     }
+    settleLine();
     pause(m_settings.afterFailedReadMs, step);
 }
 
 void Tarm_SER::writeBlockStep(Step &step)
 {
     const bool ok = send_data(step.memory, step.address, BootFrames::WriteBlock, step.data) && wait_ok(step);
-    QMutexLocker locker(&m_lock);
-    if (!isCurrentLocked(step) || endIfPortLostLocked())
-        return;
-    if (ok) {
-        nciclo.fetch_add(1);
-        indice_memoria.fetch_add(MemoryMap::BlockSize);
-        m_failuresInRow = 0;
-        return;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!isCurrentLocked(step) || endIfPortLostLocked())
+            return;
+        if (ok) {
+            nciclo.fetch_add(1);
+            indice_memoria.fetch_add(MemoryMap::BlockSize);
+            m_failuresInRow = 0;
+            return;
+        }
+        Prev_Write_Error.store(1);
+        failureLocked(step,
+                      QStringLiteral("No acknowledgement for the block at %1").arg(hexAddress(step.address)));
     }
-    Prev_Write_Error.store(1);
-    failureLocked(step,
-                  QStringLiteral("No acknowledgement for the block at %1").arg(hexAddress(step.address)));
+    settleLine();
 }
 
 void Tarm_SER::eraseExternalStep(Step &step)
 {
     const bool ok = send_command(MemoryMap::ExternalMemory, 0, BootFrames::EraseExternal, 0) && wait_ok(step);
+    if (!ok)
+        settleLine();
     pause(m_settings.afterEraseExternalMs, step);
     QMutexLocker locker(&m_lock);
     if (!isCurrentLocked(step) || endIfPortLostLocked())
@@ -580,18 +590,20 @@ void Tarm_SER::eraseSectorStep(Step &step)
 {
     const bool ok =
         send_command(MemoryMap::ExternalMemory, step.address, BootFrames::EraseSector, 0) && wait_ok(step);
-    QMutexLocker locker(&m_lock);
-    if (!isCurrentLocked(step) || endIfPortLostLocked())
-        return;
-    if (ok) {
-        nciclo.fetch_add(1);
-        indice_memoria.fetch_add(MemoryMap::SectorSize);
-        m_failuresInRow = 0;
-        return;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!isCurrentLocked(step) || endIfPortLostLocked())
+            return;
+        if (ok) {
+            nciclo.fetch_add(1);
+            indice_memoria.fetch_add(MemoryMap::SectorSize);
+            m_failuresInRow = 0;
+            return;
+        }
+        failureLocked(step, QStringLiteral("No acknowledgement for the erase of the sector at %1")
+                                .arg(hexAddress(step.address)));
     }
-    failureLocked(
-        step,
-        QStringLiteral("No acknowledgement for the erase of the sector at %1").arg(hexAddress(step.address)));
+    settleLine();
 }
 
 void Tarm_SER::checkRecordStep(Step &step)
@@ -600,13 +612,17 @@ void Tarm_SER::checkRecordStep(Step &step)
     const bool ok = send_data(MemoryMap::ProgramMemory, MemoryMap::CheckRecordAddress,
                               BootFrames::WriteCheckRecord, step.data) &&
                     wait_ok(step);
-    QMutexLocker locker(&m_lock);
-    if (!isCurrentLocked(step) || endIfPortLostLocked())
-        return;
-    if (ok)
-        finishLocked(LinkOutcome::Completed);
-    else
+    {
+        QMutexLocker locker(&m_lock);
+        if (!isCurrentLocked(step) || endIfPortLostLocked())
+            return;
+        if (ok) {
+            finishLocked(LinkOutcome::Completed);
+            return;
+        }
         failureLocked(step, QStringLiteral("No acknowledgement for the firmware check record"));
+    }
+    settleLine();
 }
 
 void Tarm_SER::startApplicationStep(Step &step)
@@ -756,6 +772,7 @@ bool Tarm_SER::wait_ok(const Step &step)
     timer.start();
     const int timeout = m_settings.acknowledgementTimeoutMs;
     qint64 lastCount = 0;
+    m_lastWaitUnanswered = false;
     for (;;) {
         if (isAborted(step) || !portUsable())
             return false;
@@ -763,6 +780,7 @@ bool Tarm_SER::wait_ok(const Step &step)
         const qint64 left = timeout - timer.elapsed();
         if (count == 0) {
             if (left <= 0) {
+                m_lastWaitUnanswered = true;
                 noteTraffic(LinkTraffic::NoAnswer, {});
                 return false;
             }
@@ -786,6 +804,7 @@ bool Tarm_SER::read_reply(const Step &step, int byteCount)
 {
     NUMEROBYTELETTI.store(0);
     m_reply.clear();
+    m_lastWaitUnanswered = false;
     const qint64 expected = ReplyDecoder::expectedLength(byteCount);
     QElapsedTimer timer;
     timer.start();
@@ -801,11 +820,31 @@ bool Tarm_SER::read_reply(const Step &step, int byteCount)
         }
         const qint64 left = m_settings.replyTimeoutMs - timer.elapsed();
         if (left <= 0) {
+            m_lastWaitUnanswered = Comm1->bytesAvailable() == 0;
             discardQueued();
             noteTraffic(LinkTraffic::NoAnswer, {});
             return false;
         }
         waitForBytes(int(qMin<qint64>(m_settings.pollMs, left)));
+    }
+}
+
+void Tarm_SER::settleLine()
+{
+    // Only an ending program or a closing link cuts this short: a cancelled or failed operation
+    // may be followed by the next one at once, which must not receive this one's answer.
+    const QDeadlineTimer limit(m_settings.settleLimitMs, Qt::PreciseTimer);
+    QDeadlineTimer quiet(m_settings.settleQuietMs, Qt::PreciseTimer);
+    while (!quiet.hasExpired() && !limit.hasExpired() && portUsable() && !m_quit.load() &&
+           !m_closeRequested.load()) {
+        if (Comm1->bytesAvailable() > 0) {
+            take(Comm1->bytesAvailable());
+            quiet.setRemainingTime(m_settings.settleQuietMs, Qt::PreciseTimer);
+            continue;
+        }
+        const qint64 left = qMin(quiet.remainingTime(), limit.remainingTime());
+        // Waits in short steps, so that a closing link is noticed soon.
+        waitForBytes(int(qBound(qint64(1), left, qint64(50))));
     }
 }
 

@@ -104,8 +104,9 @@ public:
 
 signals:
     void portOpened(bool opened);
-    // An exchange failed and is tried again: attempt of maxAttempts, for the given address.
-    void retrying(quint32 address, int attempt, int maxAttempts);
+    // An exchange failed and is tried again: attempt of maxAttempts, for the given address;
+    // unanswered when the device sent nothing at all.
+    void retrying(quint32 address, int attempt, int maxAttempts, bool unanswered);
     void traffic(LinkTraffic kind, const QByteArray &bytes, qint64 msecsSinceEpoch);
     void operationEnded(LinkOutcome outcome);
     void closed();
@@ -167,6 +168,7 @@ private:
     QByteArray take(qint64 most);
     void discardQueued();
     void pause(int ms, const Step &step);
+    void settleLine();
     void noteTraffic(LinkTraffic kind, const QByteArray &bytes);
 
     LinkSettings m_settings;
@@ -183,6 +185,9 @@ private:
     LinkOutcome m_endedOutcome = LinkOutcome::None;
     int m_retryAttemptToReport = 0;
     quint32 m_retryAddressToReport = 0;
+    bool m_retryUnansweredToReport = false;
+    // The last wait for an answer ended without a single byte.
+    bool m_lastWaitUnanswered = false;
 
     std::atomic<qint32> m_resConnessione{0};
     std::atomic<quint8> m_errorLastCommand{0};

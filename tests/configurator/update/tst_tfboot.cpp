@@ -67,6 +67,7 @@ private slots:
     void executeUpdate_data();
     void executeUpdate();
     void cancelCloses();
+    void waitTextWhileTheUpdaterRuns();
 
 private:
     QComboBox *combo(const char *name) const { return dialog->findChild<QComboBox *>(name); }
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<TFBoot> dialog;
     QList<StartCall> calls;
     QList<SerialPortEntry> ports;
+    // What the dialog showed while the updater was running.
+    QStringList waitTexts;
 };
 
 void TestTFBoot::init()
@@ -90,10 +93,13 @@ void TestTFBoot::init()
     state->Path_Configuration = state->projectFolder("My Plant");
     state->Lang_Table.Fill_Default_Language();
     calls.clear();
+    waitTexts.clear();
     ports = linuxPorts({"ttyS0"});
     dialog = std::make_unique<TFBoot>(*state, [this](const QString &NomeSW, const QString &Parameter,
                                                      const QStringList &arguments, int tipo) {
         calls.append({NomeSW, Parameter, arguments, tipo});
+        const auto *wait = dialog->findChild<QLabel *>("L_Wait");
+        waitTexts.append(wait && wait->isVisible() ? wait->text() : QString());
     });
     dialog->setPortLister([this] { return ports; });
     MessageBox::scriptAnswers();
@@ -387,6 +393,17 @@ void TestTFBoot::cancelCloses()
     QVERIFY(calls.isEmpty());
     // Only an update started keeps the choice.
     QCOMPARE(state->Update_Option, 2);
+}
+
+void TestTFBoot::waitTextWhileTheUpdaterRuns()
+{
+    show();
+    QVERIFY(!dialog->findChild<QLabel *>("L_Wait")->isVisible());
+    button("Btn_Update")->click();
+    QCOMPARE(waitTexts, QStringList{state->Lang_Table[742]});
+    QCOMPARE(state->Lang_Table[742],
+             QString("Waiting for the updater \u2014 close its window to come back here"));
+    QVERIFY(!dialog->findChild<QLabel *>("L_Wait")->isVisible());
 }
 
 QTEST_MAIN(TestTFBoot)

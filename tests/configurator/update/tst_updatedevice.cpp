@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -109,6 +111,7 @@ private slots:
     void choiceKeptThroughTheSettingsFile_data();
     void choiceKeptThroughTheSettingsFile();
     void missingUpdaterIsReported();
+    void waitShowsItself();
     void updatesTheDeviceEndToEnd();
 
 private:
@@ -200,6 +203,44 @@ void TestUpdateDevice::choiceKeptThroughTheSettingsFile()
     QVERIFY(driver.wasServed());
     QCOMPARE(shownOption, option);
     QCOMPARE(shownReadBack, readBack);
+}
+
+void TestUpdateDevice::waitShowsItself()
+{
+    // While the updater runs: a busy cursor over the configurator and the dialog's waiting text.
+    shell->makeFolder("PROJECTS/Plant Room/bin");
+    ConfigurationFixture(shell->path("PROJECTS/Plant Room"))
+        .writeRequests({ConfigurationFixture::requestRow()});
+    shell->writeSettings("Plant Room");
+    QVERIFY(QFile::link(PROBE_PATH, shell->path("SER_40723_Update")));
+    qputenv("GW_PROBE_SLEEP_MS", "600");
+    const auto unset = qScopeGuard([] { qunsetenv("GW_PROBE_SLEEP_MS"); });
+
+    TFBoot *boot = startWithPorts({{"ttyS2", "/dev/ttyS2"}});
+    QVERIFY(boot);
+    QList<Qt::CursorShape> cursors;
+    QStringList waitTexts;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        cursors << (cursor ? cursor->shape() : Qt::ArrowCursor);
+        const auto *wait = boot->findChild<QLabel *>("L_Wait");
+        waitTexts << (wait->isVisible() ? wait->text() : QString());
+    });
+    ModalDriver driver;
+    driver.onNextModal([&](QWidget *modal) {
+        look.start(50);
+        clickIn(modal, "Btn_Update");
+        look.stop();
+        modal->close();
+    });
+    clickIn(&shell->window(), "Btn_CreateBin");
+    QVERIFY(driver.wasServed());
+    QVERIFY(cursors.size() >= 3);
+    QVERIFY(cursors.contains(Qt::BusyCursor));
+    QVERIFY(waitTexts.contains("Waiting for the updater \u2014 close its window to come back here"));
+    QVERIFY2(!QApplication::overrideCursor(), "the cursor is back once the wait is over");
+    QVERIFY(!boot->findChild<QLabel *>("L_Wait")->isVisible());
 }
 
 void TestUpdateDevice::missingUpdaterIsReported()

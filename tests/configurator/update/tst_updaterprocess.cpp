@@ -6,8 +6,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLocalServer>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -47,6 +50,7 @@ private slots:
     void waitsUntilTheProgramEnds();
     void stopsWaitingAtTheLimit();
     void eventsGoOnButInputIsDropped();
+    void blockedClickAsksTheProgramToRaise();
 
 private:
     QStringList probeArguments() const;
@@ -239,6 +243,26 @@ void TestUpdaterProcess::eventsGoOnButInputIsDropped()
     postKeyPress(&keys);
     QCoreApplication::processEvents();
     QCOMPARE(keys.presses, 1);
+}
+
+void TestUpdaterProcess::blockedClickAsksTheProgramToRaise()
+{
+    // The test listens where the updater would.
+    setSleep(1500);
+    QLocalServer updater;
+    QVERIFY(updater.listen(UpdaterProcess::raiseName()));
+    QWindow window;
+    QTimer::singleShot(200, this, [&window] {
+        QCoreApplication::postEvent(&window,
+                                    new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    });
+    const UpdaterProcess::Result run = UpdaterProcess::Start_Program(PROBE_PATH, "x", &owner);
+    QCOMPARE(run.outcome, UpdaterProcess::Outcome::Ended);
+    QVERIFY2(updater.waitForNewConnection(2000), "the click asked the program to raise its window");
+    // Without an updater listening the click is simply dropped.
+    updater.close();
+    QVERIFY(!UpdaterProcess::askToRaise());
 }
 
 QTEST_MAIN(TestUpdaterProcess)

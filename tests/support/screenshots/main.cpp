@@ -2,10 +2,12 @@
 // PNG picture, for the documentation. Usage: gw_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER [LANGUAGE]]
 // Each picture is one function below; add a line to the table in main() for a new window.
 
+#include "AutoPanel.h"
 #include "ConfigurationFolders.h"
 #include "GridTableModel.h"
 #include "ReadConfigurationPanel.h"
 #include "ShellFixture.h"
+#include "StatusText.h"
 #include "TFAbout.h"
 #include "TFBoot.h"
 #include "TFCOB_Request_723.h"
@@ -19,16 +21,21 @@
 #include "TFprogress.h"
 #include "Theme.h"
 #include "ToolRunner.h"
+#include "UpdateStory.h"
+#include "UpdaterRaise.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextStream>
+#include <array>
 #include <functional>
 
 namespace {
@@ -161,6 +168,19 @@ QPixmap updateDialogReading(ShellFixture &fixture)
     return result;
 }
 
+// The update dialog while the updater runs.
+QPixmap updateDialogWaiting(ShellFixture &fixture)
+{
+    auto *dialog = fixture.window().findChild<TFBoot *>();
+    dialog->show();
+    dialog->findChild<QLabel *>(QStringLiteral("L_Wait"))->show();
+    QApplication::processEvents();
+    const QPixmap result = dialog->grab();
+    dialog->findChild<QLabel *>(QStringLiteral("L_Wait"))->hide();
+    dialog->hide();
+    return result;
+}
+
 // The updater's automatic panel as it opens, before its sequence starts.
 QPixmap updaterAutomatic(ShellFixture &)
 {
@@ -175,6 +195,91 @@ QPixmap updaterService(ShellFixture &)
 {
     TFUpdate window({});
     window.setServiceControlsVisible(true);
+    return picture(&window);
+}
+
+// The updater's states. The window is told what its run reports, with the run's own texts.
+struct UpdaterState {
+    std::array<int, 3> codes;
+    int percent;
+    QString detail;
+    bool failure;
+};
+
+QPixmap updaterIn(const UpdaterState &state)
+{
+    TFUpdate window({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FW"), QStringLiteral("FR"),
+                     QStringLiteral("PW"), QStringLiteral("PR"), QStringLiteral("MASTER/sim40723.sim"),
+                     QStringLiteral("PROJECTS/Boiler/bin/")});
+    auto *panel = window.findChild<AutoPanel *>(QStringLiteral("Panel_Auto"));
+    for (int row = 0; row < 3; ++row)
+        panel->showStatus(row, state.codes.at(size_t(row)),
+                          StatusText::text(row, state.codes.at(size_t(row))));
+    panel->setProgress(state.percent);
+    panel->showDetailLine(state.detail, state.failure);
+    return picture(&window);
+}
+
+const QString backToConfigurator = QStringLiteral("\nClose this window to return to the configurator.");
+
+QPixmap updaterNoAnswer(ShellFixture &)
+{
+    return updaterIn({{StatusText::InitOk, StatusText::WriteInProgress, StatusText::Waiting},
+                      0,
+                      UpdateStory::retryLine(0x8000, 2, 5, true),
+                      false});
+}
+
+QPixmap updaterDeviceNotFound(ShellFixture &)
+{
+    // A real run on a port that does not exist.
+    qputenv(UpdaterRaise::EnvironmentName, "gw-screenshots");
+    TFUpdate window({QStringLiteral("/dev/ttyUSB9"), QStringLiteral("FW"), QStringLiteral("FR"),
+                     QStringLiteral("PW"), QStringLiteral("PR"), QStringLiteral("MASTER/sim40723.sim"),
+                     QStringLiteral("PROJECTS/Boiler/bin/")});
+    qunsetenv(UpdaterRaise::EnvironmentName);
+    window.setUpdateTiming(UpdateTiming::immediate());
+    bool ended = false;
+    QObject::connect(&window, &TFUpdate::automaticUpdateFinished, [&ended] { ended = true; });
+    window.openWindow();
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QPixmap result = window.grab();
+    window.hide();
+    return result;
+}
+
+QPixmap updaterFirmwareFailed(ShellFixture &)
+{
+    UpdateCommandLine fields = UpdateCommandLine::fromArguments(
+        {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FW"), QStringLiteral("FR"), QStringLiteral("PW"),
+         QStringLiteral("PR"), QStringLiteral("MASTER/sim40723.sim"), QStringLiteral("bin/")});
+    UpdateStory story(fields);
+    story.begin(UpdateStory::Part::FirmwareWrite);
+    story.begin(UpdateStory::Part::FirmwareReadBack);
+    story.failed(StatusText::Firmware,
+                 QStringLiteral("What was read back from the device differs from MASTER/sim40723.sim"));
+    return updaterIn({{StatusText::InitOk, StatusText::ErrorAfterRead, StatusText::Waiting},
+                      0,
+                      story.verdict(UpdateResult::FirmwareFailed) + backToConfigurator,
+                      true});
+}
+
+QPixmap updaterCompleted(ShellFixture &)
+{
+    return updaterIn({{StatusText::InitOk, StatusText::Ok, StatusText::Ok},
+                      100,
+                      UpdateStory(UpdateCommandLine()).verdict(UpdateResult::Success) + backToConfigurator,
+                      false});
+}
+
+// Started without arguments: the service controls stay hidden and the window says how the
+// program is used.
+QPixmap updaterUsage(ShellFixture &)
+{
+    TFUpdate window({});
     return picture(&window);
 }
 
@@ -263,9 +368,15 @@ int main(int argc, char *argv[])
         {QStringLiteral("cob-request-keyboard.png"), cobRequestKeyboard},
         {QStringLiteral("update-dialog.png"), updateDialog},
         {QStringLiteral("update-dialog-reading.png"), updateDialogReading},
+        {QStringLiteral("update-dialog-waiting.png"), updateDialogWaiting},
         {QStringLiteral("updater-automatic.png"), updaterAutomatic},
         {QStringLiteral("updater-service.png"), updaterService},
         {QStringLiteral("updater-progress.png"), updaterProgress},
+        {QStringLiteral("updater-no-answer.png"), updaterNoAnswer},
+        {QStringLiteral("updater-device-not-found.png"), updaterDeviceNotFound},
+        {QStringLiteral("updater-firmware-failed.png"), updaterFirmwareFailed},
+        {QStringLiteral("updater-completed.png"), updaterCompleted},
+        {QStringLiteral("updater-usage.png"), updaterUsage},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {

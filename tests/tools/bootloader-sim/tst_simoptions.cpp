@@ -9,10 +9,14 @@ QString describe(const FaultPlan &plan)
     const auto optional = [](const std::optional<int> &value) {
         return value ? QString::number(*value) : QStringLiteral("-");
     };
-    return QStringLiteral("nak=%1 badsum=%2 silent=%3 hangup=%4 flip=%5")
-        .arg(plan.refusedWrites)
-        .arg(plan.corruptedReads)
-        .arg(optional(plan.silentAfter), optional(plan.hangUpAfter), optional(plan.flippedWrite));
+    QString text =
+        QStringLiteral("nak=%1 badsum=%2 silent=%3 hangup=%4 flip=%5")
+            .arg(plan.refusedWrites)
+            .arg(plan.corruptedReads)
+            .arg(optional(plan.silentAfter), optional(plan.hangUpAfter), optional(plan.flippedWrite));
+    if (plan.lateFrame)
+        text += QStringLiteral(" late=%1@%2ms").arg(*plan.lateFrame).arg(plan.lateMs);
+    return text;
 }
 
 const QString NoFaults = QStringLiteral("nak=0 badsum=0 silent=- hangup=- flip=-");
@@ -59,6 +63,11 @@ void TestSimOptions::accepted_data()
     QTest::newRow("repeated fault replaces")
         << QStringList{"--link", "d", "--fault", "nak:3", "--fault", "nak:1"} << "d" << 0 << 0 << 0 << ""
         << "nak=1 badsum=0 silent=- hangup=- flip=-";
+    QTest::newRow("late answer, defaults") << QStringList{"--link", "d", "--fault", "late"} << "d" << 0 << 0
+                                           << 0 << "" << NoFaults + " late=1@600ms";
+    QTest::newRow("late answer of frame 5 by 700 ms")
+        << QStringList{"--link", "d", "--fault", "late:5:700"} << "d" << 0 << 0 << 0 << ""
+        << NoFaults + " late=5@700ms";
     QTest::newRow("zero delays") << QStringList{"--link", "d", "--program-ms", "0", "--latency-ms", "0"}
                                  << "d" << 0 << 0 << 0 << "" << NoFaults;
 }
@@ -107,6 +116,9 @@ void TestSimOptions::rejected_data()
         << QStringList{"--link", "d", "--fault", "hangup:-1"} << "fault \"hangup:-1\"";
     QTest::newRow("flip of block zero")
         << QStringList{"--link", "d", "--fault", "flip:0"} << "fault \"flip:0\"";
+    QTest::newRow("late frame zero") << QStringList{"--link", "d", "--fault", "late:0"} << "fault \"late:0\"";
+    QTest::newRow("late by nothing") << QStringList{"--link", "d", "--fault", "late:2:0"}
+                                     << "fault \"late:2:0\": the delay";
     QTest::newRow("upper-case fault")
         << QStringList{"--link", "d", "--fault", "NAK"} << "unknown fault \"NAK\"";
 }

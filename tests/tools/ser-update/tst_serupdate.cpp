@@ -319,7 +319,8 @@ void TestSerUpdate::quiet_data()
     QTest::newRow("failure prints only errors")
         << "bin/bank1.bin" << 6
         << QStringList{"PROJECT: File Project not found", "PROJECT: No configuration image file",
-                       "Configuration update failed"};
+                       "Configuration update failed",
+                       "Configuration image failed: No configuration image file"};
 }
 
 void TestSerUpdate::quiet()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +49,11 @@ private slots:
     void hangUpMidTransfer();
     void deviceNotFound();
     void cancelDuringReadBack();
+    void lateAnswerIsNotTakenForTheRepeat_data();
+    void lateAnswerIsNotTakenForTheRepeat();
+    void pausesAreNeverShorter();
+    void verdictNamesWhatWasNotCarriedOut_data();
+    void verdictNamesWhatWasNotCarriedOut();
 
 private:
     // Runs the sequence against the simulator; returns the result, the simulator stopped.
@@ -462,6 +468,156 @@ void TestAutoUpdater::cancelDuringReadBack()
     // The read stopped early.
     QVERIFY(m_sim->frames().count(QStringLiteral("00008000030100")) == 1);
     QVERIFY(SimDevice::frameKinds(m_sim->frames()).size() == 3);
+}
+
+void TestAutoUpdater::lateAnswerIsNotTakenForTheRepeat_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("ackTimeoutMs");
+    QTest::addColumn<QString>("lateFrame");
+    // Frames: W 0x8000, W 0x8100, W 0x8200, record, R 0x8000, R 0x8100, R 0x8200. The reply
+    // time-out is 500 ms; the acknowledgement time-out is cut to 300 ms so a write can be late too.
+    // An answer up to the settling time (500 ms) after the time-out is kept off the repeat.
+    QTest::newRow("read of 0x8000") << "late:5:700" << 11000 << "00008000030100";
+    QTest::newRow("read of 0x8100") << "late:6:950" << 11000 << "00008100030100";
+    QTest::newRow("write of 0x8100") << "late:2:700" << 300 << "0000810002";
+}
+
+void TestAutoUpdater::lateAnswerIsNotTakenForTheRepeat()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, ackTimeoutMs);
+    QFETCH(QString, lateFrame);
+    QVERIFY2(m_sim->start({"--fault", fault, "--baud", "115200"}), qPrintable(m_sim->problem()));
+    LinkSettings settings;
+    settings.acknowledgementTimeoutMs = ackTimeoutMs;
+    auto updater = makeUpdater({"FW", "FR", "NO", "NO"}, settings);
+    QSignalSpy retrying(updater.get(), &AutoUpdater::retrying);
+    QCOMPARE(run(*updater), UpdateResult::Success);
+    QCOMPARE(updater->status(StatusText::Firmware), StatusText::Ok);
+    QCOMPARE(m_sim->program(0x8000, firmwareBytes.size()), firmwareBytes);
+    QCOMPARE(retrying.count(), 1);
+    QVERIFY2(retrying.first().at(4).toBool(), "the device said nothing within the time-out");
+
+    // The frame was sent again only once its late answer had come and gone.
+    const QList<QJsonObject> log = m_sim->log();
+    QList<double> sentAt;
+    for (const QJsonObject &entry : log) {
+        if (entry.value("frame").toString().startsWith(lateFrame))
+            sentAt << entry.value("time").toDouble();
+    }
+    QCOMPARE(sentAt.size(), 2);
+    const int lateMs = fault.section(':', 2).toInt();
+    QVERIFY2(sentAt.at(1) - sentAt.at(0) >= lateMs / 1000.0,
+             qPrintable(QString("repeated after %1 s").arg(sentAt.at(1) - sentAt.at(0))));
+}
+
+void TestAutoUpdater::pausesAreNeverShorter()
+{
+    // The program's own pauses, measured on the device's side of the line. Each gap holds its
+    // pause plus whatever the exchanges around it took, so it may only come out longer.
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    const QStringList arguments =
+        QStringList{m_sim->port()} + QStringList{"FW", "FR", "PW", "NO"} + QStringList{m_firmware, m_images};
+    AutoUpdater updater(UpdateCommandLine::fromArguments(arguments));
+    QCOMPARE(run(updater), UpdateResult::Success);
+    const UpdateTiming timing;
+
+    const QList<QJsonObject> log = m_sim->log();
+    QVERIFY(!log.isEmpty());
+    QVERIFY2(log.first().contains("opened"), "the simulator tells when the port was opened");
+    const auto time = [&log](int index) { return log.at(index).value("time").toDouble(); };
+    const auto kind = [&log](int index) {
+        return SimDevice::frameKinds({log.at(index).value("frame").toString()}).first();
+    };
+    const auto last = [&](const QString &wanted) {
+        int found = -1;
+        for (int i = 0; i < log.size(); ++i)
+            found = kind(i) == wanted ? i : found;
+        return found;
+    };
+    const auto first = [&](const QString &wanted) {
+        for (int i = 0; i < log.size(); ++i) {
+            if (kind(i) == wanted)
+                return i;
+        }
+        return -1;
+    };
+    struct Gap {
+        const char *what;
+        double from;
+        double to;
+        int pauseMs;
+    };
+    const int record = first("record");
+    const Gap gaps[] = {
+        {"port opened to the first frame", log.first().value("opened").toDouble(), time(0),
+         timing.initPauseMs + timing.afterInitMs},
+        {"last firmware block to the check record", time(last("W fw")), time(record),
+         timing.beforeCheckRecordMs},
+        {"check record to the read-back", time(record), time(first("R fw")), timing.afterCheckRecordMs},
+        {"firmware part to the image", time(last("R fw")), time(first("W b1")), timing.afterFirmwareMs},
+        {"bank 1 to bank 2", time(last("W b1")), time(first("W b2")), timing.afterImageWriteMs},
+        {"bank 2 to the start frame", time(last("W b2")), time(first("start")),
+         timing.afterImageWriteMs + timing.beforeResetMs + timing.beforeStartMs},
+    };
+    for (const Gap &gap : gaps) {
+        const double gapMs = (gap.to - gap.from) * 1000.0;
+        QVERIFY2(
+            gapMs >= gap.pauseMs,
+            qPrintable(
+                QString("%1: %2 ms, at least %3 ms expected").arg(gap.what).arg(gapMs).arg(gap.pauseMs)));
+    }
+}
+
+void TestAutoUpdater::verdictNamesWhatWasNotCarriedOut_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QStringList>("mentions");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("success") << QStringList{} << QString()
+                             << QStringList{"Update completed: the device application was started."} << true;
+    QTest::newRow("firmware read-back differs")
+        << QStringList{"--fault", "flip:2"} << QString()
+        << QStringList{"Firmware failed: What was read back",
+                       "because the firmware failed: configuration image write and read-back, "
+                       "start of the device application.",
+                       "The device stays in its boot loader."}
+        << false;
+    QTest::newRow("firmware missing")
+        << QStringList{} << "MASTER/sim40723.sim"
+        << QStringList{"No firmware file",
+                       "firmware write and read-back, configuration image write and read-back"}
+        << false;
+    QTest::newRow("bank 1 refused")
+        << QStringList{"--fault", "silent:7"} << QString()
+        << QStringList{"Configuration image failed:", "0x068000",
+                       "configuration image read-back, start of the device application.",
+                       "The device stays in its boot loader."}
+        << false;
+}
+
+void TestAutoUpdater::verdictNamesWhatWasNotCarriedOut()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(QString, removed);
+    QFETCH(QStringList, mentions);
+    QFETCH(bool, success);
+    if (!removed.isEmpty())
+        QVERIFY(QFile::remove(m_dir->filePath(removed)));
+    QVERIFY2(m_sim->start(simOptions), qPrintable(m_sim->problem()));
+    LinkSettings settings;
+    settings.acknowledgementTimeoutMs = 150;
+    settings.maxAttempts = 2;
+    auto updater = makeUpdater({"FW", "FR", "PW", "PR"}, settings);
+    QSignalSpy verdict(updater.get(), &AutoUpdater::verdict);
+    run(*updater);
+    QCOMPARE(verdict.count(), 1);
+    const QString text = verdict.first().at(0).toString();
+    for (const QString &mention : mentions)
+        QVERIFY2(text.contains(mention), qPrintable(text));
+    QCOMPARE(verdict.first().at(1).toBool(), success);
 }
 
 QTEST_GUILESS_MAIN(TestAutoUpdater)

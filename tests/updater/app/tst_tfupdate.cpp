@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,6 +67,13 @@ private slots:
     void progressBarMoves();
     void closingMidTransferCancels();
     void programEndedMidTransfer();
+    void detailLine_data();
+    void detailLine();
+    void noAnswerIsToldWhileRetrying();
+    void closeQuestion_data();
+    void closeQuestion();
+    void usageLineWithoutArguments();
+    void serviceOptionShowsControls();
 
     void servicePanelStartsEmpty();
     void serviceInit_data();
@@ -218,7 +226,7 @@ void TestTFUpdate::startsOnlyOnceTheWindowOpens()
     // The program's own pauses, 300 ms before the start included.
     QCOMPARE(window.findChild<QWidget *>("Panel_Auto")->isVisibleTo(&window), true);
     QCOMPARE(window.findChild<QWidget *>("Panel_Button")->isVisibleTo(&window), false);
-    QCOMPARE(window.size(), QSize(402, 162));
+    QCOMPARE(window.size(), QSize(402, 270));
     QCOMPARE(window.windowTitle(), QString("RE40723 Serial Update"));
     QTest::qWait(400);
     QVERIFY2(!window.link(), "nothing runs before the window is shown");
@@ -429,6 +437,145 @@ void TestTFUpdate::programEndedMidTransfer()
     const QStringList kinds = SimDevice::frameKinds(m_sim->frames());
     QCOMPARE(kinds.mid(0, 2), (QStringList{"W fw", "record"}));
     QVERIFY2(kinds.size() == 2 || kinds.last() == "R fw", qPrintable(kinds.join(',')));
+}
+
+void TestTFUpdate::detailLine_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<bool>("byConfigurator");
+    QTest::addColumn<QStringList>("mentions");
+    QTest::addColumn<bool>("failure");
+    QTest::newRow("success, started by the configurator")
+        << QString() << QStringList{} << true
+        << QStringList{"Update completed: the device application was started.",
+                       "\nClose this window to return to the configurator."}
+        << false;
+    QTest::newRow("success, started by hand")
+        << QString() << QStringList{} << false << QStringList{"Update completed"} << false;
+    QTest::newRow("refused port")
+        << "ttyNONE" << QStringList{} << false
+        << QStringList{"Device not found: Cannot open", "ttyNONE",
+                       "Not carried out, because the port did not open: firmware write and read-back, "
+                       "configuration image write and read-back, start of the device application."}
+        << true;
+    QTest::newRow("firmware failure")
+        << QString() << QStringList{"--fault", "flip:2"} << true
+        << QStringList{"Firmware failed: What was read back from the device differs",
+                       "Not carried out, because the firmware failed: configuration image write",
+                       "The device stays in its boot loader.",
+                       "Close this window to return to the configurator."}
+        << true;
+}
+
+void TestTFUpdate::detailLine()
+{
+    QFETCH(QString, port);
+    QFETCH(QStringList, simOptions);
+    QFETCH(bool, byConfigurator);
+    QFETCH(QStringList, mentions);
+    QFETCH(bool, failure);
+    if (byConfigurator)
+        qputenv("GW_UPDATER_RAISE_NAME",
+                QByteArray("gw-test-raise-") + QByteArray::number(QCoreApplication::applicationPid()));
+    const auto unset = qScopeGuard([] { qunsetenv("GW_UPDATER_RAISE_NAME"); });
+    if (port.isEmpty())
+        QVERIFY2(m_sim->start(simOptions), qPrintable(m_sim->problem()));
+    const QString portPath = port.isEmpty() ? m_sim->port() : m_dir->filePath(port);
+    TFUpdate window({portPath, "FW", "FR", "PW", "PR", m_firmware, m_images});
+    window.setUpdateTiming(UpdateTiming::immediate());
+    QCOMPARE(window.startedByConfigurator(), byConfigurator);
+    QCOMPARE(window.size(), QSize(402, 270));
+    QVERIFY(runToEnd(window));
+    QLabel *detail = line(window, "LDetail");
+    QVERIFY(detail->isVisible());
+    for (const QString &mention : mentions)
+        QVERIFY2(detail->text().contains(mention), qPrintable(detail->text()));
+    QCOMPARE(textColour(detail), failure ? 0xC00000u : 0x202020u);
+    // The status lines keep their own texts.
+    QVERIFY(!line(window, "LInit")->text().contains("Update"));
+    if (failure)
+        QCOMPARE(window.findChild<QProgressBar *>("GPB")->value(), 0);
+}
+
+void TestTFUpdate::noAnswerIsToldWhileRetrying()
+{
+    QVERIFY2(m_sim->start({"--fault", "silent:0"}), qPrintable(m_sim->problem()));
+    auto window = makeWindow({"FW", "NO", "NO", "NO"});
+    LinkSettings settings;
+    settings.acknowledgementTimeoutMs = 200;
+    settings.settleQuietMs = 50;
+    window->setLinkSettings(settings);
+    QVERIFY(window->openWindow());
+    QLabel *detail = line(*window, "LDetail");
+    QTRY_VERIFY_WITH_TIMEOUT(detail->text().startsWith("No answer from the device (attempt 2 of 5)"), 10000);
+    QVERIFY2(detail->text().contains("is it in its boot loader? is this the right port?"),
+             qPrintable(detail->text()));
+    QCOMPARE(textColour(detail), 0x202020u);
+    QCOMPARE(line(*window, "LFirm")->text(), QString("Write in Progress..."));
+    QSignalSpy finished(window.get(), &TFUpdate::automaticUpdateFinished);
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(detail->text().startsWith(
+                 "Firmware failed: No acknowledgement for the block at 0x008000 after 5 attempts"),
+             qPrintable(detail->text()));
+}
+
+void TestTFUpdate::closeQuestion_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("no: the update goes on") << false;
+    QTest::newRow("yes: the update stops") << true;
+}
+
+void TestTFUpdate::closeQuestion()
+{
+    QFETCH(bool, stop);
+    QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
+    QVERIFY(UpdateFolder::writeFile(m_firmware, QByteArray(24 * 256, char(0x37))));
+    auto window = makeWindow({"FW", "NO", "NO", "NO"});
+    QSignalSpy finished(window.get(), &TFUpdate::automaticUpdateFinished);
+    QVERIFY(window->openWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(line(*window, "LFirm")->text(), QString("Write in Progress..."), 10000);
+
+    MessageBox::scriptAnswers({stop});
+    window->close();
+    QCOMPARE(MessageBox::shownTexts(), QStringList{TFUpdate::stopQuestion()});
+    QCOMPARE(MessageBox::shownKinds(), QList<MessageBox::Kind>{MessageBox::Kind::Question});
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(*window->result(), stop ? UpdateResult::Cancelled : UpdateResult::Success);
+    QTRY_COMPARE_WITH_TIMEOUT(window->isVisible(), !stop, 5000);
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QCOMPARE(m_sim->frames().contains("000000004100"), !stop);
+
+    // Once the run has ended, closing asks nothing.
+    MessageBox::clearShown();
+    window->close();
+    QVERIFY(MessageBox::shownTexts().isEmpty());
+    QVERIFY(!window->isVisible());
+}
+
+void TestTFUpdate::usageLineWithoutArguments()
+{
+    TFUpdate window({});
+    QVERIFY(window.openWindow());
+    auto *usage = window.findChild<QLabel *>("LUsage");
+    QVERIFY(usage && usage->isVisible());
+    for (const char *mention :
+         {"configurator", "PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE_FILE IMAGE_FOLDER", "--service"})
+        QVERIFY2(usage->text().contains(mention), qPrintable(usage->text()));
+    QVERIFY(!window.findChild<QWidget *>("Button2")->isVisible());
+    QCOMPARE(window.exitCode(), 0);
+}
+
+void TestTFUpdate::serviceOptionShowsControls()
+{
+    TFUpdate window({"--service"});
+    QCOMPARE(window.startMode(), StartMode::Service);
+    QVERIFY(window.openWindow());
+    QVERIFY(!window.findChild<QLabel *>("LUsage")->isVisible());
+    for (const char *control : {"CB_ComPort", "Button2", "Button5", "Button6", "Button1", "BitBtn1"})
+        QVERIFY2(window.findChild<QWidget *>(control)->isVisible(), control);
+    QVERIFY(window.findChild<QWidget *>("Button5")->isEnabled());
 }
 
 // ---- Service mode ----

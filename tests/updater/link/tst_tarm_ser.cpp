@@ -77,6 +77,7 @@ LinkSettings fastSettings()
 {
     LinkSettings settings;
     settings.quietMs = 2;
+    settings.settleQuietMs = 50;
     settings.afterCloseMs = 0;
     settings.enterBootReopenMs = 50;
     return settings;

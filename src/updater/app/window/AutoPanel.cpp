@@ -15,6 +15,9 @@ constexpr int lineWidth = 258;
 constexpr int firstRowTop = 34;
 constexpr int rowStep = 28;
 constexpr int rowHeight = 18;
+constexpr int detailTop = 158;
+constexpr quint32 DetailText = 0x202020;
+constexpr quint32 DetailFailure = 0xC00000;
 
 } // namespace
 
@@ -37,6 +40,28 @@ AutoPanel::AutoPanel(QWidget *parent) : QWidget(parent)
     GPB->setRange(0, 100);
     GPB->setValue(0);
     GPB->setGeometry(16, 126, clientSize.width() - 32, 20);
+
+    LDetail = new QLabel(this);
+    LDetail->setObjectName(QStringLiteral("LDetail"));
+    LDetail->setTextFormat(Qt::PlainText);
+    LDetail->setWordWrap(true);
+    LDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LDetail->setGeometry(16, detailTop, clientSize.width() - 32, clientSize.height() - detailTop - 6);
+    showDetailLine(QString(), false);
+}
+
+void AutoPanel::showDetailLine(const QString &text, bool failure)
+{
+    m_detailFailure = failure;
+    LDetail->setText(text);
+    QPalette palette = LDetail->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(QRgb(failure ? DetailFailure : DetailText)));
+    LDetail->setPalette(palette);
+}
+
+QString AutoPanel::detailLine() const
+{
+    return LDetail->text();
 }
 
 QLabel *AutoPanel::addRow(int row, const QString &caption, const QString &name)

@@ -56,7 +56,26 @@ ServicePanel::ServicePanel(QWidget *parent) : QWidget(parent)
     Label3->setGeometry(leftColumn, clientSize.height() - 26, clientSize.width() - 2 * leftColumn, 16);
     m_controls.append(Label3);
 
+    // With the controls hidden, as shipped, the panel says how the program is used instead of
+    // staying blank.
+    LUsage = new QLabel(this);
+    LUsage->setObjectName(QStringLiteral("LUsage"));
+    LUsage->setTextFormat(Qt::PlainText);
+    LUsage->setWordWrap(true);
+    LUsage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LUsage->setText(usageText());
+    LUsage->setGeometry(leftColumn, 52, clientSize.width() - 2 * leftColumn, 140);
+
     setControlsVisible(false);
+}
+
+QString ServicePanel::usageText()
+{
+    return QStringLiteral(
+        "This program writes the firmware and the configuration into the device. It is started by the "
+        "configurator (Update Device), or with seven arguments:\n\n"
+        "SER_40723_Update PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE_FILE IMAGE_FOLDER\n\n"
+        "Start it with --service to show the service operations (Init and single memory operations).");
 }
 
 QPushButton *ServicePanel::addButton(const QString &name, const QString &caption, int left, int top)
@@ -93,4 +112,5 @@ void ServicePanel::setControlsVisible(bool visible)
 {
     for (QWidget *control : std::as_const(m_controls))
         control->setVisible(visible);
+    LUsage->setVisible(!visible);
 }

@@ -26,6 +26,8 @@ public:
     void showInitResult(bool opened, const QString &reason);
     void showDiagnostics(const QString &text);
     void setControlsVisible(bool visible);
+    // How the program is used; shown while the controls are hidden.
+    static QString usageText();
 
 signals:
     void initRequested();
@@ -39,5 +41,6 @@ private:
     QPushButton *Button2 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label3 = nullptr;
+    QLabel *LUsage = nullptr;
     QList<QWidget *> m_controls;
 };

@@ -4,6 +4,7 @@
 #include "AutoUpdater.h"
 #include "FileDialog.h"
 #include "MessageBox.h"
+#include "RaiseListener.h"
 #include "ServiceOperation.h"
 #include "ServicePanel.h"
 #include "StatusText.h"
@@ -11,6 +12,8 @@
 #include "Tarm_SER.h"
 #include "Theme.h"
 #include "TransferProgress.h"
+#include "UpdateStory.h"
+#include "UpdaterRaise.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,6 +37,8 @@ bool transferShown(int row, int code)
 QTimer *makeTimer(QObject *parent, const QString &name, int intervalMs)
 {
     auto *timer = new QTimer(parent);
+    // No pause of the sequence may come out shorter than asked.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setObjectName(name);
     timer->setInterval(intervalMs);
     return timer;
@@ -43,9 +48,18 @@ QTimer *makeTimer(QObject *parent, const QString &name, int intervalMs)
 
 TFUpdate::TFUpdate(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
 {
-    m_fields = UpdateCommandLine::fromArguments(arguments);
+    const bool service = arguments == QStringList{QString::fromLatin1(ServiceOption)};
+    m_fields = UpdateCommandLine::fromArguments(service ? QStringList() : arguments);
     m_mode = StartMode::of(m_fields);
     FormCreate();
+    if (service)
+        setServiceControlsVisible(true);
+    const QString raiseName = qEnvironmentVariable(UpdaterRaise::EnvironmentName);
+    if (!raiseName.isEmpty()) {
+        m_startedByConfigurator = true;
+        m_raiseListener = new RaiseListener(raiseName, this);
+        connect(m_raiseListener, &RaiseListener::raiseRequested, this, &TFUpdate::bringToFront);
+    }
 }
 
 TFUpdate::~TFUpdate() = default;
@@ -134,8 +148,33 @@ void TFUpdate::showEvent(QShowEvent *event)
         T_Avvio_Auto->start();
 }
 
+QString TFUpdate::stopQuestion()
+{
+    return QStringLiteral(
+        "The device is being written. Stop the update? The device will stay in its boot loader.");
+}
+
+void TFUpdate::closeAtOnce()
+{
+    m_closeAtOnce = true;
+    close();
+}
+
+void TFUpdate::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void TFUpdate::closeEvent(QCloseEvent *event)
 {
+    if (m_updater && m_updater->isRunning() && !m_closeAtOnce && !m_closeWhenFinished &&
+        !MessageBox::confirm(this, stopQuestion())) {
+        event->ignore();
+        return;
+    }
     T_Avvio_Auto->stop();
     if (m_updater && m_updater->isRunning()) {
         // The window closes once the run has stopped and the port is closed.
@@ -172,6 +211,8 @@ void TFUpdate::Auto_Update()
     connect(m_updater.get(), &AutoUpdater::statusDetail, Panel_Auto, &AutoPanel::showDetail);
     connect(m_updater.get(), &AutoUpdater::progress, this, &TFUpdate::showProgress);
     connect(m_updater.get(), &AutoUpdater::retrying, this, &TFUpdate::showRetry);
+    connect(m_updater.get(), &AutoUpdater::detailChanged, Panel_Auto, &AutoPanel::showDetailLine);
+    connect(m_updater.get(), &AutoUpdater::verdict, this, &TFUpdate::showVerdict);
     connect(m_updater.get(), &AutoUpdater::finished, this, &TFUpdate::automaticUpdateEnded);
     m_updater->start();
 }
@@ -205,12 +246,17 @@ void TFUpdate::T_AutoTimer()
         T_Auto->stop();
 }
 
-void TFUpdate::showRetry(int row, quint32 address, int attempt, int maxAttempts)
+void TFUpdate::showRetry(int row, quint32 address, int attempt, int maxAttempts, bool unanswered)
 {
-    Panel_Auto->showDetail(row, QStringLiteral("The block at 0x%1 failed and is sent again: attempt %2 of %3")
-                                    .arg(address, 5, 16, QLatin1Char('0'))
-                                    .arg(attempt)
-                                    .arg(maxAttempts));
+    Panel_Auto->showDetail(row, UpdateStory::retryLine(address, attempt, maxAttempts, unanswered));
+}
+
+void TFUpdate::showVerdict(const QString &text, bool success)
+{
+    QString shown = text;
+    if (m_startedByConfigurator)
+        shown += QStringLiteral("\nClose this window to return to the configurator.");
+    Panel_Auto->showDetailLine(shown, !success);
 }
 
 void TFUpdate::automaticUpdateEnded(UpdateResult::Kind result)
@@ -242,8 +288,10 @@ void TFUpdate::Button2Click()
 
 void TFUpdate::initStepTick()
 {
+    // The port is given its fixed pause once it is open, as in the automatic update.
     const bool finished = m_serviceLink->initFinished();
-    if (!finished && m_initClock.elapsed() < m_timing.initWaitMs)
+    const qint64 elapsed = m_initClock.elapsed();
+    if (finished ? elapsed < m_timing.initPauseMs : elapsed < m_timing.initPauseMs + m_timing.openLimitMs)
         return;
     m_initWait->stop();
     const bool opened = m_serviceLink->res_connessione() == 1;

@@ -15,6 +15,7 @@ class AutoPanel;
 class AutoUpdater;
 class ServicePanel;
 class TFprogress;
+class RaiseListener;
 class Tarm_SER;
 class QTimer;
 
@@ -23,11 +24,17 @@ class QTimer;
 // started without arguments, it shows the service panel for single memory operations.
 //
 // The automatic update is AutoUpdater's: the window only starts it and shows what it reports, so
-// it stays live throughout. Closing the window during a run cancels it first (port closed,
-// read-back file removed) and then closes.
+// it stays live throughout. Closing the window during a run asks first; a yes cancels the run
+// (port closed, read-back file removed) and then closes. closeAtOnce() cancels without asking.
+//
+// Started by the configurator, the window says so in its verdict and comes to the front when
+// the configurator asks (RaiseListener).
 class TFUpdate : public QMainWindow {
     Q_OBJECT
 public:
+    // The argument that shows the service controls of a start without the seven arguments.
+    static constexpr const char *ServiceOption = "--service";
+
     // 'arguments' are the program's arguments without the program itself.
     explicit TFUpdate(const QStringList &arguments, QWidget *parent = nullptr);
     ~TFUpdate() override;
@@ -51,6 +58,12 @@ public:
     // The link of the automatic update or of the last Init; null before there is one.
     Tarm_SER *link() const;
     TFprogress *progressWindow() const { return Fprogress; }
+    bool startedByConfigurator() const { return m_startedByConfigurator; }
+
+    // Closes the window without the question, cancelling a run under way (the program is being
+    // ended from outside).
+    void closeAtOnce();
+    static QString stopQuestion();
 
 signals:
     void automaticUpdateFinished(UpdateResult::Kind result);
@@ -67,8 +80,10 @@ private:
     void Auto_Update();
     void Set_Status(int row, int code, const QString &text);
     void showProgress(qint64 done, qint64 total);
-    void showRetry(int row, quint32 address, int attempt, int maxAttempts);
+    void showRetry(int row, quint32 address, int attempt, int maxAttempts, bool unanswered);
     void automaticUpdateEnded(UpdateResult::Kind result);
+    void showVerdict(const QString &text, bool success);
+    void bringToFront();
 
     void Button2Click();
     void initStepTick();
@@ -91,6 +106,9 @@ private:
     QElapsedTimer m_initClock;
 
     std::unique_ptr<AutoUpdater> m_updater;
+    RaiseListener *m_raiseListener = nullptr;
+    bool m_startedByConfigurator = false;
+    bool m_closeAtOnce = false;
     std::unique_ptr<Tarm_SER> m_serviceLink;
     std::optional<UpdateResult::Kind> m_result;
     bool m_firstShow = true;
