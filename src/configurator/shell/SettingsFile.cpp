@@ -93,14 +93,14 @@ std::optional<QString> findText(const QDomNode &root, const StoredValue &value)
 
 } // namespace
 
-QString SettingsFile::filePath(const QString &pathExe)
+QString SettingsFile::filePath(const QString &dataFolder)
 {
-    return QDir(pathExe).filePath(QStringLiteral("Gatewright.xml"));
+    return QDir(dataFolder).filePath(QStringLiteral("Gatewright.xml"));
 }
 
 void SettingsFile::Read_Setting(ConfiguratorState &state)
 {
-    QFile file(filePath(state.Path_Exe));
+    QFile file(filePath(state.Path_Data));
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     decode(content, state);
 }
@@ -140,7 +140,7 @@ QByteArray SettingsFile::compose(const ConfiguratorState &state)
 
 QString SettingsFile::Save_Setting(const ConfiguratorState &state)
 {
-    return AtomicFile::write(filePath(state.Path_Exe), compose(state));
+    return AtomicFile::write(filePath(state.Path_Data), compose(state));
 }
 
 qint32 SettingsFile::decodeUpdateOption(const QString &text)
