@@ -17,7 +17,8 @@ int main(int argc, char *argv[])
     // data folder; the updater is beside the executable in both cases.
     ConfiguratorState state;
     state.setExeFolder(QCoreApplication::applicationDirPath());
-    ProgramFolders::chooseDataFolder(state, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    ProgramFolders::chooseDataFolder(state,
+                                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     TFGatewrightFirmWare window(state);
     window.show();
     return app.exec();

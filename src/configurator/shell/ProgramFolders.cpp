@@ -9,9 +9,8 @@
 namespace {
 
 // Folders where installed software lives; a copy there is never portable, even for root.
-const QStringList systemPrefixes = {QStringLiteral("/usr"),  QStringLiteral("/opt"),
-                                    QStringLiteral("/bin"),  QStringLiteral("/sbin"),
-                                    QStringLiteral("/lib"),  QStringLiteral("/snap")};
+const QStringList systemPrefixes = {QStringLiteral("/usr"),  QStringLiteral("/opt"), QStringLiteral("/bin"),
+                                    QStringLiteral("/sbin"), QStringLiteral("/lib"), QStringLiteral("/snap")};
 
 const QStringList seededFolders = {QStringLiteral("LANGUAGE"), QStringLiteral("MASTER")};
 
@@ -46,7 +45,8 @@ void ProgramFolders::create(const ConfiguratorState &state)
 bool ProgramFolders::isPortable(const QString &exeFolder)
 {
     const QFileInfo folder(exeFolder);
-    const bool installedTree = folder.fileName() == QLatin1String("bin") && QFileInfo(installedData(exeFolder)).isDir();
+    const bool installedTree =
+        folder.fileName() == QLatin1String("bin") && QFileInfo(installedData(exeFolder)).isDir();
     return folder.isDir() && folder.isWritable() && !isUnderSystemPrefix(exeFolder) && !installedTree;
 }
 

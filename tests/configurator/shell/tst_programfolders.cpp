@@ -158,7 +158,8 @@ void TestProgramFolders::seedNeverReplacesTheUsersFiles()
     writeFile(QDir(user).filePath("LANGUAGE/English.lng"), "STR17 = My own text\n");
     writeFile(QDir(user).filePath("MASTER/sim40723.sim"), "real firmware");
 
-    QCOMPARE(ProgramFolders::seed(installed, user), QStringList({"LANGUAGE/Italiano.bmp", "LANGUAGE/Italiano.lng"}));
+    QCOMPARE(ProgramFolders::seed(installed, user),
+             QStringList({"LANGUAGE/Italiano.bmp", "LANGUAGE/Italiano.lng"}));
     QCOMPARE(contentOf(QDir(user).filePath("LANGUAGE/English.lng")), QByteArray("STR17 = My own text\n"));
     QCOMPARE(contentOf(QDir(user).filePath("MASTER/sim40723.sim")), QByteArray("real firmware"));
     QCOMPARE(ProgramFolders::seed(installed, user), QStringList());
@@ -183,7 +184,8 @@ void TestProgramFolders::seededCopyOfAReadOnlyFileIsTheUsers()
     QTemporaryDir root;
     const QString installed = ProgramFolders::installedData(makeInstalledTree(root.path()));
     const QString shipped = QDir(installed).filePath("LANGUAGE/Italiano.lng");
-    QVERIFY(QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(shipped,
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const QString user = QDir(root.path()).filePath("data");
 
     ProgramFolders::seed(installed, user);
