@@ -10,6 +10,10 @@
 # The configurator finds share/gatewright/ as ../share/gatewright from its own folder, so the
 # layout is fixed here rather than taken from GNUInstallDirs.
 
+# Installing (and cpack) takes what is built and does not build everything first: the package
+# test runs after the build, and scripts/package.sh builds the programs only.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 install(TARGETS Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image ser-update bootloader-sim
         RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/LANGUAGE ${PROJECT_SOURCE_DIR}/data/MASTER
