@@ -100,14 +100,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Qt platform plugins (xcb, offscreen) are loaded at run time, so no library names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY first as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Gatewright_CAN_ModbusMaster edits the configuration of a converter that links a CAN
-network to Modbus slave devices on a serial line: communication parameters and the
-two tables of CAN frames bound to Modbus read and write requests. It composes the
-configuration image and starts SER_40723_Update, which writes the firmware and the
-image into the device's boot loader over a serial port.
+    "Gatewright_CAN_ModbusMaster edits the configuration of a converter that
+links a CAN network to Modbus slave devices on a serial line: communication
+parameters and the two tables of CAN frames bound to Modbus read and write
+requests. It composes the configuration image and starts SER_40723_Update,
+which writes the firmware and the image into the device's boot loader over
+a serial port.
 .
-Command-line tools: gatewright-image (compose and show images), ser-update (the
-update without a window) and bootloader-sim (a simulated device for trials).")
+Command-line tools: gatewright-image (compose and show images), ser-update
+(the update without a window) and bootloader-sim (a simulated device).")
 include(CPack)

@@ -89,7 +89,7 @@ cmp "$root/usr/share/gatewright/LANGUAGE/English.lng" "$data/LANGUAGE/English.ln
 
 if command -v lintian >/dev/null; then
     echo "== lintian"
-    lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
     cat "$work/lintian.log"
     ! grep -q '^E: ' "$work/lintian.log" || fail "lintian reports errors"
 fi
