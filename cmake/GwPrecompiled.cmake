@@ -71,12 +71,6 @@ function(gw_share_precompiled_headers)
         if(target MATCHES "^gw_pch_" OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
             continue()
         endif()
-        # GCC refuses a precompiled header where main is a macro, as in the test classes
-        # (cmake/GwTesting.cmake); they compile without one.
-        get_target_property(definitions ${target} COMPILE_DEFINITIONS)
-        if(definitions MATCHES "(^|;)main=")
-            continue()
-        endif()
         get_target_property(sources ${target} SOURCES)
         list(FILTER sources INCLUDE REGEX "\\.cpp$")
         _gw_usage_closure(${target} uses)
