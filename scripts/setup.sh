@@ -10,6 +10,7 @@ packages=(
     qt6-qpa-plugins qt6-translations-l10n
     fonts-dejavu-core
     xvfb xauth imagemagick
+    help2man dpkg-dev file lintian
 )
 
 missing=()
@@ -26,6 +27,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# scripts/package.sh needs the packages but builds in a folder of its own.
+[ "${GW_SETUP_NO_BUILD:-}" != 1 ] || exit 0
 
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
 build_dir="${BUILD_DIR:-build}"

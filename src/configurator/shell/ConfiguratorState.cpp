@@ -4,11 +4,17 @@
 
 void ConfiguratorState::setExeFolder(const QString &folder)
 {
-    const QDir exe(folder);
-    Path_Exe = exe.absolutePath();
-    Path_Master = exe.filePath(QStringLiteral("MASTER"));
-    Path_Projects = exe.filePath(QStringLiteral("PROJECTS"));
-    Path_Language = exe.filePath(QStringLiteral("LANGUAGE"));
+    Path_Exe = QDir(folder).absolutePath();
+    setDataFolder(Path_Exe);
+}
+
+void ConfiguratorState::setDataFolder(const QString &folder)
+{
+    const QDir data(folder);
+    Path_Data = data.absolutePath();
+    Path_Master = data.filePath(QStringLiteral("MASTER"));
+    Path_Projects = data.filePath(QStringLiteral("PROJECTS"));
+    Path_Language = data.filePath(QStringLiteral("LANGUAGE"));
 }
 
 void ConfiguratorState::Set_Files()

@@ -14,8 +14,10 @@ public:
     static inline const QString Software_Description = QStringLiteral("CAN / Modbus Master - Converter");
     static inline const QString Software_Version = QStringLiteral("1.105");
 
-    // Sets Path_Exe and the three folders beside it (creating the folders is the main window's job).
+    // Sets Path_Exe and keeps the data beside it, as a portable copy does (setDataFolder).
     void setExeFolder(const QString &folder);
+    // Sets Path_Data and the three folders in it (creating the folders is the main window's job).
+    void setDataFolder(const QString &folder);
     // Recomputes the three file paths from Path_Configuration.
     void Set_Files();
     bool hasConfiguration() const { return !Path_Configuration.isEmpty(); }
@@ -23,6 +25,9 @@ public:
     QString projectFolder(const QString &name) const;
 
     QString Path_Exe;
+    // Where MASTER, PROJECTS, LANGUAGE and Gatewright.xml live: Path_Exe for a portable copy, the
+    // user's data folder for an installed one (ProgramFolders).
+    QString Path_Data;
     QString Path_Master;
     QString Path_Projects;
     QString Path_Language;

@@ -95,16 +95,16 @@ std::optional<QString> findText(const QDomNode &root, const StoredValue &value)
 
 } // namespace
 
-QString SettingsFile::filePath(const QString &pathExe)
+QString SettingsFile::filePath(const QString &dataFolder)
 {
-    return QDir(pathExe).filePath(QStringLiteral("Gatewright.xml"));
+    return QDir(dataFolder).filePath(QStringLiteral("Gatewright.xml"));
 }
 
 void SettingsFile::Read_Setting(ConfiguratorState &state)
 {
     // A file that is not a regular file, or is far too large, counts as unreadable.
     QString error;
-    decode(BoundedFile::read(filePath(state.Path_Exe), BoundedFile::TextLimit, error).value_or(QByteArray()),
+    decode(BoundedFile::read(filePath(state.Path_Data), BoundedFile::TextLimit, error).value_or(QByteArray()),
            state);
 }
 
@@ -147,7 +147,7 @@ QByteArray SettingsFile::compose(const ConfiguratorState &state)
 
 QString SettingsFile::Save_Setting(const ConfiguratorState &state)
 {
-    return AtomicFile::write(filePath(state.Path_Exe), compose(state));
+    return AtomicFile::write(filePath(state.Path_Data), compose(state));
 }
 
 qint32 SettingsFile::decodeUpdateOption(const QString &text)

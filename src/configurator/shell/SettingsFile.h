@@ -5,13 +5,13 @@
 
 class ConfiguratorState;
 
-// The program settings file Gatewright.xml beside the executable. It carries the last open
-// configuration, the device IP address, the last update choices, the language and four options
-// from one run to the next. Every value is read on its own: a missing group or element, or a text
+// The program settings file Gatewright.xml in the data folder (beside the executable in a portable copy). It
+// carries the last open configuration, the device IP address, the last update choices, the language and four
+// options from one run to the next. Every value is read on its own: a missing group or element, or a text
 // that does not decode, gives that value's default and leaves the others alone.
 class SettingsFile {
 public:
-    static QString filePath(const QString &pathExe);
+    static QString filePath(const QString &dataFolder);
 
     // Sets the nine stored values of the state from the file (defaults where the file says
     // nothing usable) and leaves no configuration open.

@@ -61,7 +61,7 @@ void TFGatewrightFirmWare::FormCreate()
     state.Lang_Table = LanguageTable();
     Lay_Out();
 
-    state.setExeFolder(state.Path_Exe);
+    state.setDataFolder(state.Path_Data);
     ProgramFolders::create(state);
 
     state.Project_Name.clear();

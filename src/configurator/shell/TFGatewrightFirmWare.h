@@ -24,7 +24,8 @@ class VersionCheck;
 class TFGatewrightFirmWare : public QMainWindow {
     Q_OBJECT
 public:
-    // state.Path_Exe must name the folder beside which the program keeps its data.
+    // state.Path_Exe must name the executable's folder (the updater is found there) and
+    // state.Path_Data the folder in which the program keeps its data.
     explicit TFGatewrightFirmWare(ConfiguratorState &state, QWidget *parent = nullptr);
 
     void Set_Lang();

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree, unpacks it into a temporary root (as dpkg would
+# lay it out under /), checks its files and runs the programs from there.
+# Usage: tst_package.sh BUILD_DIR CPACK
+set -euo pipefail
+build=$1
+cpack=$2
+
+work=$(mktemp -d)
+configurator_pid=
+cleanup() {
+    [ -z "$configurator_pid" ] || kill "$configurator_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+echo "== cpack -G DEB"
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack did not build the package"; }
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+deb="$work/out/gatewright_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { ls "$work/out"; fail "no $(basename "$deb")"; }
+
+echo "== control fields"
+dpkg-deb -f "$deb" Package Version Section Maintainer Depends Description
+[ "$(dpkg-deb -f "$deb" Section)" = electronics ] || fail "section"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries the programs link"
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-qpa-plugins' || fail "Depends lacks the Qt platform plugins"
+
+echo "== files"
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+expected=(
+    usr/bin/Gatewright_CAN_ModbusMaster usr/bin/SER_40723_Update
+    usr/bin/gatewright-image usr/bin/ser-update usr/bin/bootloader-sim
+    usr/share/gatewright/LANGUAGE/English.lng usr/share/gatewright/LANGUAGE/Italiano.lng
+    usr/share/gatewright/LANGUAGE/DefaultFlag.bmp usr/share/gatewright/MASTER/sim40723.sim
+    usr/share/applications/gatewright.desktop usr/share/applications/gatewright-updater.desktop
+    usr/share/icons/hicolor/scalable/apps/gatewright.svg
+    usr/share/man/man1/ser-update.1.gz usr/share/man/man1/gatewright-image.1.gz
+    usr/share/man/man1/bootloader-sim.1.gz usr/share/man/man1/Gatewright_CAN_ModbusMaster.1.gz
+    usr/share/man/man1/SER_40723_Update.1.gz
+    usr/share/doc/gatewright/copyright usr/share/doc/gatewright/changelog.gz
+)
+for file in "${expected[@]}"; do
+    [ -f "$root/$file" ] || fail "missing /$file"
+done
+for program in Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image ser-update bootloader-sim; do
+    [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
+done
+[ ! -e "$root/usr/share/gatewright/LANGUAGE/make_flags.sh" ] || fail "the flag script is shipped"
+zcat "$root/usr/share/man/man1/ser-update.1.gz" | grep -q -- '--retries' || fail "ser-update's page lacks its options"
+
+echo "== tools from the unpacked tree"
+"$root/usr/bin/ser-update" --help | grep -q '^Usage: ser-update' || fail "ser-update --help"
+conf="$work/Plant"
+mkdir -p "$conf"
+printf '<General_Parameter/>' >"$conf/ParGen.xml"
+printf '<COB_Request><row COB="0x181" CAN_Type="0" ID_Modbus="1" Address_Word="0" Type="2" Quantity="2" CycTime="1000" Mnemonic="T"/></COB_Request>' >"$conf/COB_Request.xml"
+printf '<COB_Request/>' >"$conf/COB_Setting.xml"
+"$root/usr/bin/gatewright-image" compose "$conf" || fail "gatewright-image compose"
+[ "$(stat -c %s "$conf/bin/bank1.bin")" = 2048 ] || fail "bank1.bin is not 2048 bytes"
+[ "$(stat -c %s "$conf/bin/bank2.bin")" = 32 ] || fail "bank2.bin is not one record"
+
+echo "== configurator from the unpacked tree keeps its data in HOME"
+home="$work/home"
+data="$home/.local/share/Gatewright"
+mkdir -p "$home"
+env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$root/usr/bin/Gatewright_CAN_ModbusMaster" &
+configurator_pid=$!
+# Start-up creates the folders; wait for them as long as a loaded machine needs, or until the
+# program ends on its own (a failure).
+until [ -d "$data/PROJECTS" ] && [ -f "$data/LANGUAGE/Italiano.lng" ] && [ -f "$data/MASTER/sim40723.sim" ]; do
+    kill -0 "$configurator_pid" 2>/dev/null || fail "the configurator ended at start"
+    sleep 0.2
+done
+kill "$configurator_pid"
+wait "$configurator_pid" 2>/dev/null || true
+configurator_pid=
+for name in MASTER PROJECTS LANGUAGE Gatewright.xml; do
+    [ ! -e "$root/usr/bin/$name" ] || fail "$name was created beside the executable"
+done
+cmp "$root/usr/share/gatewright/LANGUAGE/English.lng" "$data/LANGUAGE/English.lng" || fail "English.lng not seeded"
+
+if command -v lintian >/dev/null; then
+    echo "== lintian"
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+    cat "$work/lintian.log"
+    ! grep -q '^E: ' "$work/lintian.log" || fail "lintian reports errors"
+fi
+echo "package test passed"
