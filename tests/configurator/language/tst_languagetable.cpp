@@ -72,7 +72,7 @@ void TestLanguageTable::builtinTexts_data()
     QTest::newRow("degree sign") << 612 << kDegreeText;
     QTest::newRow("last listed") << 802 << "Error!!! Copy a valid row before Paste it";
     QTest::newRow("gap in main block") << 31 << " ";
-    QTest::newRow("gap after last listed") << 803 << " ";
+    QTest::newRow("gap after the check texts") << 869 << " ";
     QTest::newRow("last entry") << 899 << " ";
 }
 
