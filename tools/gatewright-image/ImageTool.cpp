@@ -1,5 +1,6 @@
 #include "ImageTool.h"
 
+#include "CheckCommand.h"
 #include "DumpJson.h"
 #include "DumpText.h"
 #include "ImageComposer.h"
@@ -19,6 +20,7 @@ const char *const GeneralHelp =
     "Usage: gatewright-image compose DIR\n"
     "       gatewright-image dump [--json] DIR\n"
     "       gatewright-image dump [--json] BANK1 [BANK2]\n"
+    "       gatewright-image check [--json] DIR\n"
     "       gatewright-image [COMMAND] --help\n"
     "\n"
     "Composes and inspects the configuration image of a CAN / Modbus master converter.\n"
@@ -28,6 +30,8 @@ const char *const GeneralHelp =
     "                      \"Update Device\" does, into DIR/bin/bank1.bin and DIR/bin/bank2.bin\n"
     "  dump DIR            show the image in DIR/bin\n"
     "  dump BANK1 [BANK2]  show the given image files\n"
+    "  check DIR           list every problem of the configuration folder DIR and\n"
+    "                      estimate the load of both buses (exit 1 errors, 4 warnings)\n"
     "\n"
     "Exit codes: 0 success, 1 error, 2 usage error.\n";
 
@@ -91,6 +95,8 @@ int ImageTool::run(const QStringList &arguments)
         return Success;
     }
     const QString command = arguments.first();
+    if (command == u"check")
+        return CheckCommand(m_out, m_err).run(arguments.mid(1));
     if (command != u"compose" && command != u"dump")
         return usageError(QStringLiteral("unknown command \"%1\".").arg(command));
 
