@@ -32,14 +32,20 @@ TableRows readList(const QString &path, const CobListFormat &format, Finding::Fi
 ConfigurationData ConfigurationData::readFolder(const QString &folder)
 {
     const QDir dir(folder);
+    return readFiles(dir.filePath(Finding::fileName(Finding::File::ParGen)),
+                     dir.filePath(Finding::fileName(Finding::File::CobRequest)),
+                     dir.filePath(Finding::fileName(Finding::File::CobSetting)));
+}
+
+ConfigurationData ConfigurationData::readFiles(const QString &parGenPath, const QString &requestPath,
+                                               const QString &settingPath)
+{
     ConfigurationData data;
-    const ParGenFile::ReadResult parGen = ParGenFile::read(dir.filePath(Finding::fileName(Finding::File::ParGen)));
+    const ParGenFile::ReadResult parGen = ParGenFile::read(parGenPath);
     data.parGen = parGen.data;
     if (!parGen.error.isEmpty())
         data.readFindings.append(readError(Finding::File::ParGen, parGen.error));
-    data.requests = readList(dir.filePath(Finding::fileName(Finding::File::CobRequest)), CobRequestTable::format(),
-                             Finding::File::CobRequest, data.readFindings);
-    data.settings = readList(dir.filePath(Finding::fileName(Finding::File::CobSetting)), CobSettingTable::format(),
-                             Finding::File::CobSetting, data.readFindings);
+    data.requests = readList(requestPath, CobRequestTable::format(), Finding::File::CobRequest, data.readFindings);
+    data.settings = readList(settingPath, CobSettingTable::format(), Finding::File::CobSetting, data.readFindings);
     return data;
 }

@@ -17,4 +17,7 @@ struct ConfigurationData {
     // Reads the three files of a configuration folder. Every row the list files hold is taken
     // (the image carries them all); a missing file counts as empty.
     static ConfigurationData readFolder(const QString &folder);
+    // The same from the three files by their paths.
+    static ConfigurationData readFiles(const QString &parGenPath, const QString &requestPath,
+                                       const QString &settingPath);
 };

@@ -5,6 +5,8 @@
 #include "IntegerText.h"
 #include "LanguageTable.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int maxAddress = 65535;
@@ -31,18 +33,18 @@ Finding warning(const FrameRow &frame, int column, const char *rule, const QStri
     return finding;
 }
 
+// Every row that shares its COB-ID and frame format is marked, naming the first other such row.
 void duplicateCobs(const QList<FrameRow> &frames, const LanguageTable &language, QList<Finding> &findings)
 {
-    for (int i = 0; i < frames.size(); ++i) {
-        for (int j = 0; j < i; ++j) {
-            const FrameRow &earlier = frames.at(j);
-            if (earlier.cob != frames.at(i).cob || earlier.extended != frames.at(i).extended)
-                continue;
-            findings.append(warning(frames.at(i), CobRequestTable::Cob, "duplicate-cob",
-                                    language.text(CheckTexts::DuplicateCob)
-                                        .arg(tableName(language, earlier.table), QString::number(earlier.row))));
-            break;
-        }
+    for (const FrameRow &row : frames) {
+        const auto other = std::find_if(frames.begin(), frames.end(), [&row](const FrameRow &candidate) {
+            return &candidate != &row && candidate.cob == row.cob && candidate.extended == row.extended;
+        });
+        if (other == frames.end())
+            continue;
+        findings.append(warning(row, CobRequestTable::Cob, "duplicate-cob",
+                                language.text(CheckTexts::DuplicateCob)
+                                    .arg(tableName(language, other->table), QString::number(other->row))));
     }
 }
 

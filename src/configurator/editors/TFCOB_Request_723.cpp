@@ -25,7 +25,7 @@ CobTableWindow::Setup requestSetup()
     texts.pasteRowHint = 548;
     texts.deleteQuestion = 528;
     return {CobRequestTable::columns(),           CobRequestTable::format(),        texts,
-            &ConfiguratorState::File_COB_Request, &CobRequestCheck::Controllo_dati, QSize(984, 337)};
+            &ConfiguratorState::File_COB_Request, &CobRequestCheck::Controllo_dati, QSize(984, 337), Finding::File::CobRequest};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TFGatewrightFirmWare.h"
 
+#include "ConfigurationCheck.h"
 #include "ConfigurationFolders.h"
 #include "ConfiguratorState.h"
 #include "FormBuilder.h"
@@ -12,6 +13,7 @@
 #include "SettingsFile.h"
 #include "TFAbout.h"
 #include "TFBoot.h"
+#include "TFCheckReport.h"
 #include "TFCOB_Request_723.h"
 #include "TFCOB_Setting_723.h"
 #include "TFNew_Project.h"
@@ -185,6 +187,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_CreateBin, "Btn_CreateBin", 80, 288, Icons::Kind::Update},
         {Btn_Set_Groups, "Btn_Set_Groups", 258, 156, Icons::Kind::Parameters},
         {Btn_CreateBin_USB, "Btn_CreateBin_USB", 258, 288, Icons::Kind::Update},
+        {Btn_Check, "Btn_Check", 258, 288, Icons::Kind::Search},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
@@ -222,6 +225,8 @@ void TFGatewrightFirmWare::Create_Windows()
             Start_Program(NomeSW, Parameter, tipo);
         },
         this);
+    FCheckReport = new TFCheckReport(state, this);
+    connect(FCheckReport, &TFCheckReport::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -244,6 +249,8 @@ void TFGatewrightFirmWare::Set_Lang()
         hinted.at(i)->setHint(texts[24 + i]);
     Btn_CreateBin_USB->setText(texts[30]);
     Btn_CreateBin_USB->setHint(texts[27]);
+    Btn_Check->setText(texts[50]);
+    Btn_Check->setHint(texts[51]);
 
     Show_Status_Lines();
 }
@@ -269,6 +276,7 @@ void TFGatewrightFirmWare::Change_Language()
     FParGen->Set_Lang();
     FCOB_Request_723->Set_Lang();
     FCOB_Setting_723->Set_Lang();
+    FCheckReport->Set_Lang();
 }
 
 void TFGatewrightFirmWare::Set_Files()
@@ -330,6 +338,8 @@ void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
         return Update_Device(1);
     if (Sender == Btn_CreateBin)
         return Update_Device(0);
+    if (Sender == Btn_Check)
+        return Show_Check_Report();
     // Btn_Set_Groups does nothing.
 }
 
@@ -377,12 +387,39 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
     // Both kinds of update take the same way: compose the image, then show the update dialog.
     // The update dialog opens only over freshly written image files.
     Q_UNUSED(Type_Update);
+    // A configuration with errors or warnings is shown first; what compose cannot take still
+    // stops the update below.
+    const CheckReport report = ConfigurationCheck::checkFolder(state.Path_Configuration, state.Lang_Table);
+    if (report.hasErrorOrWarning() && !FCheckReport->Show_Check(TFCheckReport::Mode::BeforeUpdate))
+        return;
     const ImageResult image = ImageComposer::composeConfiguration(state.Path_Configuration);
     if (!image.ok) {
         MessageBox::error(this, image.error);
         return;
     }
     FBoot->exec();
+}
+
+void TFGatewrightFirmWare::Show_Check_Report()
+{
+    FCheckReport->Show_Check(TFCheckReport::Mode::Report);
+}
+
+void TFGatewrightFirmWare::Open_Finding(const Finding &finding)
+{
+    switch (finding.file) {
+    case Finding::File::ParGen:
+        FParGen->Show_At(finding.parameter);
+        break;
+    case Finding::File::CobRequest:
+        FCOB_Request_723->Show_At(qMax(1, finding.row), qMax(1, finding.column));
+        break;
+    case Finding::File::CobSetting:
+        FCOB_Setting_723->Show_At(qMax(1, finding.row), qMax(1, finding.column));
+        break;
+    case Finding::File::Configuration:
+        break;
+    }
 }
 
 void TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)

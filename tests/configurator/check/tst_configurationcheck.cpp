@@ -86,7 +86,8 @@ void TestConfigurationCheck::rules_data()
         d.parGen.ModbusM_Delay_Cyclic = "";
     }) << QStringList{"error parameter-check ParGen.xml:0:0 ModbusM_Time_Out", "error parameter-check ParGen.xml:0:0 ModbusM_Delay_Cyclic"};
     QTest::newRow("same COB-ID across the tables") << Change([](ConfigurationData &d) { d.settings[0][0] = "16"; })
-                                                   << QStringList{"warning duplicate-cob COB_Setting.xml:1:1 "};
+                                                   << QStringList{"warning duplicate-cob COB_Request.xml:1:1 ",
+                                                                  "warning duplicate-cob COB_Setting.xml:1:1 "};
     QTest::newRow("same COB-ID, other frame format") << Change([](ConfigurationData &d) {
         d.settings[0][0] = "0x010";
         d.settings[0][1] = extended;
@@ -94,7 +95,7 @@ void TestConfigurationCheck::rules_data()
     QTest::newRow("same COB-ID within a table") << Change([](ConfigurationData &d) {
         d.requests.append(request("0x10"));
         d.requests[1][8] = "0";
-    }) << QStringList{"warning duplicate-cob COB_Request.xml:2:1 "};
+    }) << QStringList{"warning duplicate-cob COB_Request.xml:1:1 ", "warning duplicate-cob COB_Request.xml:2:1 "};
     QTest::newRow("heartbeat on a row's COB-ID") << Change([](ConfigurationData &d) {
         d.parGen.CAN_EN_HB = true;
         d.parGen.CAN_COB_HB = "0x20";

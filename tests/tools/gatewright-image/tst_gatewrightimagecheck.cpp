@@ -104,18 +104,19 @@ void TestGatewrightImageCheck::json()
     QCOMPARE(run.exitCode, 4);
     const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8()).object();
     const QJsonArray findings = root.value("findings").toArray();
-    QCOMPARE(findings.size(), 2);
-    const QJsonObject duplicate = findings.at(0).toObject();
+    QCOMPARE(findings.size(), 3); // both rows of the COB-ID, then the address
+    QCOMPARE(findings.at(0).toObject().value("file").toString(), "COB_Request.xml");
+    const QJsonObject duplicate = findings.at(1).toObject();
     QCOMPARE(duplicate.value("severity").toString(), "warning");
     QCOMPARE(duplicate.value("file").toString(), "COB_Setting.xml");
     QCOMPARE(duplicate.value("row").toInt(), 1);
     QCOMPARE(duplicate.value("column").toInt(), 1);
     QCOMPARE(duplicate.value("rule").toString(), "duplicate-cob");
     QCOMPARE(duplicate.value("text").toString(), "Same COB-ID and frame format as COB Request row 1");
-    QCOMPARE(findings.at(1).toObject().value("rule").toString(), "address-overflow");
+    QCOMPARE(findings.at(2).toObject().value("rule").toString(), "address-overflow");
     const QJsonObject summary = root.value("summary").toObject();
     QCOMPARE(summary.value("errors").toInt(), 0);
-    QCOMPARE(summary.value("warnings").toInt(), 2);
+    QCOMPARE(summary.value("warnings").toInt(), 3);
     // One read of 2 registers at 9600 baud: 17 characters, two silences and the 100 ms delay.
     QCOMPARE(qRound(summary.value("modbusCycleMs").toDouble() * 100), 12750);
 }
