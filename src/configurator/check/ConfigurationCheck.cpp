@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +51,13 @@ void composeFindings(const QString &folder, const LanguageTable &language, QList
         findings.append(configurationError("compose", composer.errorText()));
 }
 
+// Errors first, then warnings, then notes; within each the order of the rules and rows.
+void sortBySeverity(QList<Finding> &findings)
+{
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding &a, const Finding &b) { return int(a.severity) < int(b.severity); });
+}
+
 } // namespace
 
 CheckReport ConfigurationCheck::check(const ConfigurationData &data, const LanguageTable &language)
@@ -60,6 +68,7 @@ CheckReport ConfigurationCheck::check(const ConfigurationData &data, const Langu
     const QList<FrameRow> frames = FrameRow::validRows(data.requests, data.settings);
     NetworkRules::apply(data, frames, language, report.findings);
     BudgetRules::apply(data, frames, language, report);
+    sortBySeverity(report.findings);
     return report;
 }
 
@@ -67,5 +76,6 @@ CheckReport ConfigurationCheck::checkFolder(const QString &folder, const Languag
 {
     CheckReport report = check(ConfigurationData::readFolder(folder), language);
     composeFindings(folder, language, report.findings);
+    sortBySeverity(report.findings);
     return report;
 }

@@ -152,7 +152,7 @@ std::optional<NetworkRules::CanOpenRange> NetworkRules::canOpenRange(quint32 cob
     if (cob >= 0x181 && cob <= 0x57F && (cob & 0x7F) != 0) {
         const bool transmit = (cob >> 7) % 2 == 1; // 0x181, 0x281, … transmit; 0x201, 0x301, … receive
         const int number = int(cob >> 8) - (transmit ? 0 : 1);
-        const QString name = QStringLiteral("%1PDO%2").arg(transmit ? u'T' : u'R').arg(number);
+        const QString name = QLatin1String(transmit ? "TPDO" : "RPDO") + QString::number(number);
         const bool intended = table != Finding::File::ParGen && transmit == sends;
         return CanOpenRange{name, intended};
     }

@@ -67,6 +67,7 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
     layout->addWidget(buildButtons());
 
     resize(820, 440);
+    setMode(Mode::Report);
     Set_Lang();
 }
 
@@ -137,14 +138,18 @@ void TFCheckReport::Refresh()
 
 bool TFCheckReport::Show_Check(Mode showMode)
 {
-    mode = showMode;
-    const bool beforeUpdate = mode == Mode::BeforeUpdate;
+    setMode(showMode);
+    Refresh();
+    return exec() == QDialog::Accepted;
+}
+
+void TFCheckReport::setMode(Mode showMode)
+{
+    const bool beforeUpdate = showMode == Mode::BeforeUpdate;
     L_Question->setVisible(beforeUpdate);
     Btn_GoBack->setVisible(beforeUpdate);
     Btn_GoOn->setVisible(beforeUpdate);
     Btn_Close->setVisible(!beforeUpdate);
-    Refresh();
-    return exec() == QDialog::Accepted;
 }
 
 void TFCheckReport::fill()

@@ -26,6 +26,8 @@ public:
     void Refresh();
     // Shows the report of the open configuration in the given mode; true when the user goes on.
     bool Show_Check(Mode mode);
+    // Report: a Close button. Before an update: the question with Go Back and Go On.
+    void setMode(Mode mode);
     const CheckReport &report() const { return shown; }
 
 signals:
@@ -39,7 +41,6 @@ private:
 
     ConfiguratorState &state;
     CheckReport shown;
-    Mode mode = Mode::Report;
     QLabel *L_SW_Desc = nullptr;
     QLabel *L_Question = nullptr;
     QTreeWidget *LV_Findings = nullptr;
