@@ -116,8 +116,8 @@ int CheckCommand::run(const QStringList &arguments)
         m_out << reportJson(folder, report, language);
     } else {
         for (const Finding &finding : report.findings)
-            m_out << Finding::severityWord(finding.severity) << ' ' << placeText(finding) << ' ' << finding.rule << ' '
-                  << finding.text << '\n';
+            m_out << Finding::severityWord(finding.severity) << ' ' << placeText(finding) << ' '
+                  << finding.rule << ' ' << finding.text << '\n';
         m_out << report.summary(language) << '\n';
     }
     return exitCode(report);

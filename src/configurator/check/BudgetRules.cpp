@@ -34,7 +34,8 @@ void cycleFindings(const QList<FrameRow> &frames, double cycleMs, const Language
         finding.row = row.row;
         finding.column = CobRequestTable::CyclicTime;
         finding.rule = QStringLiteral("modbus-cycle");
-        finding.text = language.text(CheckTexts::ModbusCycle).arg(QString::number(row.cycTime), CheckReport::roundedUp(cycleMs));
+        finding.text = language.text(CheckTexts::ModbusCycle)
+                           .arg(QString::number(row.cycTime), CheckReport::roundedUp(cycleMs));
         findings.append(finding);
     }
 }
@@ -77,8 +78,9 @@ double BudgetRules::canLoadPercent(const QList<FrameRow> &frames, const ParGenDa
     double bitsPerSecond = 0;
     for (const FrameRow &row : frames) {
         if (row.isCyclic())
-            bitsPerSecond += BusBudget::canFrameBits(row.extended, BusBudget::canDataBytes(row.registers, row.quantity)) *
-                             1000.0 / row.cycTime;
+            bitsPerSecond +=
+                BusBudget::canFrameBits(row.extended, BusBudget::canDataBytes(row.registers, row.quantity)) *
+                1000.0 / row.cycTime;
     }
     const int heartbeatMs = parameterValue(parGen.CAN_COB_Time, 36000000);
     if (parGen.CAN_EN_HB && heartbeatMs > 0) {
@@ -88,8 +90,8 @@ double BudgetRules::canLoadPercent(const QList<FrameRow> &frames, const ParGenDa
     return 100 * bitsPerSecond / CodeTables::canBitRate(parGen.CAN_Baud);
 }
 
-void BudgetRules::apply(const ConfigurationData &data, const QList<FrameRow> &frames, const LanguageTable &language,
-                        CheckReport &report)
+void BudgetRules::apply(const ConfigurationData &data, const QList<FrameRow> &frames,
+                        const LanguageTable &language, CheckReport &report)
 {
     const ParGenData &p = data.parGen;
     const quint32 baud = CodeTables::modbusBitRate(p.ModbusM_Baudrate);
@@ -105,7 +107,8 @@ void BudgetRules::apply(const ConfigurationData &data, const QList<FrameRow> &fr
         finding.parameter = QStringLiteral("CAN_Baud");
         finding.rule = QStringLiteral("can-load");
         finding.text = language.text(CheckTexts::CanLoad)
-                           .arg(CheckReport::roundedUp(report.canLoadPercent), QString::number(CodeTables::canBitRate(p.CAN_Baud)));
+                           .arg(CheckReport::roundedUp(report.canLoadPercent),
+                                QString::number(CodeTables::canBitRate(p.CAN_Baud)));
         report.findings.append(finding);
     }
 }

@@ -10,8 +10,8 @@ class LanguageTable;
 // row's Cyclic Time, the serial line's utilisation, and the CAN bus load.
 class BudgetRules {
 public:
-    static void apply(const ConfigurationData &data, const QList<FrameRow> &frames, const LanguageTable &language,
-                      CheckReport &report);
+    static void apply(const ConfigurationData &data, const QList<FrameRow> &frames,
+                      const LanguageTable &language, CheckReport &report);
 
     // Time of one pass over the cyclic reads: each read's line time plus the delay after it.
     static double modbusCycleMs(const QList<FrameRow> &frames, quint32 baud, int delayMs);

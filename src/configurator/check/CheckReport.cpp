@@ -45,9 +45,11 @@ QString CheckReport::summary(const LanguageTable &language) const
            << countText(language, CheckTexts::ErrorCount + 2, warnings);
     if (notes > 0)
         counts << countText(language, CheckTexts::ErrorCount + 4, notes);
-    const QString head = findings.isEmpty() ? language.text(CheckTexts::NoFinding) : counts.join(QStringLiteral(", "));
-    const QString budget = language.text(CheckTexts::BudgetSummary)
-                               .arg(roundedUp(modbusCycleMs), roundedUp(serialLoadPercent), roundedUp(canLoadPercent));
+    const QString head =
+        findings.isEmpty() ? language.text(CheckTexts::NoFinding) : counts.join(QStringLiteral(", "));
+    const QString budget =
+        language.text(CheckTexts::BudgetSummary)
+            .arg(roundedUp(modbusCycleMs), roundedUp(serialLoadPercent), roundedUp(canLoadPercent));
     return head + QStringLiteral(" \u2014 ") + budget;
 }
 

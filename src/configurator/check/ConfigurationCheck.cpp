@@ -42,7 +42,8 @@ void composeFindings(const QString &folder, const LanguageTable &language, QList
     const int records = fileRowCount(requests) + fileRowCount(settings);
     if (records > USavebincc::Max_Records) {
         findings.append(configurationError(
-            "too-many-records", language.text(CheckTexts::TooManyRecords).arg(records).arg(USavebincc::Max_Records)));
+            "too-many-records",
+            language.text(CheckTexts::TooManyRecords).arg(records).arg(USavebincc::Max_Records)));
         return;
     }
     USavebincc composer;

@@ -45,7 +45,9 @@ ConfigurationData ConfigurationData::readFiles(const QString &parGenPath, const 
     data.parGen = parGen.data;
     if (!parGen.error.isEmpty())
         data.readFindings.append(readError(Finding::File::ParGen, parGen.error));
-    data.requests = readList(requestPath, CobRequestTable::format(), Finding::File::CobRequest, data.readFindings);
-    data.settings = readList(settingPath, CobSettingTable::format(), Finding::File::CobSetting, data.readFindings);
+    data.requests =
+        readList(requestPath, CobRequestTable::format(), Finding::File::CobRequest, data.readFindings);
+    data.settings =
+        readList(settingPath, CobSettingTable::format(), Finding::File::CobSetting, data.readFindings);
     return data;
 }

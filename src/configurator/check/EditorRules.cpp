@@ -54,7 +54,8 @@ QString EditorRules::parameterOf(ParGenCheck::Field field)
     return QStringLiteral("ModbusM_Delay_Cyclic");
 }
 
-void EditorRules::apply(const ConfigurationData &data, const LanguageTable &language, QList<Finding> &findings)
+void EditorRules::apply(const ConfigurationData &data, const LanguageTable &language,
+                        QList<Finding> &findings)
 {
     for (const ParGenCheck::Failure &failure : ParGenCheck::allFailures(data.parGen, language)) {
         Finding finding;

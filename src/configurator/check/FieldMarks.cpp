@@ -24,7 +24,8 @@ void FieldMarks::refresh(const ParGenData &parGen)
     data.parGen = parGen;
     QHash<QString, QString> texts;
     QHash<QString, Finding::Severity> gravest;
-    for (const Finding &finding : ConfigurationCheck::check(data, state.Lang_Table).findingsIn(Finding::File::ParGen)) {
+    for (const Finding &finding :
+         ConfigurationCheck::check(data, state.Lang_Table).findingsIn(Finding::File::ParGen)) {
         QString &text = texts[finding.parameter];
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + finding.text;
         const auto known = gravest.constFind(finding.parameter);
@@ -51,7 +52,8 @@ void FieldMarks::mark(QWidget *field, const QString &text, const QColor &colour)
         hints.insert(field, field->toolTip());
     const QString hint = hints.value(field);
     field->setToolTip(hint.isEmpty() ? text : text + QStringLiteral("\n\n") + hint);
-    field->setStyleSheet(QStringLiteral("#%1 { border: 2px solid %2; }").arg(field->objectName(), colour.name()));
+    field->setStyleSheet(
+        QStringLiteral("#%1 { border: 2px solid %2; }").arg(field->objectName(), colour.name()));
 }
 
 void FieldMarks::unmark(QWidget *field)

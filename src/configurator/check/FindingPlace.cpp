@@ -47,7 +47,7 @@ QString FindingPlace::text(const Finding &finding, const LanguageTable &language
     case Finding::File::CobRequest:
     case Finding::File::CobSetting:
         parts << language.text(finding.file == Finding::File::CobRequest ? CheckTexts::CobRequest
-                                                                          : CheckTexts::CobSetting);
+                                                                         : CheckTexts::CobSetting);
         if (finding.row > 0)
             parts << language.text(CheckTexts::RowPlace).arg(finding.row);
         if (const QString title = columnTitle(finding, language); !title.isEmpty())

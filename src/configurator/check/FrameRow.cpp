@@ -8,8 +8,8 @@
 std::optional<FrameRow> FrameRow::fromCells(Finding::File table, int row, const QStringList &cells)
 {
     const bool request = table == Finding::File::CobRequest;
-    const bool failed =
-        request ? !CobRequestCheck::rowFailures(cells).isEmpty() : !CobSettingCheck::rowFailures(cells).isEmpty();
+    const bool failed = request ? !CobRequestCheck::rowFailures(cells).isEmpty()
+                                : !CobSettingCheck::rowFailures(cells).isEmpty();
     if (failed)
         return std::nullopt;
     // Both tables keep these columns in the same places.

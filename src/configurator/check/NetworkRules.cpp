@@ -18,7 +18,8 @@ QString hex(quint32 cob)
 
 QString tableName(const LanguageTable &language, Finding::File table)
 {
-    return language.text(table == Finding::File::CobRequest ? CheckTexts::CobRequest : CheckTexts::CobSetting);
+    return language.text(table == Finding::File::CobRequest ? CheckTexts::CobRequest
+                                                            : CheckTexts::CobSetting);
 }
 
 Finding warning(const FrameRow &frame, int column, const char *rule, const QString &text)
@@ -125,8 +126,8 @@ void heartbeat(const ConfigurationData &data, const QList<FrameRow> &frames, con
         Finding finding;
         finding.severity = Finding::Severity::Warning;
         finding.rule = QStringLiteral("heartbeat-cob");
-        finding.text =
-            language.text(CheckTexts::HeartbeatCob).arg(tableName(language, row.table), QString::number(row.row));
+        finding.text = language.text(CheckTexts::HeartbeatCob)
+                           .arg(tableName(language, row.table), QString::number(row.row));
         findings.append(place(finding));
     }
     if (extended)
@@ -165,8 +166,8 @@ std::optional<NetworkRules::CanOpenRange> NetworkRules::canOpenRange(quint32 cob
     return std::nullopt;
 }
 
-void NetworkRules::apply(const ConfigurationData &data, const QList<FrameRow> &frames, const LanguageTable &language,
-                         QList<Finding> &findings)
+void NetworkRules::apply(const ConfigurationData &data, const QList<FrameRow> &frames,
+                         const LanguageTable &language, QList<Finding> &findings)
 {
     duplicateCobs(frames, language, findings);
     heartbeat(data, frames, language, findings);

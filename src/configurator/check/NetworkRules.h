@@ -9,8 +9,8 @@ class LanguageTable;
 // row's COB-ID, overlapping writes, addresses past 65535 and COB-IDs that CANopen reserves.
 class NetworkRules {
 public:
-    static void apply(const ConfigurationData &data, const QList<FrameRow> &frames, const LanguageTable &language,
-                      QList<Finding> &findings);
+    static void apply(const ConfigurationData &data, const QList<FrameRow> &frames,
+                      const LanguageTable &language, QList<Finding> &findings);
 
     // The CANopen use of an 11-bit COB-ID: nothing for a free identifier, otherwise the name of
     // its range and whether a frame of this table uses it the way CANopen means it.

@@ -68,17 +68,17 @@ QWidget *TFParGen::parameterWidget(const QString &parameter) const
 QHash<QString, QWidget *> TFParGen::parameterControls() const
 {
     return {{QStringLiteral("CAN_Baud"), CB_CAN_Baud},
-                                             {QStringLiteral("CAN_EN_HB"), CB_En_HeartBeat},
-                                             {QStringLiteral("CAN_COB_Time"), E_CAN_HB_Time},
-                                             {QStringLiteral("CAN_COB_HB"), E_CAN_HB_Cob},
-                                             {QStringLiteral("CAN_COB_Type_HB"), CB_CAN_HB_Type},
-                                             {QStringLiteral("CAN_NB_HB"), E_CAN_HB_NByte},
-                                             {QStringLiteral("CAN_Data_HB"), E_CAN_HB_Data},
-                                             {QStringLiteral("ModbusM_Serial"), CB_Serial_Modbus_Master},
-                                             {QStringLiteral("ModbusM_Baudrate"), CB_Baud_Modbus_Master},
-                                             {QStringLiteral("ModbusM_Parity"), CB_Par_Modbus_Master},
-                                             {QStringLiteral("ModbusM_Time_Out"), E_TO_Modbus_Master},
-                                             {QStringLiteral("ModbusM_Delay_Cyclic"), E_CD_Modbus_Master}};
+            {QStringLiteral("CAN_EN_HB"), CB_En_HeartBeat},
+            {QStringLiteral("CAN_COB_Time"), E_CAN_HB_Time},
+            {QStringLiteral("CAN_COB_HB"), E_CAN_HB_Cob},
+            {QStringLiteral("CAN_COB_Type_HB"), CB_CAN_HB_Type},
+            {QStringLiteral("CAN_NB_HB"), E_CAN_HB_NByte},
+            {QStringLiteral("CAN_Data_HB"), E_CAN_HB_Data},
+            {QStringLiteral("ModbusM_Serial"), CB_Serial_Modbus_Master},
+            {QStringLiteral("ModbusM_Baudrate"), CB_Baud_Modbus_Master},
+            {QStringLiteral("ModbusM_Parity"), CB_Par_Modbus_Master},
+            {QStringLiteral("ModbusM_Time_Out"), E_TO_Modbus_Master},
+            {QStringLiteral("ModbusM_Delay_Cyclic"), E_CD_Modbus_Master}};
 }
 
 int TFParGen::Show_At(const QString &parameter)

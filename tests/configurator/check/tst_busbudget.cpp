@@ -44,20 +44,21 @@ void TestBusBudget::modbusCycle_data()
 
     // 4 holding registers at 9600: 8 + 13 = 21 characters = 231 bits = 24.0625 ms;
     // silence 38.5 bits = 4.0104 ms, twice; + 100 ms delay = 132.0833 ms. Line 32.0833 ms per 1 s.
-    QTest::newRow("9600, no parity") << QList<FrameRow>{cyclicRead(true, 4, 1000)} << 3 << 0 << 100 << 132.083333
-                                     << 3.208333;
+    QTest::newRow("9600, no parity") << QList<FrameRow>{cyclicRead(true, 4, 1000)} << 3 << 0 << 100
+                                     << 132.083333 << 3.208333;
     // Parity takes the place of the second stop bit: the same 11 bits per character.
-    QTest::newRow("9600, even parity") << QList<FrameRow>{cyclicRead(true, 4, 1000)} << 3 << 2 << 100 << 132.083333
-                                       << 3.208333;
+    QTest::newRow("9600, even parity")
+        << QList<FrameRow>{cyclicRead(true, 4, 1000)} << 3 << 2 << 100 << 132.083333 << 3.208333;
     // 64 coils at 115200: 8 + 13 = 21 characters = 2.0052 ms + 2 × 1.75 = 5.5052 ms;
     // 1 input register: 8 + 7 = 15 characters = 1.4323 ms + 3.5 = 4.9323 ms; no delay.
     // Both every 10 ms: 10.4375 ms of line time per 10 ms.
-    QTest::newRow("115200, odd parity")
-        << QList<FrameRow>{cyclicRead(false, 64, 10), cyclicRead(true, 1, 10)} << 7 << 1 << 0 << 10.4375 << 104.375;
+    QTest::newRow("115200, odd parity") << QList<FrameRow>{cyclicRead(false, 64, 10), cyclicRead(true, 1, 10)}
+                                        << 7 << 1 << 0 << 10.4375 << 104.375;
     // 19200 is not above 19200: 3.5 characters = 2.0052 ms. 1 coil: 8 + 6 = 14 characters =
     // 8.0208 ms + 4.0104 = 12.03125 ms, + 5 ms delay. A read that is not cyclic counts nothing.
     QTest::newRow("19200, not cyclic left out")
-        << QList<FrameRow>{cyclicRead(false, 1, 100), cyclicRead(true, 4, 0)} << 4 << 0 << 5 << 17.03125 << 12.03125;
+        << QList<FrameRow>{cyclicRead(false, 1, 100), cyclicRead(true, 4, 0)} << 4 << 0 << 5 << 17.03125
+        << 12.03125;
 }
 
 void TestBusBudget::modbusCycle()

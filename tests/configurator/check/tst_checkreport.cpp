@@ -96,8 +96,9 @@ void TestCheckReport::updateDeviceGoesBackBeforeComposing()
     click(&window, "Btn_CreateBin");
     QVERIFY(driver.wasServed());
     QVERIFY(overlapListed);
-    QVERIFY2(summary.startsWith(QString::fromUtf8("0 errors, 1 warning \u2014 estimated Modbus cycle 128 ms")),
-             qPrintable(summary));
+    QVERIFY2(
+        summary.startsWith(QString::fromUtf8("0 errors, 1 warning \u2014 estimated Modbus cycle 128 ms")),
+        qPrintable(summary));
     QCOMPARE(fixture->entries("PROJECTS/Plant/bin"), QStringList{});
 }
 

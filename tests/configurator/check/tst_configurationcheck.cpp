@@ -81,13 +81,17 @@ void TestConfigurationCheck::rules_data()
 
     QTest::newRow("cell error") << Change([](ConfigurationData &d) { d.requests[0][0] = "0x800"; })
                                 << QStringList{"error cell-check COB_Request.xml:1:1 "};
-    QTest::newRow("parameter errors, all of them") << Change([](ConfigurationData &d) {
-        d.parGen.ModbusM_Time_Out = "65536";
-        d.parGen.ModbusM_Delay_Cyclic = "";
-    }) << QStringList{"error parameter-check ParGen.xml:0:0 ModbusM_Time_Out", "error parameter-check ParGen.xml:0:0 ModbusM_Delay_Cyclic"};
-    QTest::newRow("same COB-ID across the tables") << Change([](ConfigurationData &d) { d.settings[0][0] = "16"; })
-                                                   << QStringList{"warning duplicate-cob COB_Request.xml:1:1 ",
-                                                                  "warning duplicate-cob COB_Setting.xml:1:1 "};
+    QTest::newRow("parameter errors, all of them")
+        << Change([](ConfigurationData &d) {
+               d.parGen.ModbusM_Time_Out = "65536";
+               d.parGen.ModbusM_Delay_Cyclic = "";
+           })
+        << QStringList{"error parameter-check ParGen.xml:0:0 ModbusM_Time_Out",
+                       "error parameter-check ParGen.xml:0:0 ModbusM_Delay_Cyclic"};
+    QTest::newRow("same COB-ID across the tables")
+        << Change([](ConfigurationData &d) { d.settings[0][0] = "16"; })
+        << QStringList{"warning duplicate-cob COB_Request.xml:1:1 ",
+                       "warning duplicate-cob COB_Setting.xml:1:1 "};
     QTest::newRow("same COB-ID, other frame format") << Change([](ConfigurationData &d) {
         d.settings[0][0] = "0x010";
         d.settings[0][1] = extended;
@@ -95,14 +99,15 @@ void TestConfigurationCheck::rules_data()
     QTest::newRow("same COB-ID within a table") << Change([](ConfigurationData &d) {
         d.requests.append(request("0x10"));
         d.requests[1][8] = "0";
-    }) << QStringList{"warning duplicate-cob COB_Request.xml:1:1 ", "warning duplicate-cob COB_Request.xml:2:1 "};
+    })
+                                                << QStringList{"warning duplicate-cob COB_Request.xml:1:1 ",
+                                                               "warning duplicate-cob COB_Request.xml:2:1 "};
     QTest::newRow("heartbeat on a row's COB-ID") << Change([](ConfigurationData &d) {
         d.parGen.CAN_EN_HB = true;
         d.parGen.CAN_COB_HB = "0x20";
     }) << QStringList{"warning heartbeat-cob ParGen.xml:0:0 CAN_COB_HB"};
-    QTest::newRow("heartbeat off on a row's COB-ID") << Change([](ConfigurationData &d) {
-        d.parGen.CAN_COB_HB = "0x20";
-    }) << QStringList{};
+    QTest::newRow("heartbeat off on a row's COB-ID")
+        << Change([](ConfigurationData &d) { d.parGen.CAN_COB_HB = "0x20"; }) << QStringList{};
     QTest::newRow("overlapping writes") << Change([](ConfigurationData &d) {
         d.settings[0][5] = "4"; // 100 … 103
         d.settings.append(setting("0x021"));
@@ -121,13 +126,15 @@ void TestConfigurationCheck::rules_data()
                                           << QStringList{"warning address-overflow COB_Request.xml:1:6 "};
     QTest::newRow("CANopen SDO range") << Change([](ConfigurationData &d) { d.requests[0][0] = "0x601"; })
                                        << QStringList{"warning canopen-reserved COB_Request.xml:1:1 "};
-    QTest::newRow("CANopen transmit PDO read") << Change([](ConfigurationData &d) { d.requests[0][0] = "0x181"; })
-                                               << QStringList{"note canopen-pdo COB_Request.xml:1:1 "};
+    QTest::newRow("CANopen transmit PDO read")
+        << Change([](ConfigurationData &d) { d.requests[0][0] = "0x181"; })
+        << QStringList{"note canopen-pdo COB_Request.xml:1:1 "};
     QTest::newRow("CANopen transmit PDO written to")
         << Change([](ConfigurationData &d) { d.settings[0][0] = "0x181"; })
         << QStringList{"warning canopen-reserved COB_Setting.xml:1:1 "};
-    QTest::newRow("CANopen receive PDO written to") << Change([](ConfigurationData &d) { d.settings[0][0] = "0x57F"; })
-                                                    << QStringList{"note canopen-pdo COB_Setting.xml:1:1 "};
+    QTest::newRow("CANopen receive PDO written to")
+        << Change([](ConfigurationData &d) { d.settings[0][0] = "0x57F"; })
+        << QStringList{"note canopen-pdo COB_Setting.xml:1:1 "};
     QTest::newRow("29-bit COB-ID is no CANopen frame") << Change([](ConfigurationData &d) {
         d.requests[0][0] = "0x601";
         d.requests[0][1] = extended;
@@ -147,9 +154,12 @@ void TestConfigurationCheck::rules_data()
             d.requests[0][8] = cyclicTime;
         });
     };
-    QTest::newRow("CAN load above 100 %") << canLoad("6") << QStringList{"error can-load ParGen.xml:0:0 CAN_Baud"};
-    QTest::newRow("CAN load above 70 %") << canLoad("12") << QStringList{"warning can-load ParGen.xml:0:0 CAN_Baud"};
-    QTest::newRow("CAN load above 50 %") << canLoad("18") << QStringList{"note can-load ParGen.xml:0:0 CAN_Baud"};
+    QTest::newRow("CAN load above 100 %")
+        << canLoad("6") << QStringList{"error can-load ParGen.xml:0:0 CAN_Baud"};
+    QTest::newRow("CAN load above 70 %")
+        << canLoad("12") << QStringList{"warning can-load ParGen.xml:0:0 CAN_Baud"};
+    QTest::newRow("CAN load above 50 %")
+        << canLoad("18") << QStringList{"note can-load ParGen.xml:0:0 CAN_Baud"};
     QTest::newRow("CAN load below 50 %") << canLoad("20") << QStringList{};
 }
 
@@ -192,9 +202,10 @@ void TestConfigurationCheck::findingTextsComeFromTheLanguageTable()
     const CheckReport report = ConfigurationCheck::check(data, english());
     QCOMPARE(report.findings.size(), 2);
     QCOMPARE(report.findings.at(0).text, QStringLiteral("COB-ID must be between 0x000 and 0x7FF"));
-    QCOMPARE(report.findings.at(1).text,
-             QStringLiteral("COB-ID 0x601 lies in the CANopen SDO (client to server) range: a CANopen network "
-                            "may misread it"));
+    QCOMPARE(
+        report.findings.at(1).text,
+        QStringLiteral("COB-ID 0x601 lies in the CANopen SDO (client to server) range: a CANopen network "
+                       "may misread it"));
 }
 
 void TestConfigurationCheck::folderRowsAfterABlankCobIdAreChecked()
@@ -202,8 +213,8 @@ void TestConfigurationCheck::folderRowsAfterABlankCobIdAreChecked()
     // The image carries every row of a file, also those an editor would not save.
     QTemporaryDir folder;
     ConfigurationFixture configuration(folder.path());
-    configuration.writeRequests({ConfigurationFixture::requestRow("COB=0x010"),
-                                 ConfigurationFixture::requestRow("COB=;CycTime=0")});
+    configuration.writeRequests(
+        {ConfigurationFixture::requestRow("COB=0x010"), ConfigurationFixture::requestRow("COB=;CycTime=0")});
     const CheckReport report = ConfigurationCheck::checkFolder(folder.path(), english());
     QStringList rules;
     for (const Finding &finding : report.findings)
@@ -245,10 +256,13 @@ void TestConfigurationCheck::summaryLine()
     report.modbusCycleMs = 411.2;
     report.serialLoadPercent = 35;
     report.canLoadPercent = 17.01;
-    QCOMPARE(report.summary(english()),
-             QStringLiteral("2 errors, 1 warning \u2014 estimated Modbus cycle 412 ms (serial line 35 %), CAN load 18 %"));
+    QCOMPARE(
+        report.summary(english()),
+        QStringLiteral(
+            "2 errors, 1 warning \u2014 estimated Modbus cycle 412 ms (serial line 35 %), CAN load 18 %"));
     QCOMPARE(CheckReport().summary(english()),
-             QStringLiteral("No problems found \u2014 estimated Modbus cycle 0 ms (serial line 0 %), CAN load 0 %"));
+             QStringLiteral(
+                 "No problems found \u2014 estimated Modbus cycle 0 ms (serial line 0 %), CAN load 0 %"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigurationCheck)

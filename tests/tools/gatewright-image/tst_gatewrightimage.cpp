@@ -1,6 +1,7 @@
 #include "Bank1Layout.h"
 #include "ConfigurationFixture.h"
 #include "ImageComposer.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,29 +14,6 @@
 #include <memory>
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun runTool(const QStringList &arguments)
-{
-    ToolRun run;
-    QProcess process;
-    process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        run.err = "the tool did not finish: " + process.errorString().toUtf8();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 QByteArray readAll(const QString &path)
 {

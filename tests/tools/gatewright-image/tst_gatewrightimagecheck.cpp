@@ -1,37 +1,25 @@
 #include "ConfigurationFixture.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct ToolRun {
+struct CheckRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-ToolRun runCheck(const QStringList &arguments)
+CheckRun runCheck(const QStringList &arguments)
 {
-    ToolRun run;
-    QProcess process;
-    process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image"),
-                  QStringList{"check"} + arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        run.err = "the tool did not finish: " + process.errorString();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const ToolRun run = runTool(QStringList{"check"} + arguments);
+    return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
 // A read and a write on COB-IDs that no rule minds.
@@ -72,7 +60,7 @@ void TestGatewrightImageCheck::exitCodes()
     const ConfigurationFixture configuration(configurationFolder.path());
     writeClean(configuration);
     configuration.writeSettings({ConfigurationFixture::settingRow(settingChanges)});
-    const ToolRun run = runCheck({configurationFolder.path()});
+    const CheckRun run = runCheck({configurationFolder.path()});
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
     QVERIFY(run.err.isEmpty());
 }
@@ -83,15 +71,16 @@ void TestGatewrightImageCheck::linesNameSeverityPlaceRuleAndText()
     const ConfigurationFixture configuration(configurationFolder.path());
     configuration.writeParGen("CAN_EN_HB=1;CAN_COB_HB=0x20;ModbusM_Time_Out=70000");
     writeClean(configuration);
-    const ToolRun run = runCheck({configurationFolder.path()});
+    const CheckRun run = runCheck({configurationFolder.path()});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out.split('\n'),
-             (QStringList{"error ParGen.xml:ModbusM_Time_Out parameter-check Error! Modbus TimeOut must to be between "
-                          "0 and 65535 ms",
-                          "warning ParGen.xml:CAN_COB_HB heartbeat-cob The heartbeat uses the COB-ID of COB Setting "
-                          "row 1",
-                          "1 error, 1 warning \u2014 estimated Modbus cycle 128 ms (serial line 3 %), CAN load 1 %",
-                          ""}));
+    QCOMPARE(
+        run.out.split('\n'),
+        (QStringList{
+            "error ParGen.xml:ModbusM_Time_Out parameter-check Error! Modbus TimeOut must to be between "
+            "0 and 65535 ms",
+            "warning ParGen.xml:CAN_COB_HB heartbeat-cob The heartbeat uses the COB-ID of COB Setting "
+            "row 1",
+            "1 error, 1 warning \u2014 estimated Modbus cycle 128 ms (serial line 3 %), CAN load 1 %", ""}));
 }
 
 void TestGatewrightImageCheck::json()
@@ -99,8 +88,9 @@ void TestGatewrightImageCheck::json()
     QTemporaryDir configurationFolder;
     const ConfigurationFixture configuration(configurationFolder.path());
     writeClean(configuration);
-    configuration.writeSettings({ConfigurationFixture::settingRow("COB=0x010;Address_Word=65535;Quantity=2")});
-    const ToolRun run = runCheck({"--json", configurationFolder.path()});
+    configuration.writeSettings(
+        {ConfigurationFixture::settingRow("COB=0x010;Address_Word=65535;Quantity=2")});
+    const CheckRun run = runCheck({"--json", configurationFolder.path()});
     QCOMPARE(run.exitCode, 4);
     const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8()).object();
     const QJsonArray findings = root.value("findings").toArray();
@@ -133,7 +123,7 @@ void TestGatewrightImageCheck::usageErrors_data()
 void TestGatewrightImageCheck::usageErrors()
 {
     QFETCH(QStringList, arguments);
-    const ToolRun run = runCheck(arguments);
+    const CheckRun run = runCheck(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains("check --help"));
