@@ -5,6 +5,28 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+case "${1:-}" in
+-h | --help)
+    cat <<'TEXT'
+Usage: scripts/screenshots.sh [OUTPUT_FOLDER [LANGUAGE]]
+
+Builds the screenshot tool and draws the configurator's windows without a display (offscreen),
+saving one PNG picture per window or state in OUTPUT_FOLDER (default: docs/screenshots).
+LANGUAGE is the name of a language file in LANGUAGE/ (default: English), e.g. Italiano.
+
+Environment: BUILD_DIR chooses the build folder (default: build; configured when missing),
+BUILD_TYPE its build type when it is configured here (default: RelWithDebInfo).
+
+  -h, --help   show this text and exit
+TEXT
+    exit 0
+    ;;
+-*)
+    echo "screenshots.sh: unknown option $1 (try --help)" >&2
+    exit 2
+    ;;
+esac
+
 output="${1:-docs/screenshots}"
 build_dir="${BUILD_DIR:-build}"
 

@@ -28,6 +28,11 @@ QString SerUpdateOptions::parse(const QStringList &arguments)
     bool optionsEnded = false;
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString &argument = arguments.at(at);
+        // "-h" is the usual short form of --help; no port is named "-h".
+        if (!optionsEnded && argument == QLatin1String("-h")) {
+            helpRequested = true;
+            continue;
+        }
         if (optionsEnded || !argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
             if (!optionsEnded && argument == QLatin1String("--"))
                 optionsEnded = true;
@@ -93,7 +98,7 @@ QString SerUpdateOptions::usage()
                "  --retries N   try each block, sector or check record at most N times (default %1)\n"
                "  --quiet       print errors only\n"
                "  --trace FILE  write a timestamped log of every frame sent and every answer received\n"
-               "  --help        show this text\n"
+               "  -h, --help    show this text\n"
                "\n"
                "Output: each change of the three status lines (INIT, FIRMWARE, PROJECT), a progress bar\n"
                "on a terminal or percentage lines otherwise, every repeated block (\"attempt i of N\"),\n"

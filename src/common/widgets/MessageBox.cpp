@@ -9,6 +9,7 @@ struct Script {
     QList<bool> answers;
     QStringList texts;
     QList<MessageBox::Kind> kinds;
+    QStringList titles;
 };
 
 Script &script()
@@ -17,11 +18,24 @@ Script &script()
     return instance;
 }
 
-bool record(MessageBox::Kind kind, const QString &text)
+struct Titles {
+    QString error = QStringLiteral("Error");
+    QString information = QStringLiteral("Information");
+    QString confirm = QStringLiteral("Confirm");
+};
+
+Titles &titles()
+{
+    static Titles instance;
+    return instance;
+}
+
+bool record(MessageBox::Kind kind, const QString &text, const QString &title)
 {
     Script &s = script();
     s.texts.append(text);
     s.kinds.append(kind);
+    s.titles.append(title);
     return s.answers.isEmpty() ? true : s.answers.takeFirst();
 }
 
@@ -30,27 +44,32 @@ bool record(MessageBox::Kind kind, const QString &text)
 void MessageBox::error(QWidget *parent, const QString &text)
 {
     if (script().active) {
-        record(Kind::Error, text);
+        record(Kind::Error, text, titles().error);
         return;
     }
-    QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
+    QMessageBox::critical(parent, titles().error, text, QMessageBox::Ok);
 }
 
 void MessageBox::information(QWidget *parent, const QString &text)
 {
     if (script().active) {
-        record(Kind::Information, text);
+        record(Kind::Information, text, titles().information);
         return;
     }
-    QMessageBox::information(parent, QStringLiteral("Information"), text, QMessageBox::Ok);
+    QMessageBox::information(parent, titles().information, text, QMessageBox::Ok);
 }
 
 bool MessageBox::confirm(QWidget *parent, const QString &text)
 {
     if (script().active)
-        return record(Kind::Question, text);
-    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
+        return record(Kind::Question, text, titles().confirm);
+    return QMessageBox::question(parent, titles().confirm, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessageBox::setTitles(const QString &error, const QString &information, const QString &confirm)
+{
+    titles() = Titles{error, information, confirm};
 }
 
 void MessageBox::scriptAnswers(const QList<bool> &answers)
@@ -74,8 +93,14 @@ QList<MessageBox::Kind> MessageBox::shownKinds()
     return script().kinds;
 }
 
+QStringList MessageBox::shownTitles()
+{
+    return script().titles;
+}
+
 void MessageBox::clearShown()
 {
     script().texts.clear();
     script().kinds.clear();
+    script().titles.clear();
 }

@@ -19,10 +19,14 @@ public:
     // A confirmation box with Yes and No; true for Yes.
     static bool confirm(QWidget *parent, const QString &text);
 
+    // The titles of the three kinds of box, in the user's language; English until set.
+    static void setTitles(const QString &error, const QString &information, const QString &confirm);
+
     // Test hooks.
     static void scriptAnswers(const QList<bool> &answers = {});
     static void stopScripting();
     static QStringList shownTexts();
     static QList<Kind> shownKinds();
+    static QStringList shownTitles();
     static void clearShown();
 };

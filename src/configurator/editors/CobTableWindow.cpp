@@ -12,9 +12,12 @@
 #include "Theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -129,6 +132,16 @@ void CobTableWindow::Set_Lang()
             Hint.append(c.hintText >= 0 ? language[c.hintText] : QString());
     }
     model->setTitles(titles, Hint);
+    sga->fitColumnsToTexts();
+    growToFitTable();
+}
+
+void CobTableWindow::growToFitTable()
+{
+    const int needed = sga->fullWidth();
+    const int available = screen() ? screen()->availableGeometry().width() : needed;
+    if (width() < needed)
+        resize(std::max(width(), std::min(needed, available)), height());
 }
 
 void CobTableWindow::FormShow()
@@ -224,6 +237,15 @@ void CobTableWindow::Btn_PasteRowClick()
         return;
     GridHelpers::Paste_Grid_Row(this, *model, row, state.Row_Clipboard, doCopy, state.Lang_Table);
     doCopy = false; // each copy allows one paste attempt
+}
+
+void CobTableWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CobTableWindow::showEvent(QShowEvent *event)

@@ -62,12 +62,16 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Escape only abandons an open cell edit (the table handles that); it never closes the window.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildHeader();
     QWidget *buildButtons();
     QPushButton *addButton(QWidget *panel, const char *name, Icons::Kind picture);
     void showCellError(const CellError &error);
+    // Widens the window, up to the screen's width, so every column fits without scrolling.
+    void growToFitTable();
 
     ConfiguratorState &state;
     const Setup setup;

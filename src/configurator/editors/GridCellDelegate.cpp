@@ -26,6 +26,16 @@ QStringList choicesOf(const QModelIndex &index)
     return model ? model->columns().at(index.column()).choices : QStringList();
 }
 
+// What a drop-down cell held when its list opened, so Escape can put it back: a pick counts at
+// once, before the editor closes.
+constexpr char openedCell[] = "gridOpenedCell";
+constexpr char openedText[] = "gridOpenedText";
+
+bool isKey(const QEvent *event, Qt::Key key)
+{
+    return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(event)->key() == key;
+}
+
 bool isEnter(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -68,7 +78,12 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString(), Qt::MatchExactly));
+        const QString text = index.data(Qt::EditRole).toString();
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        if (!combo->property(openedCell).isValid()) {
+            combo->setProperty(openedCell, QVariant::fromValue(QPersistentModelIndex(index)));
+            combo->setProperty(openedText, text);
+        }
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -175,5 +190,14 @@ bool GridCellDelegate::eventFilter(QObject *object, QEvent *event)
 {
     if (isEnter(event) && enterHook && enterHook())
         return true;
+    if (isKey(event, Qt::Key_Escape)) {
+        // Escape abandons the edit: a list gives back the text the cell held when it opened.
+        if (const auto *combo = qobject_cast<QComboBox *>(object)) {
+            const auto cell = combo->property(openedCell).value<QPersistentModelIndex>();
+            if (cell.isValid())
+                const_cast<QAbstractItemModel *>(cell.model())
+                    ->setData(cell, combo->property(openedText), Qt::EditRole);
+        }
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -3,6 +3,8 @@
 #include "Blanks.h"
 #include "GridTableModel.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isTableRow(const GridTableModel &table, int row)
@@ -71,4 +73,18 @@ GridRows::Cell GridRows::nextField(const GridTableModel &table, Cell from)
         return {from.row, from.column + 1};
     const int nextRow = from.row >= table.dataRowCount() ? 1 : from.row + 1;
     return {nextRow, 1};
+}
+
+GridRows::Cell GridRows::previousField(const GridTableModel &table, Cell from)
+{
+    if (from.column > 1)
+        return {from.row, std::min(from.column, table.dataColumnCount() + 1) - 1};
+    const int previousRow = from.row <= 1 ? table.dataRowCount() : from.row - 1;
+    return {previousRow, table.dataColumnCount()};
+}
+
+void GridRows::clearCells(GridTableModel &table, const QList<Cell> &cells)
+{
+    for (const Cell &cell : cells)
+        table.setCell(cell.row, cell.column, QString());
 }

@@ -39,4 +39,10 @@ public:
         int column;
     };
     static Cell nextField(const GridTableModel &table, Cell from);
+    // The cell before `from` in the same order: the previous column, or the last column of the
+    // previous row before column 1, wrapping from row 1 to the last row.
+    static Cell previousField(const GridTableModel &table, Cell from);
+
+    // Empties the given data cells; cells outside the data cells are left alone.
+    static void clearCells(GridTableModel &table, const QList<Cell> &cells);
 };

@@ -6,9 +6,16 @@
 class GridCellDelegate;
 class GridTableModel;
 
-// The table of an editor: fixed title row (the header, with the column hints), the row-number
-// column, the cell editors of GridCellDelegate, the Enter-key field jump and the auto-size of a
-// column by double-clicking its title. Both settings are read at the moment they are needed.
+// The table of an editor: fixed title row (the header, with the column hints), the row numbers in
+// a fixed column at the left that never scrolls away and never becomes the current cell, the cell
+// editors of GridCellDelegate, the Enter-key field jump and the auto-size of a column by
+// double-clicking its title. Both settings are read at the moment they are needed.
+//
+// Keyboard: every editable cell behaves the same however it was reached. Tab and Shift+Tab move
+// across the data columns, wrapping to the next or previous row, and open the editor of the cell
+// they reach; typing, F2 or Enter start editing; Up and Down change the value inside an open
+// drop-down list and move to another row anywhere else; Delete and Backspace empty the selected
+// cells; Escape only abandons an open edit.
 class GridTableView : public QTableView {
     Q_OBJECT
 public:
@@ -32,14 +39,32 @@ public:
     // The Enter key on the current cell; true when the field jump consumed it.
     bool enterPressed();
 
+    // Widens every column that is narrower than its title or its longest drop-down choice in the
+    // current font; no column gets narrower than its starting width. Run after the titles change.
+    void fitColumnsToTexts();
+    // The width the table needs to show every column without a horizontal scroll bar.
+    int fullWidth() const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     void titleDoubleClicked(int column);
+    // Opens the editor of the current cell when it has one (text and drop-down cells).
+    void editCurrent();
+    void clearSelectedCells();
+    bool isChoiceCell(const QModelIndex &index) const;
+    int titleWidth(int column) const;
+    int choicesWidth(int column) const;
+    void paintCorner(QWidget *corner) const;
 
     GridTableModel *grid = nullptr;
     GridCellDelegate *delegate = nullptr;
+    QWidget *cornerTitle = nullptr;
     std::function<bool()> jumpFieldTables;
     std::function<bool()> autoSizeDoubleClick;
 };

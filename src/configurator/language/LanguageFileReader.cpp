@@ -56,7 +56,8 @@ QList<LanguageFileReader::Entry> LanguageFileReader::parseText(const QString &te
     return entries;
 }
 
-QList<LanguageFileReader::Entry> LanguageFileReader::readFile(const QString &filePath, QString *errorText)
+QList<LanguageFileReader::Entry> LanguageFileReader::readFile(const QString &filePath, QString *errorText,
+                                                              QString *locale)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -66,7 +67,20 @@ QList<LanguageFileReader::Entry> LanguageFileReader::readFile(const QString &fil
     }
     if (errorText)
         errorText->clear();
-    return parseText(TextFileDecoder::decode(file.readAll()));
+    const QString text = TextFileDecoder::decode(file.readAll());
+    if (locale)
+        *locale = parseLocale(text);
+    return parseText(text);
+}
+
+QString LanguageFileReader::parseLocale(const QString &text)
+{
+    static const QRegularExpression line(QStringLiteral("^[ \\t]*LOCALE[ \\t]*=[ \\t]*"
+                                                        "([A-Za-z]{2,3}(?:[_-][A-Za-z]{2})?)" // it, pt_BR
+                                                        "[ \\t\\r]*(?:/#/[^\\r\\n]*)?\\r?$"), // note
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(text);
+    return match.hasMatch() ? match.captured(1).replace(QLatin1Char('-'), QLatin1Char('_')) : QString();
 }
 
 QString LanguageFileReader::trimmedOfControls(const QString &text)

@@ -26,8 +26,12 @@ public:
     // The entries of a whole text in line order; later lines for the same index come later.
     static QList<Entry> parseText(const QString &text);
     // The entries of a file, decoded by its byte-order mark or its bytes. An unreadable file
-    // defines nothing; errorText then says why.
-    static QList<Entry> readFile(const QString &filePath, QString *errorText = nullptr);
+    // defines nothing; errorText then says why. locale, when given, receives the file's locale.
+    static QList<Entry> readFile(const QString &filePath, QString *errorText = nullptr,
+                                 QString *locale = nullptr);
+    // The locale a text names in a line such as "LOCALE = it" (language code, optionally with a
+    // country: "pt_BR"); the first such line counts. Empty when there is none.
+    static QString parseLocale(const QString &text);
 
 private:
     static QString trimmedOfControls(const QString &text);

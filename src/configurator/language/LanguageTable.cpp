@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,7 @@ void LanguageTable::Load_Language(const QString &pathLanguage, QString &language
 void LanguageTable::Fill_Default_Language()
 {
     entries = BuiltinTexts::all();
+    locale = QStringLiteral("en");
 }
 
 bool LanguageTable::Read_Language_File(const QString &filePath)
@@ -56,10 +58,29 @@ bool LanguageTable::Read_Language_File(const QString &filePath)
     if (entries.size() != Lang_Size)
         Fill_Default_Language();
     QString errorText;
-    const QList<LanguageFileReader::Entry> defined = LanguageFileReader::readFile(filePath, &errorText);
+    QString fileLocale;
+    const QList<LanguageFileReader::Entry> defined =
+        LanguageFileReader::readFile(filePath, &errorText, &fileLocale);
     for (const LanguageFileReader::Entry &entry : defined)
         entries[entry.index] = entry.text;
+    if (fileLocale.isEmpty())
+        fileLocale = shippedLocale(QFileInfo(filePath).completeBaseName());
+    if (!fileLocale.isEmpty())
+        locale = fileLocale;
     return errorText.isEmpty();
+}
+
+QString LanguageTable::shippedLocale(const QString &languageName)
+{
+    static const QList<std::pair<QString, QString>> shipped = {
+        {QStringLiteral("English"), QStringLiteral("en")},
+        {QStringLiteral("Italiano"), QStringLiteral("it")},
+    };
+    for (const auto &[name, code] : shipped) {
+        if (name.compare(languageName, Qt::CaseInsensitive) == 0)
+            return code;
+    }
+    return {};
 }
 
 QString LanguageTable::languageFilePath(const QString &pathLanguage, const QString &languageName)

@@ -21,10 +21,17 @@ public:
     // Overlays the table with the entries the file defines; false when the file cannot be read.
     bool Read_Language_File(const QString &filePath);
 
+    // The locale of the language loaded last ("en", "it" …): the file's "LOCALE = it" line, else
+    // the locale of a shipped language by its name, else "en".
+    QString localeName() const { return locale; }
+    // The locale of a shipped language by its name ("Italiano" gives "it"); empty when unknown.
+    static QString shippedLocale(const QString &languageName);
+
     // The language file of a language in the folder, or an empty text when there is none. File
     // names match without regard to case; a name that would leave the folder has no file.
     static QString languageFilePath(const QString &pathLanguage, const QString &languageName);
 
 private:
     QStringList entries;
+    QString locale = QStringLiteral("en");
 };

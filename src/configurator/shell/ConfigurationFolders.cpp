@@ -11,11 +11,12 @@ ConfigurationFolders::Creation ConfigurationFolders::create(const QString &pathP
 {
     if (name.isEmpty())
         return Creation::EmptyName;
+    // An existing configuration is named as such before the name rules are applied.
+    const QFileInfo existing = entryIgnoringCase(pathProjects, name);
+    if (existing.exists())
+        return existing.isDir() ? Creation::AlreadyExists : Creation::InvalidName;
     if (!ProjectName::isUsable(name))
         return Creation::InvalidName;
-    bool isFolder = false;
-    if (existsIgnoringCase(pathProjects, name, &isFolder))
-        return isFolder ? Creation::AlreadyExists : Creation::InvalidName;
     QDir projects(pathProjects);
     if (!projects.exists() || !projects.mkdir(name))
         return Creation::InvalidName;
@@ -24,19 +25,21 @@ ConfigurationFolders::Creation ConfigurationFolders::create(const QString &pathP
     return Creation::Created;
 }
 
-bool ConfigurationFolders::existsIgnoringCase(const QString &pathProjects, const QString &name,
-                                              bool *isFolder)
+QFileInfo ConfigurationFolders::entryIgnoringCase(const QString &pathProjects, const QString &name)
 {
     const QFileInfoList entries =
         QDir(pathProjects)
-            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    // The entry of exactly that name first: Linux may hold both "Demo" and "demo".
     for (const QFileInfo &entry : entries) {
-        if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0) {
-            *isFolder = entry.isDir();
-            return true;
-        }
+        if (entry.fileName() == name)
+            return entry;
     }
-    return false;
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
 }
 
 QStringList ConfigurationFolders::Load_Existing_Configuration(const QString &pathProjects)
@@ -85,8 +88,9 @@ QString ConfigurationFolders::restoredFolder(const ConfiguratorState &state)
 {
     if (!ProjectName::isUsable(state.Project_Name))
         return {};
-    const QString folder = state.projectFolder(state.Project_Name);
-    return QFileInfo(folder).isDir() ? folder : QString();
+    // Found without regard to case, as every other lookup of a configuration name.
+    const QFileInfo folder = entryIgnoringCase(state.Path_Projects, state.Project_Name);
+    return folder.isDir() ? state.projectFolder(folder.fileName()) : QString();
 }
 
 void ConfigurationFolders::open(ConfiguratorState &state, const QString &name)

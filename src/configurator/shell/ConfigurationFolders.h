@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +27,14 @@ public:
 
     // The name of the open configuration as taken from Path_Configuration; empty when none is open.
     static QString openName(const ConfiguratorState &state);
-    // The folder to reopen at start for Project_Name, or an empty text when the name is empty or
-    // unusable or its folder no longer exists.
+    // The folder to reopen at start for Project_Name, found without regard to case, or an empty
+    // text when the name is empty or unusable or its folder no longer exists.
     static QString restoredFolder(const ConfiguratorState &state);
     // Makes name the open configuration (an empty name closes it) and recomputes the file paths.
     static void open(ConfiguratorState &state, const QString &name);
 
 private:
-    static bool existsIgnoringCase(const QString &pathProjects, const QString &name, bool *isFolder);
+    // The entry of pathProjects named name, the exact name first, else one that differs only in
+    // case; an empty QFileInfo when there is none.
+    static QFileInfo entryIgnoringCase(const QString &pathProjects, const QString &name);
 };

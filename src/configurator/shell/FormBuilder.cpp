@@ -25,6 +25,13 @@ void FormBuilder::setCaption(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
+void FormBuilder::setElidedCaption(QLabel *label, const QString &text, int maxWidth)
+{
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideMiddle, maxWidth);
+    label->setToolTip(shown == text ? QString() : text);
+    setCaption(label, shown);
+}
+
 void FormBuilder::keepLeftOf(QLabel *label, int rightEdge)
 {
     label->adjustSize();

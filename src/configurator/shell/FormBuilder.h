@@ -14,6 +14,9 @@ public:
     static QLabel *label(QWidget *parent, const QString &name, int left, int top, const QFont &font);
     // Sets a label's text and sizes the label to it.
     static void setCaption(QLabel *label, const QString &text);
+    // Sets a label's text, cut in the middle with "…" when it is wider than maxWidth, and sizes
+    // the label to it. A cut text shows the whole one as the label's tooltip.
+    static void setElidedCaption(QLabel *label, const QString &text, int maxWidth);
     // Moves a label left as far as needed so that it ends at rightEdge at the latest.
     static void keepLeftOf(QLabel *label, int rightEdge);
     // Makes a label look and act like a link: hand cursor, and clicks reported to the watcher's

@@ -6,6 +6,10 @@ bool ProjectName::isUsable(const QString &name)
 {
     if (name.isEmpty() || hasForbiddenCharacter(name))
         return false;
+    // A folder whose name starts with a dot is hidden on Linux and is not offered by the open
+    // dialog, so it could be created but never opened again.
+    if (name.startsWith(QLatin1Char('.')))
+        return false;
     // A trailing dot or blank is dropped by the file system, which makes the name refer to a
     // different folder; "." and ".." end in a dot as well.
     if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))

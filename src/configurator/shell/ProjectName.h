@@ -8,7 +8,8 @@
 class ProjectName {
 public:
     // False for the empty text, for any of \ / : * ? " < > | or a control character, for a
-    // trailing dot or blank, for "." and "..", and for the device names CON, PRN, AUX, NUL,
+    // leading dot (a hidden folder on Linux, never listed), for a trailing dot or blank, for "."
+    // and "..", and for the device names CON, PRN, AUX, NUL,
     // COM1 to COM9 and LPT1 to LPT9, with or without an extension, in any case.
     static bool isUsable(const QString &name);
 

@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "PictureButton.h"
 #include "ProgramFolders.h"
+#include "QtTranslations.h"
 #include "SettingsFile.h"
 #include "TFAbout.h"
 #include "TFBoot.h"
@@ -32,6 +33,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +43,11 @@ constexpr int stepButtonWidth = 170;
 constexpr int stepButtonHeight = 36;
 constexpr int topButtonSide = 50;
 constexpr int clientWidth = 694;
+constexpr int statusFrameWidth = 348;
+constexpr int statusFrameMargin = 10;
+constexpr int updateNoticeLeft = 215;
+constexpr int updateNoticeTop = 19;
+constexpr int updateNoticeGap = 8;
 
 } // namespace
 
@@ -127,7 +134,7 @@ void TFGatewrightFirmWare::Create_Header()
     LL_Update->setTextFormat(Qt::RichText);
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->setOpenExternalLinks(false);
-    LL_Update->move(215, 19);
+    LL_Update->move(updateNoticeLeft, updateNoticeTop);
     LL_Update->hide();
     connect(LL_Update, &QLabel::linkActivated, this, &TFGatewrightFirmWare::LL_UpdateLinkClick);
 
@@ -154,7 +161,7 @@ void TFGatewrightFirmWare::Create_Status_Frame()
     // The frame first, so that the status lines lie on top of it.
     Shape2 = new QFrame(client);
     Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2->setGeometry(80, 70, statusFrameWidth, 36);
     Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; }"));
 
     L_Begin = FormBuilder::label(client, QStringLiteral("L_Begin"), 16, 84, Theme::font(11, true));
@@ -232,6 +239,11 @@ void TFGatewrightFirmWare::Create_Windows()
 void TFGatewrightFirmWare::Set_Lang()
 {
     const LanguageTable &texts = state.Lang_Table;
+    // Message boxes and Qt's own buttons and dialogs speak the same language as the windows.
+    if (!Qt_Translations)
+        Qt_Translations = new QtTranslations(this);
+    Qt_Translations->use(texts.localeName());
+    MessageBox::setTitles(texts[31], texts[32], texts[33]);
     FormBuilder::setCaption(L_Begin, texts[0]);
     for (int step = 1; step <= 8; ++step)
         FormBuilder::setCaption(L_Step.at(step - 1), texts[step]);
@@ -258,13 +270,15 @@ void TFGatewrightFirmWare::Set_Lang()
 void TFGatewrightFirmWare::Show_Status_Lines()
 {
     const LanguageTable &texts = state.Lang_Table;
-    if (state.hasConfiguration()) {
-        FormBuilder::setCaption(L_Name_Conf, texts[11]);
-        FormBuilder::setCaption(L_Name_Conf_L2, state.Project_Name);
-    } else {
-        FormBuilder::setCaption(L_Name_Conf, texts[9]);
-        FormBuilder::setCaption(L_Name_Conf_L2, texts[10]);
-    }
+    const bool open = state.hasConfiguration();
+    // The frame grows to the right with its texts, up to the window's margin; a longer
+    // configuration name is cut in the middle and shown whole as a tooltip.
+    const int padding = L_Name_Conf->x() - Shape2->x();
+    const int widest = clientWidth - statusFrameMargin - L_Name_Conf->x() - padding;
+    FormBuilder::setElidedCaption(L_Name_Conf, open ? texts[11] : texts[9], widest);
+    FormBuilder::setElidedCaption(L_Name_Conf_L2, open ? state.Project_Name : texts[10], widest);
+    const int textWidth = std::max(L_Name_Conf->width(), L_Name_Conf_L2->width());
+    Shape2->resize(std::max(statusFrameWidth, textWidth + 2 * padding), Shape2->height());
 }
 
 void TFGatewrightFirmWare::Change_Language()
@@ -450,6 +464,16 @@ void TFGatewrightFirmWare::Timer_UpdateTimer()
         Apply_Update_Timer();
 }
 
+void TFGatewrightFirmWare::Place_Update_Notice()
+{
+    // The notice wraps in the room left of the top buttons and stays above the description.
+    LL_Update->setWordWrap(true);
+    LL_Update->setFixedWidth(Btn_Info->x() - updateNoticeGap - updateNoticeLeft);
+    LL_Update->setFixedHeight(LL_Update->heightForWidth(LL_Update->width()));
+    const int top = std::min(updateNoticeTop, L_SW_Desc->y() - updateNoticeGap / 4 - LL_Update->height());
+    LL_Update->move(updateNoticeLeft, std::max(0, top));
+}
+
 void TFGatewrightFirmWare::Version_Checked(bool newerAvailable)
 {
     if (newerAvailable) {
@@ -457,7 +481,7 @@ void TFGatewrightFirmWare::Version_Checked(bool newerAvailable)
                                    .arg(MakerWeb::downloadPage().toString().toHtmlEscaped(),
                                         state.Lang_Table[16].toHtmlEscaped());
         LL_Update->setText(anchor);
-        LL_Update->adjustSize();
+        Place_Update_Notice();
         LL_Update->show();
     } else {
         LL_Update->hide();

@@ -7,6 +7,7 @@ class PictureButton;
 class QFrame;
 class QLabel;
 class QTimer;
+class QtTranslations;
 class TFAbout;
 class TFBoot;
 class TFCheckReport;
@@ -76,6 +77,8 @@ private:
     // Runs the version check timer when both internet options are on, stops it otherwise.
     void Apply_Update_Timer();
     void Show_Status_Lines();
+    // Lays out the new-version notice for its current text.
+    void Place_Update_Notice();
 
     ConfiguratorState &state;
 
@@ -102,6 +105,7 @@ private:
     QLabel *L_Corvanta = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
+    QtTranslations *Qt_Translations = nullptr;
 
     TFNew_Project *FNew_Project = nullptr;
     TFOpenConf *FOpenConf = nullptr;

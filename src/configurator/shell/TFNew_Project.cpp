@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TFNew_Project::TFNew_Project(ConfiguratorState &state, QWidget *parent) : QDialog(parent), state(state)
@@ -91,7 +92,9 @@ void TFNew_Project::Set_Lang()
 void TFNew_Project::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // Restoring the minimised dialog is no new showing: the typed name and the list stay.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFNew_Project::FormShow()

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TFOpenConf::TFOpenConf(ConfiguratorState &state, QWidget *parent) : QDialog(parent), state(state)
@@ -88,7 +89,9 @@ void TFOpenConf::Set_Lang()
 void TFOpenConf::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // Restoring the minimised dialog is no new showing: the typed name and the list stay.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFOpenConf::FormShow()

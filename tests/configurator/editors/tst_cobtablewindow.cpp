@@ -1,4 +1,5 @@
 #include "ConfiguratorState.h"
+#include "EditorFixture.h"
 #include "GridTableModel.h"
 #include "MessageBox.h"
 #include "TFCOB_Request_723.h"
@@ -15,8 +16,7 @@
 #include <QtTest>
 #include <memory>
 
-enum class Kind { Request, Setting };
-Q_DECLARE_METATYPE(Kind)
+using Kind = EditorFixture::Table;
 
 class TestCobTableWindow : public QObject {
     Q_OBJECT
@@ -60,8 +60,8 @@ private:
     void writeFile(Kind kind, const QByteArray &bytes);
     QByteArray readFile(Kind kind) const;
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ConfiguratorState> state;
+    std::unique_ptr<EditorFixture> fixture;
+    ConfiguratorState *state = nullptr;
 };
 
 namespace {
@@ -96,31 +96,19 @@ QStringList rowFor(Kind kind, const QString &cob)
 
 void TestCobTableWindow::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    state = std::make_unique<ConfiguratorState>();
-    state->setExeFolder(dir->path());
-    state->Path_Configuration = dir->path();
-    state->Set_Files();
-    state->Lang_Table.Fill_Default_Language();
-    MessageBox::scriptAnswers();
+    fixture = std::make_unique<EditorFixture>();
+    state = &fixture->state();
 }
 
 void TestCobTableWindow::cleanup()
 {
-    MessageBox::stopScripting();
-    state.reset();
-    dir.reset();
+    state = nullptr;
+    fixture.reset();
 }
 
 std::unique_ptr<CobTableWindow> TestCobTableWindow::open(Kind kind)
 {
-    std::unique_ptr<CobTableWindow> window;
-    if (kind == Kind::Request)
-        window = std::make_unique<TFCOB_Request_723>(*state);
-    else
-        window = std::make_unique<TFCOB_Setting_723>(*state);
-    window->show();
-    return window;
+    return fixture->openTable(kind);
 }
 
 QTableView *TestCobTableWindow::table(CobTableWindow &window)
@@ -456,7 +444,7 @@ void TestCobTableWindow::enterJump_data()
     QTest::newRow("request: last column to next row") << Kind::Request << true << 4 << 11 << 5 << 1;
     QTest::newRow("request: row 500 wraps to row 1") << Kind::Request << true << 500 << 11 << 1 << 1;
     QTest::newRow("setting: row 500 wraps to row 1") << Kind::Setting << true << 500 << 7 << 1 << 1;
-    QTest::newRow("row-number column stays") << Kind::Request << true << 9 << 0 << 9 << 0;
+    QTest::newRow("row numbers are never current") << Kind::Request << true << 9 << 0 << 9 << 2;
     QTest::newRow("jump off") << Kind::Request << false << 4 << 2 << 4 << 2;
     QTest::newRow("setting: jump off at row 500") << Kind::Setting << false << 500 << 7 << 500 << 7;
 }
@@ -599,7 +587,7 @@ void TestCobTableWindow::setLangTakesTheLanguageTable()
 
     auto window = open(kind);
     QCOMPARE(window->findChild<QPushButton *>("Btn_CopyRow")->text(), QString("Copy Row"));
-    const QString path = dir->filePath("Other.lng");
+    const QString path = fixture->path("Other.lng");
     QFile language(path);
     QVERIFY(language.open(QIODevice::WriteOnly));
     language.write(lines);

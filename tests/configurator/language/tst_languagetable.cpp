@@ -16,6 +16,8 @@ private slots:
     void loadLanguage_data();
     void loadLanguage();
     void loadLanguage_refillsOnSwitch();
+    void locale_data();
+    void locale();
 
 private:
     void writeFile(const QString &relativePath, const QByteArray &bytes) const;
@@ -71,7 +73,8 @@ void TestLanguageTable::builtinTexts_data()
         << 443 << "Select the type of Modbus Read Requests (\"On Request\" or \"Cyclic\")";
     QTest::newRow("degree sign") << 612 << kDegreeText;
     QTest::newRow("last listed") << 802 << "Error!!! Copy a valid row before Paste it";
-    QTest::newRow("gap in main block") << 31 << " ";
+    QTest::newRow("message box title") << 31 << "Error";
+    QTest::newRow("gap in main block") << 34 << " ";
     QTest::newRow("gap after the check texts") << 869 << " ";
     QTest::newRow("last entry") << 899 << " ";
 }
@@ -222,6 +225,42 @@ void TestLanguageTable::loadLanguage_refillsOnSwitch()
     table.Load_Language(languageFolder(), name);
     QCOMPARE(table.text(0), QStringLiteral("Begin"));
     QCOMPARE(table.text(13), QStringLiteral("Settings"));
+}
+
+void TestLanguageTable::locale_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("line in the file") << "Deutsch" << QByteArray("LOCALE = de\nSTR0 = Anfang\n") << "de";
+    QTest::newRow("with country and note")
+        << "Portugues" << QByteArray("STR0 = x\r\n  LOCALE = pt_BR /#/ Brasil\r\n") << "pt_BR";
+    QTest::newRow("the file's line wins over the built-in table")
+        << "Italiano" << QByteArray("LOCALE = fr\n") << "fr";
+    QTest::newRow("shipped language without the line") << "italiano" << QByteArray("STR0 = Inizio\n") << "it";
+    QTest::newRow("unknown language without the line") << "Klingon" << QByteArray("STR0 = x\n") << "en";
+    QTest::newRow("a text entry is no locale line")
+        << "Klingon" << QByteArray("STR0 = LOCALE = de\n") << "en";
+    QTest::newRow("malformed line ignored") << "Klingon" << QByteArray("LOCALE = d\n") << "en";
+    QTest::newRow("missing file") << "Nothing" << QByteArray() << "en";
+}
+
+void TestLanguageTable::locale()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+
+    if (!content.isEmpty())
+        writeFile(QStringLiteral("LANGUAGE/") + language + QStringLiteral(".lng"), content);
+    LanguageTable table;
+    QString name = language;
+    table.Load_Language(languageFolder(), name);
+    QCOMPARE(table.localeName(), expected);
+    // Back to the built-in texts: English again.
+    table.Fill_Default_Language();
+    QCOMPARE(table.localeName(), QString("en"));
 }
 
 QTEST_GUILESS_MAIN(TestLanguageTable)

@@ -85,6 +85,11 @@ void TestConfigurationFolders::create_data()
                                 << QStringList{"Plant/"};
     QTest::newRow("device name") << QStringList{} << "aux.cfg" << Creation::InvalidName << QStringList{};
     QTest::newRow("trailing dot") << QStringList{} << "Plant." << Creation::InvalidName << QStringList{};
+    QTest::newRow("leading dot") << QStringList{} << ".plant" << Creation::InvalidName << QStringList{};
+    QTest::newRow("dot") << QStringList{"Plant/"} << "." << Creation::InvalidName << QStringList{"Plant/"};
+    // An existing folder is named as such even when its name breaks the rules for new names.
+    QTest::newRow("existing folder with a refused name")
+        << QStringList{"Line /"} << "line " << Creation::AlreadyExists << QStringList{"Line /"};
 }
 
 void TestConfigurationFolders::create()

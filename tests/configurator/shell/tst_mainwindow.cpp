@@ -1,3 +1,4 @@
+#include "ConfigurationFolders.h"
 #include "ImageComposer.h"
 #include "MessageBox.h"
 #include "ModalDriver.h"
@@ -11,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest>
@@ -66,6 +68,7 @@ private slots:
     void stepsWithOpenConfigurationShowNoMessage();
     void restart_data();
     void restart();
+    void restartFindsTheFolderWhateverItsCase();
     void closeBoxAndCloseButtonSaveAlike_data();
     void closeBoxAndCloseButtonSaveAlike();
     void unwritableSettingsDoNotStopTheClose();
@@ -76,6 +79,7 @@ private slots:
     void optionsSavedOnlyOnOk();
     void languageFromSettingsReachesEveryText();
     void changeLanguageKeepsStatusLines();
+    void textsFitInItalian();
     void updateDeviceWritesTheImage();
     void updateDeviceStopsAtABadRow();
 
@@ -291,6 +295,17 @@ void TestMainWindow::restart()
     QCOMPARE(reread.Project_Name, projectName);
 }
 
+void TestMainWindow::restartFindsTheFolderWhateverItsCase()
+{
+    fixture->makeFolder("PROJECTS/Demo/bin");
+    fixture->writeSettings("demo");
+    TFGatewrightFirmWare &window = fixture->start();
+    const ConfiguratorState &state = fixture->state();
+    QCOMPARE(state.Path_Configuration, fixture->path("PROJECTS/Demo"));
+    QCOMPARE(state.File_COB_Request, fixture->path("PROJECTS/Demo/COB_Request.xml"));
+    QCOMPARE(statusLines(window), openConfiguration("demo"));
+}
+
 void TestMainWindow::closeBoxAndCloseButtonSaveAlike_data()
 {
     QTest::addColumn<bool>("byCloseBox");
@@ -462,6 +477,54 @@ void TestMainWindow::languageFromSettingsReachesEveryText()
     QCOMPARE(window.windowTitle(), title);
     click(window, "Btn_CreateBin");
     QCOMPARE(MessageBox::shownTexts(), QStringList{"Progetto non valido"});
+}
+
+void TestMainWindow::textsFitInItalian()
+{
+    QFile italian(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng"));
+    QVERIFY(italian.open(QIODevice::ReadOnly));
+    fixture->writeFile("LANGUAGE/Italiano.lng", italian.readAll());
+    const QString longName = QStringLiteral("Impianto di imbottigliamento linea 4 - convertitore CAN Modbus "
+                                            "del magazzino nord, secondo piano, reparto confezionamento");
+    fixture->makeFolder("PROJECTS/" + longName);
+    fixture->writeSettings(longName, "Italiano");
+    TFGatewrightFirmWare &window = fixture->start();
+
+    const auto *frame = window.findChild<QWidget *>("Shape2");
+    const auto *line1 = window.findChild<QLabel *>("L_Name_Conf");
+    const auto *line2 = window.findChild<QLabel *>("L_Name_Conf_L2");
+    QVERIFY(frame->geometry().right() < window.width() - 4);
+    QCOMPARE(line2->toolTip(), longName);
+    QVERIFY2(line2->text().contains(QChar(0x2026)) && line2->text().startsWith("Impianto"),
+             qPrintable(line2->text()));
+    for (const QLabel *line : {line1, line2}) {
+        QVERIFY2(line->geometry().right() < frame->geometry().right(), qPrintable(line->text()));
+        QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance(line->text()));
+    }
+
+    // A short name is shown whole, without a tooltip, and the frame keeps its size.
+    fixture->makeFolder("PROJECTS/Demo");
+    ConfigurationFolders::open(fixture->state(), "Demo");
+    window.Set_Lang();
+    QCOMPARE(line2->text(), QString("Demo"));
+    QCOMPARE(line2->toolTip(), QString());
+    QVERIFY(line1->geometry().right() < frame->geometry().right());
+
+    // The new-version notice wraps left of the top buttons and above the description.
+    QVERIFY(QMetaObject::invokeMethod(&window, "Version_Checked", Q_ARG(bool, true)));
+    const auto *notice = window.findChild<QLabel *>("LL_Update");
+    QVERIFY(!notice->isHidden());
+    QVERIFY(notice->text().contains("Nuova versione disponibile"));
+    const QRect info = window.findChild<QWidget *>("Btn_Info")->geometry();
+    QVERIFY(notice->geometry().right() < info.left());
+    QVERIFY(notice->geometry().bottom() < window.findChild<QWidget *>("L_SW_Desc")->y());
+    QVERIFY(notice->height() >= notice->heightForWidth(notice->width()));
+
+    // Message boxes take their titles from the language too.
+    ConfigurationFolders::open(fixture->state(), QString());
+    click(window, "Btn_CreateBin");
+    QCOMPARE(MessageBox::shownTitles(), QStringList{"Errore"});
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
 }
 
 void TestMainWindow::changeLanguageKeepsStatusLines()

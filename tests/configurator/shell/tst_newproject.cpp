@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 namespace {
@@ -42,6 +43,7 @@ private slots:
     void cancelled_data();
     void cancelled();
     void everyShowingStartsEmpty();
+    void restoringAfterMinimiseKeepsTheTypedName();
 
 private:
     // Opens the dialog with Btn_New and runs the action inside it.
@@ -109,6 +111,7 @@ void TestNewProject::refusedNames_data()
     QTest::newRow("device name") << "COM3" << invalid;
     QTest::newRow("trailing blank") << "Line " << invalid;
     QTest::newRow("dot dot") << ".." << invalid;
+    QTest::newRow("leading dot") << ".plant" << invalid;
 }
 
 void TestNewProject::refusedNames()
@@ -223,6 +226,22 @@ void TestNewProject::everyShowingStartsEmpty()
     });
     QCOMPARE(shownText, QString());
     QVERIFY(focused);
+}
+
+void TestNewProject::restoringAfterMinimiseKeepsTheTypedName()
+{
+    fixture->start().show();
+    QString afterRestore;
+    runDialog([&](QWidget *dialog) {
+        nameField(dialog)->setText("Half typed");
+        // What the window system sends when the dialog comes back from the task bar.
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        QCoreApplication::instance()->notify(dialog, &restored);
+        afterRestore = nameField(dialog)->text();
+        button(dialog, "Btn_Cancel")->click();
+    });
+    QCOMPARE(afterRestore, QString("Half typed"));
 }
 
 QTEST_MAIN(TestNewProject)

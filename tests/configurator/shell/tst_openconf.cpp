@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 namespace {
@@ -57,6 +58,7 @@ private slots:
     void clickedLineIsOpened_data();
     void clickedLineIsOpened();
     void cancelChangesNothing();
+    void restoringAfterMinimiseKeepsTheChoice();
     void emptyListWithNothingChosen();
     void emptyListKeepsLastChoice();
 
@@ -184,6 +186,25 @@ void TestOpenConf::clickedLineIsOpened()
     });
     QCOMPARE(fixture->state().Project_Name, QString("Two"));
     QCOMPARE(statusLines(fixture->window()), openConfiguration("Two"));
+}
+
+void TestOpenConf::restoringAfterMinimiseKeepsTheChoice()
+{
+    for (const char *folder : {"One", "Three", "Two"})
+        fixture->makeFolder(QStringLiteral("PROJECTS/") + folder);
+    fixture->writeSettings("One");
+    fixture->start();
+    runDialog([&](QWidget *dialog) {
+        list(dialog)->setCurrentRow(2);
+        fixture->makeFolder(QStringLiteral("PROJECTS/Four")); // not listed until shown again
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        QCoreApplication::instance()->notify(dialog, &restored);
+        QCOMPARE(list(dialog)->count(), 3);
+        QCOMPARE(list(dialog)->currentRow(), 2);
+        button(dialog, "Btn_OK")->click();
+    });
+    QCOMPARE(fixture->state().Project_Name, QString("Two"));
 }
 
 void TestOpenConf::cancelChangesNothing()

@@ -16,7 +16,7 @@ void TestProjectName::usable_data()
 
     QTest::newRow("plain") << "Plant1" << true;
     QTest::newRow("blanks inside and leading") << "  Line 4 Conveyor" << true;
-    QTest::newRow("leading dot") << ".config" << true;
+    QTest::newRow("leading dot") << ".config" << false;
     QTest::newRow("dot inside") << "v1.2" << true;
     QTest::newRow("non-ASCII letters") << QStringLiteral("Prüfstand Nº2") << true;
     QTest::newRow("symbols Windows allows") << "a+b=c (1) [x] {y} #%&'@!~,;^" << true;

@@ -21,11 +21,13 @@
 #include "Theme.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QTableView>
 #include <QTextStream>
 #include <QToolTip>
 #include <functional>
@@ -85,6 +87,43 @@ QPixmap cobRequest(ShellFixture &fixture)
 QPixmap cobSetting(ShellFixture &fixture)
 {
     return picture(fixture.window().findChild<TFCOB_Setting_723 *>());
+}
+
+// The main window with a configuration name too long for its frame and the new-version notice.
+QPixmap mainWindowNotice(ShellFixture &fixture)
+{
+    TFGatewrightFirmWare &window = fixture.window();
+    ConfiguratorState &state = fixture.state();
+    const QString opened = state.Project_Name;
+    ConfigurationFolders::open(
+        state, QStringLiteral("Bottling line 4 - CAN gateway of the north warehouse, second floor, "
+                              "packaging and shipping department, pumps, valves and temperature probes"));
+    window.Set_Lang();
+    QMetaObject::invokeMethod(&window, "Version_Checked", Q_ARG(bool, true));
+    const QPixmap result = picture(&window);
+    QMetaObject::invokeMethod(&window, "Version_Checked", Q_ARG(bool, false));
+    ConfigurationFolders::open(state, opened);
+    window.Set_Lang();
+    return result;
+}
+
+// A row being entered by keyboard: Tab has opened the list of the Type cell.
+QPixmap cobRequestKeyboard(ShellFixture &fixture)
+{
+    auto *window = fixture.window().findChild<TFCOB_Request_723 *>();
+    window->show();
+    QApplication::processEvents();
+    window->table().setRowCells(3, {QStringLiteral("0x183"), QStringLiteral("CAN 2.0A (11 bits)"),
+                                    QStringLiteral("3"), QStringLiteral("200")});
+    auto *sga = window->findChild<QTableView *>(QStringLiteral("sga"));
+    sga->setCurrentIndex(window->table().index(2, 5));
+    sga->edit(sga->currentIndex());
+    if (auto *list = qobject_cast<QComboBox *>(sga->indexWidget(sga->currentIndex())))
+        list->setCurrentIndex(2);
+    QApplication::processEvents();
+    const QPixmap result = window->grab();
+    window->hide();
+    return result;
 }
 
 QPixmap updateDialog(ShellFixture &fixture)
@@ -277,6 +316,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("set-communication.png"), communication},
         {QStringLiteral("cob-request.png"), cobRequest},
         {QStringLiteral("cob-setting.png"), cobSetting},
+        {QStringLiteral("main-window-notice.png"), mainWindowNotice},
+        {QStringLiteral("cob-request-keyboard.png"), cobRequestKeyboard},
         {QStringLiteral("update-dialog.png"), updateDialog},
         {QStringLiteral("updater-automatic.png"), updaterAutomatic},
         {QStringLiteral("updater-service.png"), updaterService},

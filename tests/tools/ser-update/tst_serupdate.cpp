@@ -60,6 +60,7 @@ private slots:
 
     void usageErrors_data();
     void usageErrors();
+    void help_data();
     void help();
     void nothingRequestedTouchesNoPort();
     void fullUpdate();
@@ -146,9 +147,18 @@ void TestSerUpdate::usageErrors()
     QVERIFY(run.out.isEmpty());
 }
 
+void TestSerUpdate::help_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h") << QStringList{"-h"};
+    QTest::newRow("-h among the arguments") << QStringList{"COM1", "-h"};
+}
+
 void TestSerUpdate::help()
 {
-    const Run run = runSerUpdate({"--help"});
+    QFETCH(QStringList, arguments);
+    const Run run = runSerUpdate(arguments);
     QCOMPARE(run.exitCode, 0);
     for (const QString &mention :
          QStringList{"Usage: ser-update PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE_FOLDER", "--retries N",

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ConfiguratorState.h"
+
+#include <QMetaType>
+#include <QTemporaryDir>
+#include <memory>
+
+class CobTableWindow;
+
+// What every editor window test starts from: a temporary folder that is both the program folder
+// and the open configuration, a fresh state with the built-in texts, and scripted message boxes.
+class EditorFixture {
+public:
+    enum class Table { Request, Setting };
+
+    EditorFixture();
+    ~EditorFixture();
+    EditorFixture(const EditorFixture &) = delete;
+    EditorFixture &operator=(const EditorFixture &) = delete;
+
+    ConfiguratorState &state() { return configuratorState; }
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    // A new table editor window on the state, shown.
+    std::unique_ptr<CobTableWindow> openTable(Table table);
+
+private:
+    QTemporaryDir folder;
+    ConfiguratorState configuratorState;
+};
+
+Q_DECLARE_METATYPE(EditorFixture::Table)
