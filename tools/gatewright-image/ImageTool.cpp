@@ -2,6 +2,7 @@
 
 #include "DecomposeCommand.h"
 #include "DiffCommand.h"
+#include "CheckCommand.h"
 #include "DumpJson.h"
 #include "DumpText.h"
 #include "ImageComposer.h"
@@ -23,6 +24,7 @@ const char *const GeneralHelp =
     "       gatewright-image dump [--json] BANK1 [BANK2]\n"
     "       gatewright-image decompose [--force] [--lenient] IMAGE_DIR OUT_DIR\n"
     "       gatewright-image diff [--json] A B\n"
+    "       gatewright-image check [--json] DIR\n"
     "       gatewright-image [COMMAND] --help\n"
     "\n"
     "Composes and inspects the configuration image of a CAN / Modbus master converter.\n"
@@ -35,6 +37,8 @@ const char *const GeneralHelp =
     "  decompose IMAGE_DIR OUT_DIR\n"
     "                      write the configuration that composes to the image of IMAGE_DIR\n"
     "  diff A B            show how two configurations or images differ (exit 1 when they do)\n"
+    "  check DIR           list every problem of the configuration folder DIR and\n"
+    "                      estimate the load of both buses (exit 1 errors, 4 warnings)\n"
     "\n"
     "Exit codes: 0 success, 1 error, 2 usage error.\n";
 
@@ -102,6 +106,8 @@ int ImageTool::run(const QStringList &arguments)
         return DecomposeCommand(m_out, m_err).run(arguments.mid(1));
     if (command == u"diff")
         return DiffCommand(m_out, m_err).run(arguments.mid(1));
+    if (command == u"check")
+        return CheckCommand(m_out, m_err).run(arguments.mid(1));
     if (command != u"compose" && command != u"dump")
         return usageError(QStringLiteral("unknown command \"%1\".").arg(command));
 

@@ -19,25 +19,26 @@ bool CobRowCheck::inRange(const QString &text, qint32 low, qint32 high)
     return value >= low && value <= high;
 }
 
-std::optional<CobRowCheck::Failure> CobRowCheck::checkFrameColumns(const QStringList &cells, int firstText)
+CobRowCheck::Failures CobRowCheck::frameColumnFailures(const QStringList &cells, int firstText)
 {
     const auto cell = [&](int column) { return cells.value(column - 1); };
 
+    Failures failures;
     if (Blanks::isBlank(cell(CanType)))
-        return Failure{CanType, firstText};
+        failures.append({CanType, firstText});
     if (cell(CanType) == CobRequestTable::standardCan()) {
         if (!inRange(cell(Cob), 0, 0x7FF))
-            return Failure{Cob, firstText + 1};
+            failures.append({Cob, firstText + 1});
     } else if (!inRange(cell(Cob), 0, 0x1FFFFFFF)) {
-        return Failure{Cob, firstText + 2};
+        failures.append({Cob, firstText + 2});
     }
     if (!inRange(cell(AddressDevice), 1, 247))
-        return Failure{AddressDevice, firstText + 3};
+        failures.append({AddressDevice, firstText + 3});
     if (!inRange(cell(RegisterAddress), 0, 65535))
-        return Failure{RegisterAddress, firstText + 4};
+        failures.append({RegisterAddress, firstText + 4});
     if (Blanks::isBlank(cell(Type)))
-        return Failure{Type, firstText + 5};
-    return std::nullopt;
+        failures.append({Type, firstText + 5});
+    return failures;
 }
 
 std::optional<CellError> CobRowCheck::firstFailure(const TableRows &rows, const LanguageTable &language,
@@ -45,11 +46,12 @@ std::optional<CellError> CobRowCheck::firstFailure(const TableRows &rows, const 
 {
     const int checked = CobListFile::savedRowCount(rows);
     for (int i = 0; i < checked; ++i) {
-        if (const std::optional<Failure> failure = checkRow(rows.at(i))) {
+        const Failures failures = checkRow(rows.at(i));
+        if (!failures.isEmpty()) {
             const int row = i + 1;
-            return CellError{row, failure->column,
+            return CellError{row, failures.first().column,
                              language.text(errorInRowText) + QString::number(row) +
-                                 language.text(failure->text)};
+                                 language.text(failures.first().text)};
         }
     }
     return std::nullopt;

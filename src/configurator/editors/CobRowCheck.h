@@ -3,6 +3,7 @@
 #include "CellError.h"
 #include "TableRows.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,14 +21,16 @@ public:
         int column;
         int text;
     };
-    using RowCheck = std::function<std::optional<Failure>(const QStringList &cells)>;
+    using Failures = QList<Failure>;
+    // Every failed check of a row, in the order the checks run.
+    using RowCheck = std::function<Failures(const QStringList &cells)>;
 
     static bool inRange(const QString &text, qint32 low, qint32 high);
 
     // Checks the frame columns of a row; the table's texts for these checks are the six entries
     // from firstText on, in the order CAN type, 11-bit COB-ID, 29-bit COB-ID, device address,
     // register address, type.
-    static std::optional<Failure> checkFrameColumns(const QStringList &cells, int firstText);
+    static Failures frameColumnFailures(const QStringList &cells, int firstText);
 
     // Checks the rows that will be saved, from row 1 on, and reports the first failure.
     static std::optional<CellError> firstFailure(const TableRows &rows, const LanguageTable &language,

@@ -1,6 +1,5 @@
 #include "CobSettingCheck.h"
 
-#include "CobRowCheck.h"
 #include "CobSettingTable.h"
 
 namespace {
@@ -8,26 +7,24 @@ namespace {
 constexpr int errorInRow = 614;
 constexpr int firstFrameText = 615;
 
-std::optional<CobRowCheck::Failure> checkRow(const QStringList &cells)
+} // namespace
+
+CobRowCheck::Failures CobSettingCheck::rowFailures(const QStringList &cells)
 {
     using T = CobSettingTable;
-    using F = CobRowCheck::Failure;
     const auto cell = [&](int column) { return cells.value(column - 1); };
 
-    if (const auto failure = CobRowCheck::checkFrameColumns(cells, firstFrameText))
-        return failure;
+    CobRowCheck::Failures failures = CobRowCheck::frameColumnFailures(cells, firstFrameText);
     if (cell(T::Type) == QLatin1String("Coil Status")) {
         if (!CobRowCheck::inRange(cell(T::RegisterCount), 1, 64))
-            return F{T::RegisterCount, 621};
+            failures.append({T::RegisterCount, 621});
     } else if (!CobRowCheck::inRange(cell(T::RegisterCount), 1, 4)) {
-        return F{T::RegisterCount, 622};
+        failures.append({T::RegisterCount, 622});
     }
-    return std::nullopt;
+    return failures;
 }
-
-} // namespace
 
 std::optional<CellError> CobSettingCheck::Controllo_dati(const TableRows &rows, const LanguageTable &language)
 {
-    return CobRowCheck::firstFailure(rows, language, errorInRow, checkRow);
+    return CobRowCheck::firstFailure(rows, language, errorInRow, &CobSettingCheck::rowFailures);
 }

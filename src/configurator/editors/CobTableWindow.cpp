@@ -8,6 +8,7 @@
 #include "GridTableView.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
+#include "TableMarks.h"
 #include "Theme.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ CobTableWindow::CobTableWindow(ConfiguratorState &state, Setup setupIn, QWidget 
     sga->setGridModel(model);
     sga->setJumpFieldTables([&state] { return state.Jump_Field_Tables; });
     sga->setAutoSizeDoubleClick([&state] { return state.Auto_Size_Double_Click; });
+    marks = new TableMarks(state, setup.checkedFile, *model, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +150,9 @@ void CobTableWindow::FormShow()
     const CobListFile::ReadResult result = CobListFile::read(state.*setup.file, setup.format);
     model->setRows(result.rows);
     doCopy = false;
-    sga->setCurrentCell(1, 1);
+    sga->setCurrentCell(showRow, showColumn);
+    showRow = showColumn = 1;
+    marks->reload();
     if (!result.error.isEmpty())
         MessageBox::error(this, result.error);
 }
@@ -160,6 +164,13 @@ bool CobTableWindow::Controllo_dati()
         return true;
     showCellError(*failure);
     return false;
+}
+
+int CobTableWindow::Show_At(int row, int column)
+{
+    showRow = row;
+    showColumn = column;
+    return exec();
 }
 
 void CobTableWindow::showCellError(const CellError &error)

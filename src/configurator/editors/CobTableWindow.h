@@ -3,6 +3,7 @@
 #include "CellError.h"
 #include "CobListFormat.h"
 #include "CobWindowTexts.h"
+#include "Finding.h"
 #include "GridColumn.h"
 #include "Icons.h"
 #include "TableRows.h"
@@ -18,6 +19,7 @@ class GridTableView;
 class LanguageTable;
 class QLabel;
 class QPushButton;
+class TableMarks;
 
 // A table editor window: header, the table `sga` and the six buttons. It loads its list file each
 // time it is shown and saves it on OK after the table's checks pass.
@@ -33,6 +35,7 @@ public:
         QString ConfiguratorState::*file; // the path of the list file in the shared state
         Check check;
         QSize clientSize;
+        Finding::File checkedFile; // which table the configuration check marks
     };
 
     CobTableWindow(ConfiguratorState &state, Setup setup, QWidget *parent);
@@ -43,6 +46,8 @@ public:
     void FormShow();
     // Checks the table; on failure shows the message and makes the failing cell current.
     bool Controllo_dati();
+    // Shows the window (modal) with the given cell current; returns the dialog's result.
+    int Show_At(int row, int column);
 
     GridTableModel &table() { return *model; }
     bool Do_Copy() const { return doCopy; }
@@ -81,4 +86,7 @@ private:
     QPushButton *Btn_PasteRow = nullptr;
     QStringList Hint;
     bool doCopy = false;
+    TableMarks *marks = nullptr;
+    int showRow = 1;
+    int showColumn = 1;
 };

@@ -1,5 +1,6 @@
 #include "GridCellDelegate.h"
 
+#include "FindingPlace.h"
 #include "GridTableModel.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 
 namespace {
 
@@ -109,6 +111,32 @@ QRect GridCellDelegate::checkRect(const QStyleOptionViewItem &option)
 
 void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
+{
+    paintCell(painter, option, index);
+    paintMark(painter, option.rect, index);
+}
+
+void GridCellDelegate::paintMark(QPainter *painter, const QRect &rect, const QModelIndex &index)
+{
+    const QVariant level = index.data(GridTableModel::MarkRole);
+    if (!level.isValid())
+        return;
+    const QColor colour = FindingPlace::colour(Finding::Severity(level.toInt()));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(colour, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(1, 1, -1, -1));
+    const int side = qMin(9, rect.height() / 2);
+    const QPoint corner = rect.topRight();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawPolygon(QPolygon({corner, corner - QPoint(side, 0), corner + QPoint(0, side)}));
+    painter->restore();
+}
+
+void GridCellDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
 {
     if (editorOf(index) != GridColumn::Editor::CheckBox) {
         QStyledItemDelegate::paint(painter, option, index);

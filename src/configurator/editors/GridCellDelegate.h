@@ -20,6 +20,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    // The check's mark of a cell: a coloured frame and corner (GridTableModel::MarkRole).
+    static void paintMark(QPainter *painter, const QRect &rect, const QModelIndex &index);
 
     // Where the check box of a check-box cell is drawn (and clicked).
     static QRect checkRect(const QStyleOptionViewItem &option);
@@ -30,5 +32,7 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     std::function<bool()> enterHook;
 };

@@ -1,6 +1,7 @@
 #include "GridTableModel.h"
 
 #include <QColor>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -49,6 +50,12 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return {};
+    }
+    if (role == MarkRole || role == Qt::ToolTipRole) {
+        const auto mark = cellMarks.constFind(row * 1000 + index.column());
+        if (mark == cellMarks.constEnd())
+            return {};
+        return role == MarkRole ? QVariant(mark->level) : QVariant(mark->text);
     }
     const QString text = cell(row, index.column());
     switch (role) {
@@ -195,4 +202,21 @@ void GridTableModel::emitRowsChanged(int firstRow, int lastRow)
     if (dataColumnCount() < 1)
         return;
     emit dataChanged(index(firstRow - 1, 1), index(lastRow - 1, dataColumnCount()));
+}
+
+void GridTableModel::setMarks(const QList<CellMark> &marks)
+{
+    QHash<int, CellMark> byCell;
+    for (const CellMark &mark : marks) {
+        if (isDataCell(mark.row, mark.column))
+            byCell.insert(mark.row * 1000 + mark.column, mark);
+    }
+    if (byCell.size() == cellMarks.size() &&
+        std::all_of(byCell.cbegin(), byCell.cend(), [this](const CellMark &mark) {
+            const auto old = cellMarks.constFind(mark.row * 1000 + mark.column);
+            return old != cellMarks.constEnd() && old->level == mark.level && old->text == mark.text;
+        }))
+        return;
+    cellMarks = byCell;
+    emit dataChanged(index(0, 1), index(DataRows - 1, dataColumnCount()), {MarkRole, Qt::ToolTipRole});
 }

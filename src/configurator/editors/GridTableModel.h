@@ -4,6 +4,7 @@
 #include "TableRows.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 // The cells of a table editor: a fixed number of data rows, the row-number column 0 and the data
@@ -43,6 +44,17 @@ public:
     // Titles of all columns and hints of the data columns (entry k - 1 for column k).
     void setTitles(const QStringList &titles, const QStringList &hints);
 
+    // Marks of the configuration check on data cells: MarkRole gives the mark's level (0 the
+    // gravest) and the tooltip its text. Marks are shown only; they never change the cells.
+    static constexpr int MarkRole = Qt::UserRole + 1;
+    struct CellMark {
+        int row = 0;
+        int column = 0;
+        int level = 0;
+        QString text;
+    };
+    void setMarks(const QList<CellMark> &marks);
+
 private:
     void emitRowsChanged(int firstRow, int lastRow);
 
@@ -50,4 +62,5 @@ private:
     QList<QStringList> cells; // always DataRows rows of dataColumnCount() texts
     QStringList titles;
     QStringList hints;
+    QHash<int, CellMark> cellMarks; // by row * 1000 + column
 };

@@ -46,27 +46,36 @@ bool isDataByte(const QString &token)
 std::optional<ParGenCheck::Failure> ParGenCheck::Controllo_Dati(const ParGenData &data,
                                                                 const LanguageTable &language)
 {
-    const auto fail = [&](Field field, int text) { return Failure{field, text, language.text(text)}; };
+    const QList<Failure> failures = allFailures(data, language);
+    if (failures.isEmpty())
+        return std::nullopt;
+    return failures.first();
+}
+
+QList<ParGenCheck::Failure> ParGenCheck::allFailures(const ParGenData &data, const LanguageTable &language)
+{
+    QList<Failure> failures;
+    const auto fail = [&](Field field, int text) { failures.append({field, text, language.text(text)}); };
 
     if (data.CAN_EN_HB) {
         if (!inRange(data.CAN_COB_Time, 0, maxHeartBeatTime))
-            return fail(Field::HeartBeatTime, 424);
+            fail(Field::HeartBeatTime, 424);
         if (data.CAN_COB_Type_HB == 0) {
             if (!inRange(data.CAN_COB_HB, 0, maxStandardCob))
-                return fail(Field::HeartBeatCob, 425);
+                fail(Field::HeartBeatCob, 425);
         } else if (!inRange(data.CAN_COB_HB, 0, maxExtendedCob)) {
-            return fail(Field::HeartBeatCob, 426);
+            fail(Field::HeartBeatCob, 426);
         }
         if (!inRange(data.CAN_NB_HB, 1, 8))
-            return fail(Field::HeartBeatBytes, 427);
-        if (!Check_Dati_HB(data.CAN_Data_HB, IntegerText::valueOrMinusOne(data.CAN_NB_HB)))
-            return fail(Field::HeartBeatData, 428);
+            fail(Field::HeartBeatBytes, 427);
+        else if (!Check_Dati_HB(data.CAN_Data_HB, IntegerText::valueOrMinusOne(data.CAN_NB_HB)))
+            fail(Field::HeartBeatData, 428);
     }
     if (!inRange(data.ModbusM_Time_Out, 0, maxModbusTime))
-        return fail(Field::TimeOut, 422);
+        fail(Field::TimeOut, 422);
     if (!inRange(data.ModbusM_Delay_Cyclic, 0, maxModbusTime))
-        return fail(Field::CyclicDelay, 423);
-    return std::nullopt;
+        fail(Field::CyclicDelay, 423);
+    return failures;
 }
 
 bool ParGenCheck::Check_Dati_HB(const QString &Date_TXT, int num_byte)

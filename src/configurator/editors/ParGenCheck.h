@@ -2,6 +2,7 @@
 
 #include "ParGenData.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -23,6 +24,8 @@ public:
     // heartbeat fields are checked only while the heartbeat is enabled; the list selections are
     // not checked.
     static std::optional<Failure> Controllo_Dati(const ParGenData &data, const LanguageTable &language);
+    // Every failed check, in the order the checks run.
+    static QList<Failure> allFailures(const ParGenData &data, const LanguageTable &language);
 
     // The heartbeat data text: num_byte hexadecimal bytes (one or more hex digits each, no prefix,
     // no sign) separated by runs of spaces, with blanks allowed at both ends.

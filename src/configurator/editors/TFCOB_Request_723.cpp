@@ -24,8 +24,13 @@ CobTableWindow::Setup requestSetup()
     texts.pasteRow = 550;
     texts.pasteRowHint = 548;
     texts.deleteQuestion = 528;
-    return {CobRequestTable::columns(),           CobRequestTable::format(),        texts,
-            &ConfiguratorState::File_COB_Request, &CobRequestCheck::Controllo_dati, QSize(984, 337)};
+    return {CobRequestTable::columns(),
+            CobRequestTable::format(),
+            texts,
+            &ConfiguratorState::File_COB_Request,
+            &CobRequestCheck::Controllo_dati,
+            QSize(984, 337),
+            Finding::File::CobRequest};
 }
 
 } // namespace

@@ -24,8 +24,13 @@ CobTableWindow::Setup settingSetup()
     texts.pasteRow = 625;
     texts.pasteRowHint = 631;
     texts.deleteQuestion = 623;
-    return {CobSettingTable::columns(),           CobSettingTable::format(),        texts,
-            &ConfiguratorState::File_COB_Setting, &CobSettingCheck::Controllo_dati, QSize(784, 337)};
+    return {CobSettingTable::columns(),
+            CobSettingTable::format(),
+            texts,
+            &ConfiguratorState::File_COB_Setting,
+            &CobSettingCheck::Controllo_dati,
+            QSize(784, 337),
+            Finding::File::CobSetting};
 }
 
 } // namespace

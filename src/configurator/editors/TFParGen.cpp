@@ -1,6 +1,7 @@
 #include "TFParGen.h"
 
 #include "ConfiguratorState.h"
+#include "FieldMarks.h"
 #include "Icons.h"
 #include "MessageBox.h"
 #include "ParGenCheck.h"
@@ -54,6 +55,36 @@ TFParGen::TFParGen(ConfiguratorState &state, QWidget *parent) : QDialog(parent),
     buildButtons(modbusBottom + buttonGap);
     setFixedSize(clientWidth, modbusBottom + bottomMargin);
     Set_Lang();
+    marks = std::make_unique<FieldMarks>(state, parameterControls());
+}
+
+TFParGen::~TFParGen() = default;
+
+QWidget *TFParGen::parameterWidget(const QString &parameter) const
+{
+    return parameterControls().value(parameter);
+}
+
+QHash<QString, QWidget *> TFParGen::parameterControls() const
+{
+    return {{QStringLiteral("CAN_Baud"), CB_CAN_Baud},
+            {QStringLiteral("CAN_EN_HB"), CB_En_HeartBeat},
+            {QStringLiteral("CAN_COB_Time"), E_CAN_HB_Time},
+            {QStringLiteral("CAN_COB_HB"), E_CAN_HB_Cob},
+            {QStringLiteral("CAN_COB_Type_HB"), CB_CAN_HB_Type},
+            {QStringLiteral("CAN_NB_HB"), E_CAN_HB_NByte},
+            {QStringLiteral("CAN_Data_HB"), E_CAN_HB_Data},
+            {QStringLiteral("ModbusM_Serial"), CB_Serial_Modbus_Master},
+            {QStringLiteral("ModbusM_Baudrate"), CB_Baud_Modbus_Master},
+            {QStringLiteral("ModbusM_Parity"), CB_Par_Modbus_Master},
+            {QStringLiteral("ModbusM_Time_Out"), E_TO_Modbus_Master},
+            {QStringLiteral("ModbusM_Delay_Cyclic"), E_CD_Modbus_Master}};
+}
+
+int TFParGen::Show_At(const QString &parameter)
+{
+    focusParameter = parameter;
+    return exec();
 }
 
 void TFParGen::buildHeader()
@@ -233,8 +264,12 @@ void TFParGen::FormShow()
 {
     const ParGenFile::ReadResult result = ParGenFile::read(state.File_ParGen);
     setValues(result.data);
-    CB_CAN_Baud->setFocus();
+    QWidget *focus = parameterWidget(focusParameter);
+    (focus ? focus : CB_CAN_Baud)->setFocus();
+    focusParameter.clear();
     Is_Change = false; // loading itself fires the change signals
+    marks->reload();
+    marks->refresh(values());
     if (!result.error.isEmpty())
         MessageBox::error(this, result.error);
 }
@@ -299,11 +334,15 @@ void TFParGen::Btn_CancelClick()
 void TFParGen::On_Change()
 {
     Is_Change = true;
+    if (marks)
+        marks->refresh(values());
 }
 
 void TFParGen::On_Click()
 {
     Is_Change = true;
+    if (marks)
+        marks->refresh(values());
 }
 
 void TFParGen::showEvent(QShowEvent *event)

@@ -4,8 +4,11 @@
 #include "ParGenData.h"
 
 #include <QDialog>
+#include <QHash>
+#include <memory>
 
 class ConfiguratorState;
+class FieldMarks;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -19,6 +22,7 @@ class TFParGen : public QDialog {
     Q_OBJECT
 public:
     explicit TFParGen(ConfiguratorState &state, QWidget *parent = nullptr);
+    ~TFParGen() override;
 
     // Takes every caption and hint from the language table.
     void Set_Lang();
@@ -27,6 +31,10 @@ public:
     // Checks the fields; on failure shows the message and puts the focus on the failing field.
     bool Controllo_Dati();
     static bool Check_Dati_HB(const QString &Date_TXT, int num_byte);
+    // Shows the window (modal) with the field of a ParGen.xml element focused.
+    int Show_At(const QString &parameter);
+    // The control of a ParGen.xml element, or null.
+    QWidget *parameterWidget(const QString &parameter) const;
 
     // What the controls hold, and setting them all at once.
     ParGenData values() const;
@@ -55,9 +63,12 @@ private:
     QLineEdit *addEdit(QWidget *group, const char *name, int row);
     QPushButton *addButton(const char *name, int left, int top);
     QWidget *fieldWidget(ParGenCheck::Field field) const;
+    QHash<QString, QWidget *> parameterControls() const;
 
     ConfiguratorState &state;
     bool Is_Change = false;
+    std::unique_ptr<FieldMarks> marks;
+    QString focusParameter;
 
     QLabel *L_SW_Desc = nullptr;
     QGroupBox *GB_CAN = nullptr;

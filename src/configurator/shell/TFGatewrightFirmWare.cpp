@@ -1,5 +1,6 @@
 #include "TFGatewrightFirmWare.h"
 
+#include "ConfigurationCheck.h"
 #include "ConfigurationFolders.h"
 #include "ConfiguratorState.h"
 #include "FormBuilder.h"
@@ -15,6 +16,7 @@
 #include "TFBoot.h"
 #include "TFCOB_Request_723.h"
 #include "TFCOB_Setting_723.h"
+#include "TFCheckReport.h"
 #include "TFNew_Project.h"
 #include "TFOpenConf.h"
 #include "TFParGen.h"
@@ -192,6 +194,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_CreateBin, "Btn_CreateBin", 80, 288, Icons::Kind::Update},
         {Btn_Set_Groups, "Btn_Set_Groups", 258, 156, Icons::Kind::Parameters},
         {Btn_CreateBin_USB, "Btn_CreateBin_USB", 258, 288, Icons::Kind::Update},
+        {Btn_Check, "Btn_Check", 258, 288, Icons::Kind::Search},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
@@ -229,6 +232,8 @@ void TFGatewrightFirmWare::Create_Windows()
             Start_Program(NomeSW, Parameter, arguments, tipo);
         },
         this);
+    FCheckReport = new TFCheckReport(state, this);
+    connect(FCheckReport, &TFCheckReport::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -256,6 +261,8 @@ void TFGatewrightFirmWare::Set_Lang()
         hinted.at(i)->setHint(texts[24 + i]);
     Btn_CreateBin_USB->setText(texts[30]);
     Btn_CreateBin_USB->setHint(texts[27]);
+    Btn_Check->setText(texts[50]);
+    Btn_Check->setHint(texts[51]);
 
     Show_Status_Lines();
 }
@@ -283,6 +290,7 @@ void TFGatewrightFirmWare::Change_Language()
     FParGen->Set_Lang();
     FCOB_Request_723->Set_Lang();
     FCOB_Setting_723->Set_Lang();
+    FCheckReport->Set_Lang();
 }
 
 void TFGatewrightFirmWare::Set_Files()
@@ -344,6 +352,8 @@ void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
         return Update_Device(1);
     if (Sender == Btn_CreateBin)
         return Update_Device(0);
+    if (Sender == Btn_Check)
+        return Show_Check_Report();
     // Btn_Set_Groups does nothing.
 }
 
@@ -391,6 +401,11 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
     // Both kinds of update take the same way: compose the image, then show the update dialog.
     // The update dialog opens only over freshly written image files.
     Q_UNUSED(Type_Update);
+    // A configuration with errors or warnings is shown first; what compose cannot take still
+    // stops the update below.
+    const CheckReport report = ConfigurationCheck::checkFolder(state.Path_Configuration, state.Lang_Table);
+    if (report.hasErrorOrWarning() && !FCheckReport->Show_Check(TFCheckReport::Mode::BeforeUpdate))
+        return;
     const ImageResult image = ImageComposer::composeConfiguration(state.Path_Configuration);
     if (!image.ok) {
         MessageBox::error(this, image.error);
@@ -399,6 +414,28 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
     FBoot->exec();
     // Reading a configuration from the device opens it.
     Show_Status_Lines();
+}
+
+void TFGatewrightFirmWare::Show_Check_Report()
+{
+    FCheckReport->Show_Check(TFCheckReport::Mode::Report);
+}
+
+void TFGatewrightFirmWare::Open_Finding(const Finding &finding)
+{
+    switch (finding.file) {
+    case Finding::File::ParGen:
+        FParGen->Show_At(finding.parameter);
+        break;
+    case Finding::File::CobRequest:
+        FCOB_Request_723->Show_At(qMax(1, finding.row), qMax(1, finding.column));
+        break;
+    case Finding::File::CobSetting:
+        FCOB_Setting_723->Show_At(qMax(1, finding.row), qMax(1, finding.column));
+        break;
+    case Finding::File::Configuration:
+        break;
+    }
 }
 
 void TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter,

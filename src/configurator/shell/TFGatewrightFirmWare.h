@@ -11,6 +11,8 @@ class QTimer;
 class QtTranslations;
 class TFAbout;
 class TFBoot;
+class TFCheckReport;
+struct Finding;
 class TFCOB_Request_723;
 class TFCOB_Setting_723;
 class TFNew_Project;
@@ -71,6 +73,9 @@ private:
     void Show_COB_Request();
     void Show_COB_Setting();
     void Update_Device(int Type_Update);
+    // The check report of the open configuration; before an update it asks whether to go on.
+    void Show_Check_Report();
+    void Open_Finding(const Finding &finding);
 
     // Runs the version check timer when both internet options are on, stops it otherwise.
     void Apply_Update_Timer();
@@ -99,6 +104,7 @@ private:
     PictureButton *Btn_CreateBin = nullptr;
     PictureButton *Btn_Set_Groups = nullptr;
     PictureButton *Btn_CreateBin_USB = nullptr;
+    PictureButton *Btn_Check = nullptr;
     QLabel *L_Corvanta = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
@@ -112,5 +118,6 @@ private:
     TFCOB_Request_723 *FCOB_Request_723 = nullptr;
     TFCOB_Setting_723 *FCOB_Setting_723 = nullptr;
     TFBoot *FBoot = nullptr;
+    TFCheckReport *FCheckReport = nullptr;
     VersionCheck *Version_Check = nullptr;
 };

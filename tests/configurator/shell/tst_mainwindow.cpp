@@ -584,10 +584,15 @@ void TestMainWindow::updateDeviceStopsAtABadRow()
     fixture->writeFile("PROJECTS/Plant/COB_Request.xml", badList);
     fixture->writeSettings("Plant");
     TFGatewrightFirmWare &window = fixture->start();
+    // The check report comes first; going on, the composer still refuses the row.
     ModalDriver driver;
-    driver.onNextModal([](QWidget *) {});
+    QString firstModal;
+    driver.onNextModal([&](QWidget *modal) {
+        firstModal = modal->objectName();
+        modal->findChild<QPushButton *>("Btn_GoOn")->click();
+    });
     click(window, "Btn_CreateBin");
-    QVERIFY(!driver.wasServed());
+    QCOMPARE(firstModal, QString("TFCheckReport"));
     QCOMPARE(MessageBox::shownKinds(), QList<MessageBox::Kind>{MessageBox::Kind::Error});
     const QString message = MessageBox::shownTexts().value(0);
     QVERIFY2(message.contains("COB_Request.xml") && message.contains("Quantity") && message.contains("two"),

@@ -6,12 +6,14 @@
 #include "ConfigurationFolders.h"
 #include "GridTableModel.h"
 #include "ReadConfigurationPanel.h"
+#include "GridTableView.h"
 #include "ShellFixture.h"
 #include "StatusText.h"
 #include "TFAbout.h"
 #include "TFBoot.h"
 #include "TFCOB_Request_723.h"
 #include "TFCOB_Setting_723.h"
+#include "TFCheckReport.h"
 #include "TFGatewrightFirmWare.h"
 #include "TFNew_Project.h"
 #include "TFOpenConf.h"
@@ -36,6 +38,8 @@
 #include <QTableView>
 #include <QTextStream>
 #include <array>
+#include <QPainter>
+#include <QToolTip>
 #include <functional>
 
 namespace {
@@ -317,6 +321,88 @@ void writeConfiguration(ShellFixture &fixture, const QString &folder)
                       "</COB_Request><!--SW_VERSION = 1.105-->");
 }
 
+// A configuration with a few problems for the configuration check, opened for the duration of
+// one picture.
+template <typename Shot> QPixmap withProblems(ShellFixture &fixture, Shot shot)
+{
+    const QString folder = QStringLiteral("PROJECTS/Plant A");
+    fixture.writeFile(
+        folder + QStringLiteral("/ParGen.xml"),
+        "<General_Parameter><CAN_Baud>1</CAN_Baud><CAN_EN_HB>1</CAN_EN_HB>"
+        "<CAN_COB_Time>100</CAN_COB_Time><CAN_COB_HB>0x183</CAN_COB_HB>"
+        "<CAN_COB_Type_HB>0</CAN_COB_Type_HB><CAN_NB_HB>1</CAN_NB_HB>"
+        "<CAN_Data_HB>05</CAN_Data_HB><ModbusM_Serial>1</ModbusM_Serial>"
+        "<ModbusM_Baudrate>3</ModbusM_Baudrate><ModbusM_Parity>0</ModbusM_Parity>"
+        "<ModbusM_Time_Out>500</ModbusM_Time_Out><ModbusM_Delay_Cyclic>20</ModbusM_Delay_Cyclic>"
+        "</General_Parameter><!--SW_VERSION = 1.105-->");
+    QByteArray requests = "<COB_Request>";
+    const char *rows[][6] = {
+        {"0x181", "1", "0", "2", "2", "100"},     {"0x182", "1", "100", "0", "16", "100"},
+        {"0x183", "2", "0", "3", "4", "50"},      {"0x184", "0", "10", "2", "2", "1000"},
+        {"0x185", "3", "65534", "2", "4", "200"}, {"0x186", "3", "20", "1", "8", "100"}};
+    for (const auto &row : rows)
+        requests += QStringLiteral("<row COB=\"%1\" CAN_Type=\"0\" ID_Modbus=\"%2\" Address_Word=\"%3\" "
+                                   "Type=\"%4\" Quantity=\"%5\" Float_To_Int=\"N\" Mol_Fact=\"1\" "
+                                   "CycTime=\"%6\" Max_Error=\"3\" Mnemonic=\"Read\"/>")
+                        .arg(row[0], row[1], row[2], row[3], row[4], row[5])
+                        .toUtf8();
+    fixture.writeFile(folder + QStringLiteral("/COB_Request.xml"),
+                      requests + "</COB_Request><!--SW_VERSION = 1.105-->");
+    fixture.writeFile(folder + QStringLiteral("/COB_Setting.xml"),
+                      "<COB_Request>"
+                      "<row COB=\"0x201\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"10\" Type=\"1\" "
+                      "Quantity=\"4\" Mnemonic=\"Set points\"/>"
+                      "<row COB=\"0x202\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"12\" Type=\"1\" "
+                      "Quantity=\"1\" Mnemonic=\"Speed\"/>"
+                      "<row COB=\"0x182\" CAN_Type=\"0\" ID_Modbus=\"4\" Address_Word=\"0\" Type=\"0\" "
+                      "Quantity=\"1\" Mnemonic=\"Reset\"/>"
+                      "</COB_Request><!--SW_VERSION = 1.105-->");
+    ConfiguratorState &state = fixture.state();
+    const QString open = state.Project_Name;
+    ConfigurationFolders::open(state, QStringLiteral("Plant A"));
+    const QPixmap result = shot();
+    ConfigurationFolders::open(state, open);
+    return result;
+}
+
+QPixmap checkReport(ShellFixture &fixture)
+{
+    return withProblems(fixture, [&fixture] {
+        auto *report = fixture.window().findChild<TFCheckReport *>();
+        report->setMode(TFCheckReport::Mode::BeforeUpdate);
+        report->Refresh();
+        return picture(report);
+    });
+}
+
+// The COB Request editor with its marks; the cell under the mouse shows its finding as tooltip.
+QPixmap checkMarks(ShellFixture &fixture)
+{
+    return withProblems(fixture, [&fixture] {
+        auto *editor = fixture.window().findChild<TFCOB_Request_723 *>();
+        editor->show();
+        QApplication::processEvents();
+        QPixmap result = editor->grab();
+        // The tooltip of the marked cell in row 4, drawn where it appears under the mouse.
+        auto *table = editor->findChild<GridTableView *>(QStringLiteral("sga"));
+        const QModelIndex cell = editor->table().index(3, 3);
+        const QRect rect = table->visualRect(cell);
+        const QPoint at = table->viewport()->mapTo(editor, rect.center() + QPoint(0, rect.height()));
+        QToolTip::showText(table->viewport()->mapToGlobal(rect.center()),
+                           cell.data(Qt::ToolTipRole).toString(), table->viewport());
+        QApplication::processEvents();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) {
+                QPainter painter(&result);
+                painter.drawPixmap(at, widget->grab());
+            }
+        }
+        QToolTip::hideText();
+        editor->hide();
+        return result;
+    });
+}
+
 // A program folder with a few configurations, one of them open, and the shipped language files.
 void prepare(ShellFixture &fixture, const QString &languageFolder, const QString &language)
 {
@@ -377,6 +463,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("updater-firmware-failed.png"), updaterFirmwareFailed},
         {QStringLiteral("updater-completed.png"), updaterCompleted},
         {QStringLiteral("updater-usage.png"), updaterUsage},
+        {QStringLiteral("check-report.png"), checkReport},
+        {QStringLiteral("check-marks.png"), checkMarks},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {

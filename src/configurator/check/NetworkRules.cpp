@@ -1,0 +1,177 @@
+#include "NetworkRules.h"
+
+#include "CheckTexts.h"
+#include "CobRequestTable.h"
+#include "IntegerText.h"
+#include "LanguageTable.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int maxAddress = 65535;
+
+QString hex(quint32 cob)
+{
+    return QStringLiteral("0x") + QString::number(cob, 16).toUpper().rightJustified(3, u'0');
+}
+
+QString tableName(const LanguageTable &language, Finding::File table)
+{
+    return language.text(table == Finding::File::CobRequest ? CheckTexts::CobRequest
+                                                            : CheckTexts::CobSetting);
+}
+
+Finding warning(const FrameRow &frame, int column, const char *rule, const QString &text)
+{
+    Finding finding;
+    finding.severity = Finding::Severity::Warning;
+    finding.file = frame.table;
+    finding.row = frame.row;
+    finding.column = column;
+    finding.rule = QString::fromLatin1(rule);
+    finding.text = text;
+    return finding;
+}
+
+// Every row that shares its COB-ID and frame format is marked, naming the first other such row.
+void duplicateCobs(const QList<FrameRow> &frames, const LanguageTable &language, QList<Finding> &findings)
+{
+    for (const FrameRow &row : frames) {
+        const auto other = std::find_if(frames.begin(), frames.end(), [&row](const FrameRow &candidate) {
+            return &candidate != &row && candidate.cob == row.cob && candidate.extended == row.extended;
+        });
+        if (other == frames.end())
+            continue;
+        findings.append(warning(row, CobRequestTable::Cob, "duplicate-cob",
+                                language.text(CheckTexts::DuplicateCob)
+                                    .arg(tableName(language, other->table), QString::number(other->row))));
+    }
+}
+
+void writeOverlaps(const QList<FrameRow> &frames, const LanguageTable &language, QList<Finding> &findings)
+{
+    for (int i = 0; i < frames.size(); ++i) {
+        const FrameRow &row = frames.at(i);
+        if (row.table != Finding::File::CobSetting)
+            continue;
+        for (int j = 0; j < i; ++j) {
+            const FrameRow &earlier = frames.at(j);
+            if (earlier.table != Finding::File::CobSetting || earlier.slave != row.slave ||
+                earlier.registers != row.registers)
+                continue;
+            const int earlierLast = earlier.address + earlier.quantity - 1;
+            if (row.address > earlierLast || earlier.address > row.address + row.quantity - 1)
+                continue;
+            findings.append(warning(row, CobRequestTable::RegisterAddress, "write-overlap",
+                                    language.text(CheckTexts::WriteOverlap)
+                                        .arg(QString::number(earlier.address), QString::number(earlierLast),
+                                             QString::number(earlier.row))));
+            break;
+        }
+    }
+}
+
+void addressOverflows(const QList<FrameRow> &frames, const LanguageTable &language, QList<Finding> &findings)
+{
+    for (const FrameRow &row : frames) {
+        const int last = row.address + row.quantity - 1;
+        if (last > maxAddress)
+            findings.append(warning(row, CobRequestTable::RegisterCount, "address-overflow",
+                                    language.text(CheckTexts::AddressOverflow).arg(last)));
+    }
+}
+
+Finding canOpenFinding(quint32 cob, const NetworkRules::CanOpenRange &range, const LanguageTable &language)
+{
+    Finding finding;
+    finding.severity = range.intended ? Finding::Severity::Note : Finding::Severity::Warning;
+    finding.rule = QString::fromLatin1(range.intended ? "canopen-pdo" : "canopen-reserved");
+    finding.text = language.text(range.intended ? CheckTexts::CanOpenPdo : CheckTexts::CanOpenReserved)
+                       .arg(hex(cob), range.name);
+    return finding;
+}
+
+void canOpenRanges(const QList<FrameRow> &frames, const LanguageTable &language, QList<Finding> &findings)
+{
+    for (const FrameRow &row : frames) {
+        if (row.extended)
+            continue;
+        if (const auto range = NetworkRules::canOpenRange(row.cob, row.table)) {
+            Finding finding = canOpenFinding(row.cob, *range, language);
+            finding.file = row.table;
+            finding.row = row.row;
+            finding.column = CobRequestTable::Cob;
+            findings.append(finding);
+        }
+    }
+}
+
+void heartbeat(const ConfigurationData &data, const QList<FrameRow> &frames, const LanguageTable &language,
+               QList<Finding> &findings)
+{
+    const ParGenData &p = data.parGen;
+    const std::optional<qint32> cob = IntegerText::parse(p.CAN_COB_HB);
+    if (!p.CAN_EN_HB || !cob || *cob < 0)
+        return;
+    const bool extended = p.CAN_COB_Type_HB != 0;
+    const auto place = [](Finding finding) {
+        finding.file = Finding::File::ParGen;
+        finding.parameter = QStringLiteral("CAN_COB_HB");
+        return finding;
+    };
+    for (const FrameRow &row : frames) {
+        if (row.cob != quint32(*cob) || row.extended != extended)
+            continue;
+        Finding finding;
+        finding.severity = Finding::Severity::Warning;
+        finding.rule = QStringLiteral("heartbeat-cob");
+        finding.text = language.text(CheckTexts::HeartbeatCob)
+                           .arg(tableName(language, row.table), QString::number(row.row));
+        findings.append(place(finding));
+    }
+    if (extended)
+        return;
+    if (const auto range = NetworkRules::canOpenRange(quint32(*cob), Finding::File::ParGen))
+        findings.append(place(canOpenFinding(quint32(*cob), *range, language)));
+}
+
+} // namespace
+
+std::optional<NetworkRules::CanOpenRange> NetworkRules::canOpenRange(quint32 cob, Finding::File table)
+{
+    // The device sends the frames of read rows and the heartbeat, and receives those of write rows.
+    const bool sends = table != Finding::File::CobSetting;
+    if (cob == 0x000)
+        return CanOpenRange{QStringLiteral("NMT"), false};
+    if (cob == 0x080)
+        return CanOpenRange{QStringLiteral("SYNC"), false};
+    if (cob >= 0x081 && cob <= 0x0FF)
+        return CanOpenRange{QStringLiteral("EMCY"), false};
+    if (cob == 0x100)
+        return CanOpenRange{QStringLiteral("TIME"), false};
+    if (cob >= 0x181 && cob <= 0x57F && (cob & 0x7F) != 0) {
+        const bool transmit = (cob >> 7) % 2 == 1; // 0x181, 0x281, … transmit; 0x201, 0x301, … receive
+        const int number = int(cob >> 8) - (transmit ? 0 : 1);
+        const QString name = QLatin1String(transmit ? "TPDO" : "RPDO") + QString::number(number);
+        const bool intended = table != Finding::File::ParGen && transmit == sends;
+        return CanOpenRange{name, intended};
+    }
+    if (cob >= 0x581 && cob <= 0x5FF)
+        return CanOpenRange{QStringLiteral("SDO (server to client)"), false};
+    if (cob >= 0x601 && cob <= 0x67F)
+        return CanOpenRange{QStringLiteral("SDO (client to server)"), false};
+    if (cob >= 0x701 && cob <= 0x77F)
+        return CanOpenRange{QStringLiteral("NMT error control"), table == Finding::File::ParGen};
+    return std::nullopt;
+}
+
+void NetworkRules::apply(const ConfigurationData &data, const QList<FrameRow> &frames,
+                         const LanguageTable &language, QList<Finding> &findings)
+{
+    duplicateCobs(frames, language, findings);
+    heartbeat(data, frames, language, findings);
+    writeOverlaps(frames, language, findings);
+    addressOverflows(frames, language, findings);
+    canOpenRanges(frames, language, findings);
+}
