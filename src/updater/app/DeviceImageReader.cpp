@@ -100,7 +100,7 @@ void DeviceImageReader::start()
     connect(m_link.get(), &Tarm_SER::retrying, this, &DeviceImageReader::retrying);
     connect(m_link.get(), &Tarm_SER::traffic, this, &DeviceImageReader::traffic);
     m_link->start();
-    waitUntil([this] { return m_link->initFinished(); }, m_timing.initWaitMs, [this] { linkOpened(); });
+    waitUntil([this] { return m_link->initFinished(); }, m_timing.openLimitMs, [this] { linkOpened(); });
 }
 
 void DeviceImageReader::cancel()
@@ -125,8 +125,11 @@ void DeviceImageReader::linkOpened()
         end(ReadImageResult::DeviceNotFound, reason);
         return;
     }
-    emit step(QStringLiteral("INIT: OK"), false);
-    after(m_timing.afterInitMs, [this] { readBank(1, DeviceBank1::Size, [this] { bank1Read(); }); });
+    // A device that resets when DTR rises needs this time before the first frame.
+    after(m_timing.initPauseMs, [this] {
+        emit step(QStringLiteral("INIT: OK"), false);
+        after(m_timing.afterInitMs, [this] { readBank(1, DeviceBank1::Size, [this] { bank1Read(); }); });
+    });
 }
 
 void DeviceImageReader::readBank(int bank, quint32 length, Next next)

@@ -5,8 +5,8 @@
 #include "AutoPanel.h"
 #include "ConfigurationFolders.h"
 #include "GridTableModel.h"
-#include "ReadConfigurationPanel.h"
 #include "GridTableView.h"
+#include "ReadConfigurationPanel.h"
 #include "ShellFixture.h"
 #include "StatusText.h"
 #include "TFAbout.h"
@@ -34,12 +34,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextStream>
-#include <array>
-#include <QPainter>
 #include <QToolTip>
+#include <array>
 #include <functional>
 
 namespace {

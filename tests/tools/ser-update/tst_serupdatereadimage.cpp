@@ -4,6 +4,7 @@
 #include "ImageDecomposer.h"
 #include "ImageSource.h"
 #include "SimDevice.h"
+#include "Tarm_SER.h"
 #include "ToolProcess.h"
 #include "UpdateFolder.h"
 
@@ -196,12 +197,22 @@ void TestSerUpdateReadImage::noConfiguration()
     QFETCH(QString, reason);
     QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
     if (written) {
-        UpdateFolder files;
-        QByteArray bank1(2048, '\x11');
-        QVERIFY(files.lay(m_dir->filePath("damaged"), "fw", bank1, QByteArray()));
-        QCOMPARE(
-            runSerUpdate({m_sim->port(), "NO", "NO", "PW", "NO", files.firmware(), files.images()}).exitCode,
-            0);
+        // The updater refuses to send a pair whose checksum is wrong, so the damaged bank 1 goes
+        // straight through the link.
+        QFile damaged(m_dir->filePath("damaged-bank1.bin"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(2048, '\x11'));
+        damaged.close();
+        Tarm_SER link;
+        link.Com_Port = m_sim->port();
+        link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(link.initFinished(), 5000);
+        QCOMPARE(link.res_connessione(), 1);
+        link.filename = damaged.fileName();
+        quint32 length = 0;
+        QCOMPARE(link.write_mem_prg(1, length), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(link.stato.load() == 0, 20000);
+        QCOMPARE(link.outcome(), LinkOutcome::Completed);
     }
     const Run run = runSerUpdate({m_sim->port(), "--read-image", readFolder()});
     QVERIFY(m_sim->stop());
