@@ -20,13 +20,10 @@ QString DeviceBank1::whyNoConfiguration(const QByteArray &bank1)
         return QStringLiteral("bank 1 came back as %1 bytes instead of %2").arg(bank1.size()).arg(Size);
     if (bank1.count(char(0xFF)) == Size)
         return QStringLiteral("bank 1 is erased (all bytes FF)");
-    quint32 sum = 0;
-    for (int i = 0; i < ChecksumOffset; ++i)
-        sum += quint8(bank1.at(i));
-    if (sum != u32At(bank1, ChecksumOffset))
+    if (storedChecksum(bank1) != computedChecksum(bank1))
         return QStringLiteral("the checksum of bank 1 is wrong (stored %1, computed %2)")
-            .arg(u32At(bank1, ChecksumOffset))
-            .arg(sum);
+            .arg(storedChecksum(bank1))
+            .arg(computedChecksum(bank1));
     if (recordCount(bank1) > MaxRecords)
         return QStringLiteral("bank 1 counts %1 records, more than %2")
             .arg(recordCount(bank1))
@@ -37,4 +34,17 @@ QString DeviceBank1::whyNoConfiguration(const QByteArray &bank1)
 quint32 DeviceBank1::recordCount(const QByteArray &bank1)
 {
     return bank1.size() >= CountOffset + 4 ? u32At(bank1, CountOffset) : 0;
+}
+
+quint32 DeviceBank1::storedChecksum(const QByteArray &bank1)
+{
+    return bank1.size() >= ChecksumOffset + 4 ? u32At(bank1, ChecksumOffset) : 0;
+}
+
+quint32 DeviceBank1::computedChecksum(const QByteArray &bank1)
+{
+    quint32 sum = 0;
+    for (int i = 0; i < qMin(int(bank1.size()), ChecksumOffset); ++i)
+        sum += quint8(bank1.at(i));
+    return sum;
 }

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// What the read-back needs to know of bank 1 as it comes out of the device: whether it holds a
-// configuration at all, and how many bank-2 records go with it.
+// What the updater needs to know of bank 1, read from a file or out of the device: whether it
+// holds a configuration at all, its checksum, and how many bank-2 records go with it.
 class DeviceBank1 {
 public:
     static constexpr int Size = 2048;
@@ -15,4 +15,7 @@ public:
     // empty text when they are one.
     static QString whyNoConfiguration(const QByteArray &bank1);
     static quint32 recordCount(const QByteArray &bank1);
+    // The checksum bank 1 carries in its last four bytes, and the one its other bytes give.
+    static quint32 storedChecksum(const QByteArray &bank1);
+    static quint32 computedChecksum(const QByteArray &bank1);
 };

@@ -2,13 +2,32 @@
 
 #include <QDir>
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 
-ToolRun runTool(const QStringList &arguments)
+ToolRun runTool(const QStringList &arguments, const ToolSetup &setup)
 {
     ToolRun run;
     QProcess process;
+    if (!setup.killAt.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("GATEWRIGHT_KILL_AT", QString::fromLatin1(setup.killAt));
+        process.setProcessEnvironment(environment);
+    }
+    if (setup.fileSizeLimit >= 0) {
+        process.setChildProcessModifier([limit = setup.fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        });
+    }
     process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+    const bool finished = process.waitForFinished(30000);
+    if (finished && process.exitStatus() == QProcess::CrashExit) {
+        run.killed = true;
+        return run;
+    }
+    if (!finished || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();
         run.err = "the tool did not finish: " + process.errorString().toUtf8();

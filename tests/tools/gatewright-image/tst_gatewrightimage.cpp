@@ -1,6 +1,7 @@
 #include "Bank1Layout.h"
 #include "ConfigurationFixture.h"
 #include "ImageComposer.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,54 +16,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    bool killed = false;
-    QByteArray out;
-    QByteArray err;
-};
-
-// How the tool is started: the step a test kills it at, a file-size limit that makes writes fail
-// as on a full disk.
-struct ToolSetup {
-    QByteArray killAt;
-    qint64 fileSizeLimit = -1;
-};
-
-ToolRun runTool(const QStringList &arguments, const ToolSetup &setup = {})
-{
-    ToolRun run;
-    QProcess process;
-    if (!setup.killAt.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("GATEWRIGHT_KILL_AT", QString::fromLatin1(setup.killAt));
-        process.setProcessEnvironment(environment);
-    }
-    if (setup.fileSizeLimit >= 0) {
-        process.setChildProcessModifier([limit = setup.fileSizeLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit size{rlim_t(limit), rlim_t(limit)};
-            ::setrlimit(RLIMIT_FSIZE, &size);
-        });
-    }
-    process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image"), arguments);
-    const bool finished = process.waitForFinished(30000);
-    if (finished && process.exitStatus() == QProcess::CrashExit) {
-        run.killed = true;
-        return run;
-    }
-    if (!finished || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        run.err = "the tool did not finish: " + process.errorString().toUtf8();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 QByteArray readAll(const QString &path)
 {
