@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "FileDescriptor.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,17 +9,11 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString cannotWrite(const QString &path, const QString &reason)
 {
@@ -90,7 +85,7 @@ QString AtomicFile::createNew(const QString &path, const QByteArray &data)
         return {};
     if (error != EEXIST)
         ::unlink(encoded.constData());
-    return cannotWrite(path, systemReason(error));
+    return cannotWrite(path, SystemErrorText::of(error));
 }
 
 QString AtomicFile::write(const QString &path, const QByteArray &data)
@@ -105,12 +100,12 @@ QString AtomicFile::write(const QString &path, const QByteArray &data)
 
     int error = createAndFill(encodedTemporary, data, permissionsFor(target));
     if (error == EEXIST)
-        return cannotWrite(path, systemReason(error));
+        return cannotWrite(path, SystemErrorText::of(error));
     if (error == 0 && ::rename(encodedTemporary.constData(), target.constData()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(encodedTemporary.constData());
-        return cannotWrite(path, systemReason(error));
+        return cannotWrite(path, SystemErrorText::of(error));
     }
     syncFolder(info.absolutePath());
     return {};

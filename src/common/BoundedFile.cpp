@@ -1,12 +1,12 @@
 #include "BoundedFile.h"
 
 #include "FileDescriptor.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +16,6 @@ namespace {
 QString cannotRead(const QString &path, const QString &reason)
 {
     return QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason);
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Empty when the status describes a regular file of at most maxBytes.
@@ -45,7 +40,7 @@ QString BoundedFile::check(const QString &path, qint64 maxBytes)
 {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return cannotRead(path, systemReason(errno));
+        return cannotRead(path, SystemErrorText::of(errno));
     return judge(path, status, maxBytes);
 }
 
@@ -54,7 +49,7 @@ std::optional<QByteArray> BoundedFile::read(const QString &path, qint64 maxBytes
     const FileDescriptor file(openForReading(path));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
-        error = cannotRead(path, systemReason(errno));
+        error = cannotRead(path, SystemErrorText::of(errno));
         return std::nullopt;
     }
     error = judge(path, status, maxBytes);
@@ -73,7 +68,7 @@ std::optional<QByteArray> BoundedFile::read(const QString &path, qint64 maxBytes
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            error = cannotRead(path, systemReason(errno));
+            error = cannotRead(path, SystemErrorText::of(errno));
             return std::nullopt;
         }
         if (got == 0)

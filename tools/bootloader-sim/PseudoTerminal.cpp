@@ -1,24 +1,16 @@
 #include "PseudoTerminal.h"
 
+#include "SystemErrorText.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
-
-namespace {
-
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-} // namespace
 
 PseudoTerminal::~PseudoTerminal()
 {
@@ -31,12 +23,12 @@ QString PseudoTerminal::open(const QString &linkPath)
     m_linkPath = linkPath;
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0)
-        return QStringLiteral("Cannot create a pseudo-terminal: %1").arg(systemReason());
+        return QStringLiteral("Cannot create a pseudo-terminal: %1").arg(SystemErrorText::of(errno));
 
     char name[128] = {};
     if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
         ::ptsname_r(m_master, name, sizeof name) != 0) {
-        const QString reason = systemReason();
+        const QString reason = SystemErrorText::of(errno);
         close();
         return QStringLiteral("Cannot prepare the pseudo-terminal: %1").arg(reason);
     }
@@ -94,7 +86,7 @@ QString PseudoTerminal::makeLink()
         return QStringLiteral("%1 exists and is not a symbolic link; it is left alone").arg(m_linkPath);
     }
     if (::symlink(m_devicePath.toLocal8Bit().constData(), QFile::encodeName(m_linkPath).constData()) != 0)
-        return QStringLiteral("Cannot create the link %1: %2").arg(m_linkPath, systemReason());
+        return QStringLiteral("Cannot create the link %1: %2").arg(m_linkPath, SystemErrorText::of(errno));
     m_linkMade = true;
     return {};
 }

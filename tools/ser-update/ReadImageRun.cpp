@@ -13,7 +13,7 @@
 
 namespace {
 
-void print(FILE *stream, const QString &line)
+void printLine(FILE *stream, const QString &line)
 {
     std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
     std::fflush(stream);
@@ -26,7 +26,7 @@ int ReadImageRun::exec(QCoreApplication &app)
     const bool quiet = m_options.quiet;
     const auto out = [quiet](const QString &line) {
         if (!quiet)
-            print(stdout, line);
+            printLine(stdout, line);
     };
     std::unique_ptr<TraceLog> trace;
     if (!m_options.traceFile.isEmpty()) {
@@ -36,7 +36,7 @@ int ReadImageRun::exec(QCoreApplication &app)
         // Written once now so that an unusable path is reported before the device is touched.
         const QString problem = trace->save();
         if (!problem.isEmpty()) {
-            print(stderr, QStringLiteral("ser-update: %1\nTry 'ser-update --help'.").arg(problem));
+            printLine(stderr, QStringLiteral("ser-update: %1\nTry 'ser-update --help'.").arg(problem));
             return 2;
         }
     }
@@ -48,7 +48,7 @@ int ReadImageRun::exec(QCoreApplication &app)
     reader.setLinkSettings(settings);
     reader.setStartApplication(m_options.startApplication);
     QObject::connect(&reader, &DeviceImageReader::step, &app, [&out](const QString &line, bool failure) {
-        failure ? print(stderr, line) : out(line);
+        failure ? printLine(stderr, line) : out(line);
     });
     int lastStep = -1;
     QObject::connect(&reader, &DeviceImageReader::progress, &app,
@@ -86,7 +86,7 @@ int ReadImageRun::exec(QCoreApplication &app)
                     .arg(reader.recordCount() * 32)
                     .arg(reader.recordCount()));
         else
-            print(stderr, ReadImageResult::describe(kind));
+            printLine(stderr, ReadImageResult::describe(kind));
         app.quit();
     });
     clock.start();
@@ -97,7 +97,7 @@ int ReadImageRun::exec(QCoreApplication &app)
         trace->addNote(ReadImageResult::describe(result));
         const QString problem = trace->save();
         if (!problem.isEmpty())
-            print(stderr, QStringLiteral("ser-update: %1").arg(problem));
+            printLine(stderr, QStringLiteral("ser-update: %1").arg(problem));
     }
     return ReadImageResult::exitCode(result);
 }

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int errorInRow = 614;
-constexpr int firstFrameText = 615;
+constexpr int settingErrorInRow = 614;
+constexpr int settingFirstFrameText = 615;
 
 } // namespace
 
@@ -14,7 +14,7 @@ CobRowCheck::Failures CobSettingCheck::rowFailures(const QStringList &cells)
     using T = CobSettingTable;
     const auto cell = [&](int column) { return cells.value(column - 1); };
 
-    CobRowCheck::Failures failures = CobRowCheck::frameColumnFailures(cells, firstFrameText);
+    CobRowCheck::Failures failures = CobRowCheck::frameColumnFailures(cells, settingFirstFrameText);
     if (cell(T::Type) == QLatin1String("Coil Status")) {
         if (!CobRowCheck::inRange(cell(T::RegisterCount), 1, 64))
             failures.append({T::RegisterCount, 621});
@@ -26,5 +26,5 @@ CobRowCheck::Failures CobSettingCheck::rowFailures(const QStringList &cells)
 
 std::optional<CellError> CobSettingCheck::Controllo_dati(const TableRows &rows, const LanguageTable &language)
 {
-    return CobRowCheck::firstFailure(rows, language, errorInRow, &CobSettingCheck::rowFailures);
+    return CobRowCheck::firstFailure(rows, language, settingErrorInRow, &CobSettingCheck::rowFailures);
 }

@@ -4,9 +4,9 @@
 
 namespace {
 
-const QColor identity(0xE0, 0xFA, 0xFE);
-const QColor modbus(0xFF, 0xFF, 0xA8);
-const QColor note(0xFF, 0xFF, 0xFF);
+const QColor settingIdentity(0xE0, 0xFA, 0xFE);
+const QColor settingModbus(0xFF, 0xFF, 0xA8);
+const QColor settingNote(0xFF, 0xFF, 0xFF);
 
 } // namespace
 
@@ -20,13 +20,13 @@ QList<GridColumn> CobSettingTable::columns()
     using E = GridColumn::Editor;
     return {
         {606, E::RowNumber, {}, {}, 40, -1},
-        {607, E::Text, {}, identity, 80, 632},
-        {608, E::Choice, CobRequestTable::canTypes(), identity, 100, 633},
-        {609, E::Text, {}, modbus, 95, 634},
-        {610, E::Text, {}, modbus, 105, 635},
-        {611, E::Choice, types(), modbus, 85, 636},
-        {612, E::Text, {}, modbus, 70, 637},
-        {613, E::Text, {}, note, 180, 638},
+        {607, E::Text, {}, settingIdentity, 80, 632},
+        {608, E::Choice, CobRequestTable::canTypes(), settingIdentity, 100, 633},
+        {609, E::Text, {}, settingModbus, 95, 634},
+        {610, E::Text, {}, settingModbus, 105, 635},
+        {611, E::Choice, types(), settingModbus, 85, 636},
+        {612, E::Text, {}, settingModbus, 70, 637},
+        {613, E::Text, {}, settingNote, 180, 638},
     };
 }
 

@@ -25,7 +25,7 @@ namespace {
 constexpr int headerHeight = 69;
 constexpr int buttonPanelHeight = 40;
 constexpr QSize buttonSize(110, 28);
-constexpr int buttonGap = 8;
+constexpr int rowButtonGap = 8;
 
 } // namespace
 
@@ -76,8 +76,8 @@ QWidget *CobTableWindow::buildButtons()
     auto *panel = new QWidget(this);
     panel->setFixedHeight(buttonPanelHeight);
     auto *layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(buttonGap, 6, buttonGap, 6);
-    layout->setSpacing(buttonGap);
+    layout->setContentsMargins(rowButtonGap, 6, rowButtonGap, 6);
+    layout->setSpacing(rowButtonGap);
     Btn_OK = addButton(panel, "Btn_OK", Icons::Kind::Ok);
     Btn_Cancel = addButton(panel, "Btn_Cancel", Icons::Kind::Cancel);
     Btn_DelRow = addButton(panel, "Btn_DelRow", Icons::Kind::DeleteRow);

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FaultPoint.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,11 +19,6 @@ namespace {
 
 const QString Bank1Name = QStringLiteral("bank1.bin");
 const QString Bank2Name = QStringLiteral("bank2.bin");
-
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 QString shown(const QString &path)
 {
@@ -149,7 +144,8 @@ QString stage(const Places &places, const QString &fresh, const QByteArray &bank
     struct stat binStatus {};
     const bool hasBin = ::stat(QFile::encodeName(places.bin).constData(), &binStatus) == 0;
     if (::mkdir(QFile::encodeName(fresh).constData(), hasBin ? binStatus.st_mode & 07777 : 0777) != 0)
-        return QStringLiteral("Cannot create a folder in %1: %2").arg(shown(places.parent), systemReason());
+        return QStringLiteral("Cannot create a folder in %1: %2")
+            .arg(shown(places.parent), SystemErrorText::of(errno));
     QString error = AtomicFile::createNew(QDir(fresh).filePath(Bank1Name), bank1);
     FaultPoint::reached("image.bank1");
     if (error.isEmpty())
@@ -158,7 +154,7 @@ QString stage(const Places &places, const QString &fresh, const QByteArray &bank
     if (error.isEmpty() && hasBin && !linkOtherFiles(places.bin, fresh))
         error = QStringLiteral("Cannot replace the image in %1: it holds a folder or a file that cannot be "
                                "carried over (%2)")
-                    .arg(shown(places.bin), systemReason());
+                    .arg(shown(places.bin), SystemErrorText::of(errno));
     if (!error.isEmpty())
         return error.replace(fresh, places.bin);
     AtomicFile::syncFolder(fresh);
@@ -205,7 +201,8 @@ QString swapIn(const Places &places, const QString &fresh)
             errno = error;
         }
     }
-    return QStringLiteral("Cannot replace the image folder %1: %2").arg(shown(places.bin), systemReason());
+    return QStringLiteral("Cannot replace the image folder %1: %2")
+        .arg(shown(places.bin), SystemErrorText::of(errno));
 }
 
 } // namespace

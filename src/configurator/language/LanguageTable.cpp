@@ -11,7 +11,7 @@
 namespace {
 
 const QString kEnglish = QStringLiteral("English");
-const QString kExtension = QStringLiteral(".lng");
+const QString kLanguageFileExtension = QStringLiteral(".lng");
 
 // A language name is a plain file name: it may not name a folder or another drive.
 bool isPlainName(const QString &name)
@@ -87,6 +87,6 @@ QString LanguageTable::languageFilePath(const QString &pathLanguage, const QStri
 {
     if (!isPlainName(languageName))
         return {};
-    const QString found = CaseInsensitiveFile::find(pathLanguage, languageName + kExtension);
+    const QString found = CaseInsensitiveFile::find(pathLanguage, languageName + kLanguageFileExtension);
     return QFileInfo(found).isFile() ? found : QString();
 }

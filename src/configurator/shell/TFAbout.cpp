@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int clientWidth = 406;
-constexpr int clientHeight = 148;
+constexpr int aboutWidth = 406;
+constexpr int aboutHeight = 148;
 
 } // namespace
 
@@ -58,7 +58,7 @@ void TFAbout::FormCreate()
     Label4 = FormBuilder::label(this, QStringLiteral("Label4"), 297, 131, link);
     Label4->setStyleSheet(QStringLiteral("color: blue;"));
     FormBuilder::setCaption(Label4, MakerWeb::displayAddress());
-    FormBuilder::keepLeftOf(Label4, clientWidth - 4);
+    FormBuilder::keepLeftOf(Label4, aboutWidth - 4);
     FormBuilder::makeClickable(Label4, this);
 
     LbButton1 = new PictureButton(Icons::icon(Icons::Kind::Ok), QStringLiteral("OK"), this);
@@ -66,7 +66,7 @@ void TFAbout::FormCreate()
     LbButton1->setGeometry(32, 115, 81, 22);
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
 
-    setFixedSize(clientWidth, clientHeight);
+    setFixedSize(aboutWidth, aboutHeight);
 }
 
 void TFAbout::showEvent(QShowEvent *event)
@@ -81,7 +81,7 @@ void TFAbout::FormShow()
     FormBuilder::setCaption(Label9, ConfiguratorState::Software_Code);
     FormBuilder::setCaption(Label10, ConfiguratorState::Software_Version);
     FormBuilder::setCaption(Label12, QStringLiteral("MN40723"));
-    setFixedSize(clientWidth, clientHeight);
+    setFixedSize(aboutWidth, aboutHeight);
 }
 
 bool TFAbout::eventFilter(QObject *watched, QEvent *event)

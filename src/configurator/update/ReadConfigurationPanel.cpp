@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int margin = 16;
+constexpr int panelMargin = 16;
 constexpr int buttonWidth = 232;
 
 std::optional<QString> askName(QWidget *parent, const LanguageTable &texts)
@@ -37,11 +37,11 @@ ReadConfigurationPanel::ReadConfigurationPanel(ConfiguratorState &state, std::fu
     Btn_Read_Config = new PictureButton(Icons::icon(Icons::Kind::Open), QString(), this);
     Btn_Read_Config->setObjectName(QStringLiteral("Btn_Read_Config"));
     Btn_Read_Config->setAutoDefault(false);
-    Btn_Read_Config->setGeometry(margin, 8, buttonWidth, 28);
+    Btn_Read_Config->setGeometry(panelMargin, 8, buttonWidth, 28);
     connect(Btn_Read_Config, &QPushButton::clicked, this, &ReadConfigurationPanel::Btn_Read_ConfigClick);
     setFocusProxy(Btn_Read_Config);
 
-    const int right = margin + buttonWidth + 8;
+    const int right = panelMargin + buttonWidth + 8;
     L_Read_Status = new QLabel(this);
     L_Read_Status->setObjectName(QStringLiteral("L_Read_Status"));
     L_Read_Status->setTextFormat(Qt::PlainText);
