@@ -10,7 +10,7 @@ GW_SETUP_NO_BUILD=1 ./scripts/setup.sh
 
 build=$(mktemp -d /tmp/gatewright-package.XXXXXX)
 trap 'rm -rf "$build"' EXIT
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGW_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGW_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 mkdir -p "$output"
 (cd "$build" && cpack -G DEB -B "$build/package")

@@ -31,7 +31,7 @@ output="${1:-docs/screenshots}"
 build_dir="${BUILD_DIR:-build}"
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 fi
 cmake --build "$build_dir" -j2 --target gw_screenshots
 

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    cmake g++ make pkg-config ccache
+    cmake g++ make ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     qt6-qpa-plugins qt6-translations-l10n
     fonts-dejavu-core
@@ -34,5 +34,9 @@ fi
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
 build_dir="${BUILD_DIR:-build}"
 read -r -a extra_options <<<"${GW_CMAKE_OPTIONS:-}"
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${extra_options[@]}" >/dev/null
+# Ninja schedules the build better than make; a build folder made by another generator starts over.
+if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build_dir/CMakeCache.txt"; then
+    rm -rf "$build_dir"
+fi
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${extra_options[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

@@ -93,5 +93,6 @@ void TestAtomicFile::keepsPermissions()
     QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), own);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestAtomicFile)
 #include "tst_atomicfile.moc"

@@ -58,5 +58,6 @@ void TestIntegerText::parse()
     QCOMPARE(IntegerText::valueOrMinusOne(text), value);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestIntegerText)
 #include "tst_integertext.moc"

@@ -78,5 +78,6 @@ void TestWindowsCommandLine::configuratorCommandLineGivesSevenArguments()
     QCOMPARE(WindowsCommandLine::split(text), expected);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestWindowsCommandLine)
 #include "tst_windowscommandline.moc"

@@ -109,5 +109,6 @@ void TestHostileFiles::readerCopes()
     QVERIFY2(clock.elapsed() < TimeBoundMs, qPrintable(QString::number(clock.elapsed())));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestHostileFiles)
 #include "tst_hostilefiles.moc"

@@ -123,5 +123,6 @@ void TestSaveFaults::failedSaveKeepsPreviousFiles()
              kind == "image" ? 2 : 0);
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestSaveFaults)
 #include "tst_savefaults.moc"

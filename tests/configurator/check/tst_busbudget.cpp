@@ -108,5 +108,6 @@ void TestBusBudget::canLoad()
     QCOMPARE(qRound64(BudgetRules::canLoadPercent(rows, parGen) * 1e4), qRound64(percent * 1e4));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestBusBudget)
 #include "tst_busbudget.moc"

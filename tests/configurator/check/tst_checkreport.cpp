@@ -220,5 +220,6 @@ void TestCheckReport::parameterFieldMarks()
     editor->reject();
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestCheckReport)
 #include "tst_checkreport.moc"

@@ -265,5 +265,6 @@ void TestConfigurationCheck::summaryLine()
                  "No problems found \u2014 estimated Modbus cycle 0 ms (serial line 0 %), CAN load 0 %"));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestConfigurationCheck)
 #include "tst_configurationcheck.moc"

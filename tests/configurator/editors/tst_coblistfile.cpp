@@ -413,5 +413,6 @@ void TestCobListFile::writeFailureIsReported()
     QVERIFY(error->message.contains(path));
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestCobListFile)
 #include "tst_coblistfile.moc"

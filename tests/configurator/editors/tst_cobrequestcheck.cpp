@@ -145,5 +145,6 @@ void TestCobRequestCheck::failureNamesItsRow()
     QCOMPARE(failure->column, 1);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestCobRequestCheck)
 #include "tst_cobrequestcheck.moc"

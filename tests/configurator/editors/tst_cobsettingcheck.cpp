@@ -116,5 +116,6 @@ void TestCobSettingCheck::messagesFollowTheLanguageTable()
     QCOMPARE(failure->message, QString("Fehler in Zeile 1!! Typ fehlt"));
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestCobSettingCheck)
 #include "tst_cobsettingcheck.moc"

@@ -602,5 +602,6 @@ void TestCobTableWindow::setLangTakesTheLanguageTable()
     QCOMPARE(window->findChild<QLabel *>("L_SW_Code")->text(), QString("RE40723"));
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestCobTableWindow)
 #include "tst_cobtablewindow.moc"

@@ -372,5 +372,6 @@ void TestGridKeyboard::columnsFitTheirTextsInItalian()
     QVERIFY(window->width() >= englishWidth);
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestGridKeyboard)
 #include "tst_gridkeyboard.moc"

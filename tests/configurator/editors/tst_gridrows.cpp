@@ -185,5 +185,6 @@ void TestGridRows::nextField()
     QCOMPARE(next.column, nextColumn);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestGridRows)
 #include "tst_gridrows.moc"

@@ -117,5 +117,6 @@ void TestGridTableModel::setRowsPadsAndCuts()
     QCOMPARE(model.rows().size(), 500);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestGridTableModel)
 #include "tst_gridtablemodel.moc"

@@ -174,5 +174,6 @@ void TestParGenCheck::Check_Dati_HB()
     QCOMPARE(ParGenCheck::Check_Dati_HB(text, bytes), valid);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestParGenCheck)
 #include "tst_pargencheck.moc"

@@ -210,5 +210,6 @@ void TestParGenFile::writeFailureIsReported()
     QVERIFY(!QFile::exists(path));
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestParGenFile)
 #include "tst_pargenfile.moc"

@@ -313,5 +313,6 @@ void TestTFParGen::layoutFollowsTheRules()
     QVERIFY(control<QLineEdit>("E_CAN_HB_Data")->y() > control<QLabel>("L_CAN_HB_Data")->y());
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestTFParGen)
 #include "tst_tfpargen.moc"

@@ -200,5 +200,6 @@ void TestImageComposer::saveWithoutCompositionIsRefused()
     QVERIFY(!QFileInfo::exists(m_config->binPath("bank1.bin")));
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestImageComposer)
 #include "tst_imagecomposer.moc"

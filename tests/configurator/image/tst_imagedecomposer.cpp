@@ -439,5 +439,6 @@ void TestImageDecomposer::existingFilesAreKeptUnlessReplaced()
     QVERIFY(again.ok());
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestImageDecomposer)
 #include "tst_imagedecomposer.moc"

@@ -159,5 +159,6 @@ void TestImageInspection::names()
     QCOMPARE(name, expected);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestImageInspection)
 #include "tst_imageinspection.moc"

@@ -626,5 +626,6 @@ void TestUSavebincc::tooManyRows()
     QVERIFY(m_composer.bank1().isEmpty());
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestUSavebincc)
 #include "tst_usavebincc.moc"

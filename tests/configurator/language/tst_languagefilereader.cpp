@@ -106,5 +106,6 @@ void TestLanguageFileReader::parseText_keepsLineOrder()
     QCOMPARE(entries.at(2).text, QStringLiteral("second"));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestLanguageFileReader)
 #include "tst_languagefilereader.moc"

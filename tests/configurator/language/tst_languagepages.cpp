@@ -196,5 +196,6 @@ void TestLanguagePages::flagFile()
         QCOMPARE(QFileInfo(found).absolutePath(), QFileInfo(folderPath()).absoluteFilePath());
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestLanguagePages)
 #include "tst_languagepages.moc"

@@ -263,5 +263,6 @@ void TestLanguageTable::locale()
     QCOMPARE(table.localeName(), QString("en"));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestLanguageTable)
 #include "tst_languagetable.moc"

@@ -45,5 +45,6 @@ void TestQtTranslations::unknownLocaleKeepsEnglish()
     QCOMPARE(yes(), QString("&Yes"));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestQtTranslations)
 #include "tst_qttranslations.moc"

@@ -134,5 +134,6 @@ void TestShippedLanguages::flagBitmaps()
     QVERIFY(bytes.size() >= le32(10) + 48 * 48 * 3);
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestShippedLanguages)
 #include "tst_shippedlanguages.moc"

@@ -92,5 +92,6 @@ void TestTextFileDecoder::windows1252_matchesReferenceCodec()
     QCOMPARE(TextFileDecoder::decode(bytes), expected);
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestTextFileDecoder)
 #include "tst_textfiledecoder.moc"

@@ -438,5 +438,6 @@ void TestTFSoftOptions::closing_dropsRunningCheck()
     QVERIFY(child<QLabel>("LL_Check_Update")->isHidden());
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestTFSoftOptions)
 #include "tst_tfsoftoptions.moc"

@@ -251,5 +251,6 @@ void TestVersionCheck::abort_dropsTheResult()
     QCOMPARE(finished.first().first().toBool(), false);
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestVersionCheck)
 #include "tst_versioncheck.moc"

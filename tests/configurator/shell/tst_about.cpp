@@ -100,5 +100,6 @@ void TestAbout::okCloses()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestAbout)
 #include "tst_about.moc"

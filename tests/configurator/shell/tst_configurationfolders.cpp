@@ -255,5 +255,6 @@ void TestConfigurationFolders::openNameFollowsPathConfiguration()
     QCOMPARE(ConfigurationFolders::openName(state), QString("Line 3"));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestConfigurationFolders)
 #include "tst_configurationfolders.moc"

@@ -600,5 +600,6 @@ void TestMainWindow::updateDeviceStopsAtABadRow()
     QCOMPARE(fixture->entries("PROJECTS/Plant/bin"), QStringList{});
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -244,5 +244,6 @@ void TestNewProject::restoringAfterMinimiseKeepsTheTypedName()
     QCOMPARE(afterRestore, QString("Half typed"));
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestNewProject)
 #include "tst_newproject.moc"

@@ -259,5 +259,6 @@ void TestOpenConf::emptyListKeepsLastChoice()
     QCOMPARE(statusLines(fixture->window()), openConfiguration("Gone"));
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestOpenConf)
 #include "tst_openconf.moc"

@@ -73,5 +73,6 @@ void TestPictureButton::hintIsTheTooltip()
     QCOMPARE(button.hint(), QString("Close Configurator"));
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestPictureButton)
 #include "tst_picturebutton.moc"

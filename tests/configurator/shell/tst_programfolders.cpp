@@ -200,5 +200,6 @@ void TestProgramFolders::seedWithoutInstalledDataCopiesNothing()
     QVERIFY(!QFileInfo::exists(user));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestProgramFolders)
 #include "tst_programfolders.moc"

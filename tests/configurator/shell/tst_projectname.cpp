@@ -63,5 +63,6 @@ void TestProjectName::usable()
     QCOMPARE(ProjectName::isUsable(name), usable);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestProjectName)
 #include "tst_projectname.moc"

@@ -311,5 +311,6 @@ void TestSettingsFile::failedSaveReportsTheFile()
     QVERIFY(error.contains(QStringLiteral("Gatewright.xml")));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestSettingsFile)
 #include "tst_settingsfile.moc"

@@ -88,5 +88,6 @@ void TestBootCommandLine::updaterProgram()
              QString("/opt/Gate wright/SER_40723_Update"));
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestBootCommandLine)
 #include "tst_bootcommandline.moc"

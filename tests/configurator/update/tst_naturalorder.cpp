@@ -61,5 +61,6 @@ void TestNaturalOrder::sortsAList()
                                  "ttyUSB10"}));
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestNaturalOrder)
 #include "tst_naturalorder.moc"

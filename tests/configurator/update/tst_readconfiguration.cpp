@@ -301,5 +301,6 @@ void TestReadConfiguration::readsTheSimulatorEndToEnd()
     QCOMPARE(again.bank2, bank2);
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestReadConfiguration)
 #include "tst_readconfiguration.moc"

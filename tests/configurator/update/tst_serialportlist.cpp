@@ -51,5 +51,6 @@ void TestSerialPortList::noLister()
     QCOMPARE(SerialPortList::Enum_COM_Ports(PortLister()), QList<SerialPortEntry>{});
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestSerialPortList)
 #include "tst_serialportlist.moc"

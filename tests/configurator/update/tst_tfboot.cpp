@@ -406,5 +406,6 @@ void TestTFBoot::waitTextWhileTheUpdaterRuns()
     QVERIFY(!dialog->findChild<QLabel *>("L_Wait")->isVisible());
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestTFBoot)
 #include "tst_tfboot.moc"

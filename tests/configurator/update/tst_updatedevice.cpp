@@ -325,5 +325,6 @@ void TestUpdateDevice::updatesTheDeviceEndToEnd()
     QCOMPARE(QDir(bin).entryList({"*.b79"}, QDir::Files), QStringList{});
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestUpdateDevice)
 #include "tst_updatedevice.moc"

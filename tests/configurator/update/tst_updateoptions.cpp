@@ -56,5 +56,6 @@ void TestUpdateOptions::shownOption()
     QCOMPARE(UpdateOptions::shownOption(stored), shown);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestUpdateOptions)
 #include "tst_updateoptions.moc"

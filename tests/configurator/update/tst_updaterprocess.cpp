@@ -265,5 +265,6 @@ void TestUpdaterProcess::blockedClickAsksTheProgramToRaise()
     QVERIFY(!UpdaterProcess::askToRaise());
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestUpdaterProcess)
 #include "tst_updaterprocess.moc"

@@ -396,5 +396,6 @@ void TestBootloaderDevice::faults()
     QCOMPARE(device.framesReceived(), 6);
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestBootloaderDevice)
 #include "tst_bootloaderdevice.moc"

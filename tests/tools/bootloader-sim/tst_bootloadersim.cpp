@@ -253,5 +253,6 @@ void TestBootloaderSimProgram::usageErrors()
     QVERIFY(!QFileInfo(link).isSymLink());
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestBootloaderSimProgram)
 #include "tst_bootloadersim.moc"

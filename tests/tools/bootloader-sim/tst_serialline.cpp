@@ -114,5 +114,6 @@ void TestSerialLine::dropLosesQueuedBytes()
     QCOMPARE(line.takeDue(3.02), QByteArray("XY"));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestSerialLine)
 #include "tst_serialline.moc"

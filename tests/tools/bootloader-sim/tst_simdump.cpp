@@ -80,5 +80,6 @@ void TestSimDump::reportsFolderThatCannotBeMade()
     QVERIFY2(problem.contains(QLatin1String("file/dump")), qPrintable(problem));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestSimDump)
 #include "tst_simdump.moc"

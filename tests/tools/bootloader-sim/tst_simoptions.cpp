@@ -140,5 +140,6 @@ void TestSimOptions::helpNeedsNoLink()
     QVERIFY(SimOptions::usage().contains(QLatin1String("hangup[:N]")));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestSimOptions)
 #include "tst_simoptions.moc"

@@ -380,5 +380,6 @@ void TestGatewrightImage::usageErrors()
     QVERIFY2(run.err.contains("--help"), run.err);
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestGatewrightImage)
 #include "tst_gatewrightimage.moc"

@@ -129,5 +129,6 @@ void TestGatewrightImageCheck::usageErrors()
     QVERIFY(run.err.contains("check --help"));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestGatewrightImageCheck)
 #include "tst_gatewrightimagecheck.moc"

@@ -284,5 +284,6 @@ void TestImageToolDecomposeDiff::helpAndUsage()
     QVERIFY2((exitCode == 0 ? run.out : run.err).contains(mentions), qPrintable(run.out + run.err));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestImageToolDecomposeDiff)
 #include "tst_imagetooldecomposediff.moc"

@@ -34,5 +34,6 @@ void TestConsoleReport::progressLineFitsTheTerminal()
     }
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestConsoleReport)
 #include "tst_consolereport.moc"

@@ -427,5 +427,6 @@ void TestSerUpdate::traceIntoFifo()
     QVERIFY(m_sim->stop());
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestSerUpdate)
 #include "tst_serupdate.moc"

@@ -258,5 +258,6 @@ void TestSerUpdateReadImage::failedReadWritesNothing()
     QCOMPARE(readAll(QDir(readFolder()).filePath("Bank1.bin")), QByteArray("earlier"));
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestSerUpdateReadImage)
 #include "tst_serupdatereadimage.moc"

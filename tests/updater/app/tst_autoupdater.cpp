@@ -620,5 +620,6 @@ void TestAutoUpdater::verdictNamesWhatWasNotCarriedOut()
     QCOMPARE(verdict.first().at(1).toBool(), success);
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestAutoUpdater)
 #include "tst_autoupdater.moc"

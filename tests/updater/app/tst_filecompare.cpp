@@ -110,5 +110,6 @@ void TestFileCompare::readBackNames()
     QCOMPARE(ReadBackName::image(QString(), moment), QStringLiteral("ParGen_20243578945.b79"));
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestFileCompare)
 #include "tst_filecompare.moc"

@@ -39,5 +39,6 @@ void TestStartMode::fromArguments()
     QCOMPARE(int(StartMode::of(UpdateCommandLine::fromArguments(arguments))), mode);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestStartMode)
 #include "tst_startmode.moc"

@@ -49,5 +49,6 @@ void TestStatusText::lines()
     QCOMPARE(StatusText::isFailure(row, code), failure);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestStatusText)
 #include "tst_statustext.moc"

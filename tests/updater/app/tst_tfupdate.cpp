@@ -789,5 +789,6 @@ void TestTFUpdate::closingServiceWindowReleasesPort()
     QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
 }
 
+#include "TestEntry.h"
 QTEST_MAIN(TestTFUpdate)
 #include "tst_tfupdate.moc"

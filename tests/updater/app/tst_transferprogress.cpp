@@ -62,5 +62,6 @@ void TestTransferProgress::counts()
     QCOMPARE(TransferProgress::percent(done, total), percent);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestTransferProgress)
 #include "tst_transferprogress.moc"

@@ -114,5 +114,6 @@ void TestUpdateCommandLine::emptyImageFolderMeansCurrentFolder()
     QCOMPARE(fields.Proj_File_Polls, QStringLiteral("Bank2.bin"));
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestUpdateCommandLine)
 #include "tst_updatecommandline.moc"

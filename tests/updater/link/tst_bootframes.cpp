@@ -140,5 +140,6 @@ void TestBootFrames::areas()
     }
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestBootFrames)
 #include "tst_bootframes.moc"

@@ -59,5 +59,6 @@ void TestReplyDecoder::fullBlock()
     QCOMPARE(result.data, block);
 }
 
+#include "TestEntry.h"
 QTEST_APPLESS_MAIN(TestReplyDecoder)
 #include "tst_replydecoder.moc"

@@ -783,5 +783,6 @@ void TestTarmSer::requestWithoutPortEndsAtOnce()
     QCOMPARE(link.nciclo.load(), 0);
 }
 
+#include "TestEntry.h"
 QTEST_GUILESS_MAIN(TestTarmSer)
 #include "tst_tarm_ser.moc"
