@@ -58,13 +58,22 @@ if(GW_HELP2MAN)
         list(GET entry 0 tool)
         list(GET entry 1 description)
         set(page ${GW_PACKAGING_DIR}/${tool}.1)
+        # help2man runs a wrapper of the tool's name that rewrites the usage lines for it.
+        set(GW_TOOL_NAME ${tool})
+        set(GW_TOOL_PATH $<TARGET_FILE:${tool}>)
+        configure_file(${PROJECT_SOURCE_DIR}/packaging/help-for-man.sh.in
+            ${GW_PACKAGING_DIR}/help-for-man/${tool}.in @ONLY)
+        set(help ${GW_PACKAGING_DIR}/help-for-man/${tool})
+        file(GENERATE OUTPUT ${help} INPUT ${GW_PACKAGING_DIR}/help-for-man/${tool}.in
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                             WORLD_READ WORLD_EXECUTE)
         add_custom_command(OUTPUT ${page}
             COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                     ${GW_HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
                     --name=${description} --section=1
                     --include=${PROJECT_SOURCE_DIR}/packaging/tools.h2m
-                    --output=${page} $<TARGET_FILE:${tool}>
-            DEPENDS ${tool} ${PROJECT_SOURCE_DIR}/packaging/tools.h2m
+                    --output=${page} ${help}
+            DEPENDS ${tool} ${help} ${PROJECT_SOURCE_DIR}/packaging/tools.h2m
             COMMENT "Writing the manual page of ${tool}"
             VERBATIM)
         list(APPEND GW_MAN_PAGES ${page})

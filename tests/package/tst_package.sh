@@ -55,6 +55,12 @@ for program in Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image ser
 done
 [ ! -e "$root/usr/share/gatewright/LANGUAGE/make_flags.sh" ] || fail "the flag script is shipped"
 zcat "$root/usr/share/man/man1/ser-update.1.gz" | grep -q -- '--retries' || fail "ser-update's page lacks its options"
+# Every usage form of a tool belongs to its page's synopsis, a wrapped one whole.
+synopsis() { zcat "$root/usr/share/man/man1/$1.1.gz" | sed -n '/^\.SH SYNOPSIS/,/^\.SH DESCRIPTION/p'; }
+synopsis ser-update | grep -q -- '--read-image' || fail "ser-update's synopsis lacks --read-image"
+synopsis ser-update | grep -q -- 'IMAGE_FOLDER .*--trace FILE' || fail "ser-update's synopsis is cut"
+synopsis gatewright-image | grep -q 'decompose' || fail "gatewright-image's synopsis lacks decompose"
+synopsis bootloader-sim | grep -q -- '--dump DIR' || fail "bootloader-sim's synopsis is cut"
 
 echo "== tools from the unpacked tree"
 "$root/usr/bin/ser-update" --help | grep -q '^Usage: ser-update' || fail "ser-update --help"
