@@ -4,6 +4,7 @@
 #include "ImagePairCheck.h"
 #include "ReadBackName.h"
 #include "Tarm_SER.h"
+#include "TransferProgress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -160,16 +161,12 @@ void AutoUpdater::runNext()
 
 void AutoUpdater::reportProgress()
 {
-    const quint32 first = m_link->indice_memoria_start.load(std::memory_order_relaxed);
-    const quint32 end = m_link->indice_memoria_end.load(std::memory_order_relaxed);
-    const quint32 now = m_link->indice_memoria.load(std::memory_order_relaxed);
-    const qint64 total = end > first ? qint64(end - first) : 0;
-    const qint64 done = now > first ? qMin<qint64>(now - first, total) : 0;
-    if (done == m_lastDone && total == m_lastTotal)
+    const TransferProgress::Bytes bytes = TransferProgress::bytes(*m_link);
+    if (bytes.done == m_lastDone && bytes.total == m_lastTotal)
         return;
-    m_lastDone = done;
-    m_lastTotal = total;
-    emit progress(done, total);
+    m_lastDone = bytes.done;
+    m_lastTotal = bytes.total;
+    emit progress(bytes.done, bytes.total);
 }
 
 // ---- Status lines ----

@@ -4,6 +4,7 @@
 #include "CaseInsensitiveFile.h"
 #include "DeviceBank1.h"
 #include "Tarm_SER.h"
+#include "TransferProgress.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,11 +74,8 @@ void DeviceImageReader::onTimer()
 
 void DeviceImageReader::reportProgress()
 {
-    const quint32 first = m_link->indice_memoria_start.load(std::memory_order_relaxed);
-    const quint32 end = m_link->indice_memoria_end.load(std::memory_order_relaxed);
-    const quint32 now = m_link->indice_memoria.load(std::memory_order_relaxed);
-    const qint64 total = end > first ? qint64(end - first) : 0;
-    emit progress(now > first ? qMin<qint64>(now - first, total) : 0, total);
+    const TransferProgress::Bytes bytes = TransferProgress::bytes(*m_link);
+    emit progress(bytes.done, bytes.total);
 }
 
 // ---- The sequence ----

@@ -20,3 +20,14 @@ int TransferProgress::percent(const Tarm_SER &link)
                    link.indice_memoria.load(std::memory_order_relaxed),
                    link.indice_memoria_end.load(std::memory_order_relaxed));
 }
+
+TransferProgress::Bytes TransferProgress::bytes(const Tarm_SER &link)
+{
+    const quint32 first = link.indice_memoria_start.load(std::memory_order_relaxed);
+    const quint32 end = link.indice_memoria_end.load(std::memory_order_relaxed);
+    const quint32 now = link.indice_memoria.load(std::memory_order_relaxed);
+    Bytes bytes;
+    bytes.total = end > first ? qint64(end - first) : 0;
+    bytes.done = now > first ? qMin<qint64>(now - first, bytes.total) : 0;
+    return bytes;
+}

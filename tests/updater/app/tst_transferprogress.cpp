@@ -1,3 +1,4 @@
+#include "Tarm_SER.h"
 #include "TransferProgress.h"
 
 #include <QtTest>
@@ -9,6 +10,8 @@ private slots:
     void addresses();
     void counts_data();
     void counts();
+    void linkBytes_data();
+    void linkBytes();
 };
 
 void TestTransferProgress::addresses_data()
@@ -60,6 +63,37 @@ void TestTransferProgress::counts()
     QFETCH(qint64, total);
     QFETCH(int, percent);
     QCOMPARE(TransferProgress::percent(done, total), percent);
+}
+
+void TestTransferProgress::linkBytes_data()
+{
+    QTest::addColumn<quint32>("first");
+    QTest::addColumn<quint32>("now");
+    QTest::addColumn<quint32>("end");
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+
+    QTest::newRow("not started") << 0x8000u << 0x8000u << 0x24000u << qint64(0) << qint64(0x1C000);
+    QTest::newRow("half") << 0x8000u << 0x16000u << 0x24000u << qint64(0xE000) << qint64(0x1C000);
+    QTest::newRow("stale end behind now") << 0x8000u << 0x8400u << 0x8200u << qint64(0x200) << qint64(0x200);
+    QTest::newRow("stale start after now") << 0x68000u << 0x8000u << 0x70000u << qint64(0) << qint64(0x8000);
+    QTest::newRow("end below start") << 0x68000u << 0x68100u << 0x8000u << qint64(0) << qint64(0);
+}
+
+void TestTransferProgress::linkBytes()
+{
+    QFETCH(quint32, first);
+    QFETCH(quint32, now);
+    QFETCH(quint32, end);
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    Tarm_SER link;
+    link.indice_memoria_start = first;
+    link.indice_memoria = now;
+    link.indice_memoria_end = end;
+    const TransferProgress::Bytes bytes = TransferProgress::bytes(link);
+    QCOMPARE(bytes.done, done);
+    QCOMPARE(bytes.total, total);
 }
 
 #include "TestEntry.h"
