@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -28,8 +29,10 @@ AutoUpdater::AutoUpdater(const UpdateCommandLine &fields, QObject *parent)
     : QObject(parent), m_fields(fields), m_story(fields)
 {
     m_codes = {StatusText::InitWaiting, StatusText::NotUsed, StatusText::NotUsed};
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &AutoUpdater::onTimer);
+    m_steps.setPollAction([this] {
+        if (m_inTransfer)
+            reportProgress(); // a receiver of progress() may cancel
+    });
 }
 
 AutoUpdater::~AutoUpdater()
@@ -66,9 +69,7 @@ void AutoUpdater::cancel()
     if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
-    m_timer.stop();
-    m_waitDone = nullptr;
-    m_next = nullptr;
+    m_steps.stop();
     // A step may be under way on the stack (cancel() called from one of our signals): it is let
     // finish, it can schedule nothing more, and the closing follows once it has returned.
     QTimer::singleShot(0, this, &AutoUpdater::beginClose);
@@ -94,23 +95,14 @@ void AutoUpdater::after(int ms, Step next)
 {
     if (m_cancelled && !m_closing)
         return;
-    m_waitDone = nullptr;
-    m_next = std::move(next);
-    m_pauseEnd = QDeadlineTimer(qMax(0, ms), Qt::PreciseTimer);
-    m_timer.setSingleShot(true);
-    m_timer.start(qMax(0, ms));
+    m_steps.after(ms, std::move(next));
 }
 
 void AutoUpdater::waitUntil(std::function<bool()> done, int limitMs, Step next)
 {
     if (m_cancelled && !m_closing)
         return;
-    m_waitDone = std::move(done);
-    m_waitLimitMs = limitMs;
-    m_waitClock.start();
-    m_next = std::move(next);
-    m_timer.setSingleShot(false);
-    m_timer.start(m_timing.pollMs);
+    m_steps.waitUntil(std::move(done), limitMs, m_timing.pollMs, std::move(next));
 }
 
 void AutoUpdater::whenTransferEnds(int row, Step next)
@@ -126,37 +118,6 @@ void AutoUpdater::whenTransferEnds(int row, Step next)
                   m_inTransfer = false;
                   next();
               });
-}
-
-void AutoUpdater::onTimer()
-{
-    if (!m_waitDone) {
-        // A timer may fire a little early; the pause goes on until its end has passed.
-        if (const qint64 left = m_pauseEnd.remainingTime(); left > 0) {
-            m_timer.start(int(left));
-            return;
-        }
-        runNext();
-        return;
-    }
-    if (m_inTransfer)
-        reportProgress();
-    if (!m_waitDone)
-        return; // cancelled by a receiver of progress()
-    const bool limitPassed = m_waitLimitMs >= 0 && m_waitClock.elapsed() >= m_waitLimitMs;
-    if (!m_waitDone() && !limitPassed)
-        return;
-    m_timer.stop();
-    m_waitDone = nullptr;
-    runNext();
-}
-
-void AutoUpdater::runNext()
-{
-    Step next = std::move(m_next);
-    m_next = nullptr;
-    if (next)
-        next();
 }
 
 void AutoUpdater::reportProgress()

@@ -4,15 +4,13 @@
 #include "LinkSettings.h"
 #include "LinkTraffic.h"
 #include "StatusText.h"
+#include "StepTimer.h"
 #include "UpdateCommandLine.h"
 #include "UpdateResult.h"
 #include "UpdateStory.h"
 #include "UpdateTiming.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -83,8 +81,6 @@ private:
     void after(int ms, Step next);
     void waitUntil(std::function<bool()> done, int limitMs, Step next);
     void whenTransferEnds(int row, Step next);
-    void onTimer();
-    void runNext();
     void reportProgress();
 
     void openLink();
@@ -127,15 +123,7 @@ private:
     std::array<int, StatusText::RowCount> m_codes{};
     UpdateStory m_story;
     QString m_portLine;
-    QTimer m_timer;
-    // The end of the pause under way: the timer is started again until it has passed, so that no
-    // pause is shorter than asked.
-    QDeadlineTimer m_pauseEnd;
-    Step m_next;
-    // While set, the timer polls this condition and runs m_next once it holds or the limit passed.
-    std::function<bool()> m_waitDone;
-    QElapsedTimer m_waitClock;
-    int m_waitLimitMs = -1;
+    StepTimer m_steps;
     bool m_inTransfer = false;
     int m_activeRow = StatusText::Init;
     qint64 m_lastDone = -1;

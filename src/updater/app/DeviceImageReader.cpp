@@ -21,7 +21,10 @@ QString bankName(int bank)
 DeviceImageReader::DeviceImageReader(const QString &port, const QString &folder, QObject *parent)
     : QObject(parent), m_port(port), m_folder(folder)
 {
-    connect(&m_timer, &QTimer::timeout, this, &DeviceImageReader::onTimer);
+    m_steps.setPollAction([this] {
+        if (m_transfer)
+            reportProgress();
+    });
 }
 
 DeviceImageReader::~DeviceImageReader()
@@ -39,37 +42,12 @@ LinkCounters DeviceImageReader::counters() const
 
 void DeviceImageReader::after(int ms, Next next)
 {
-    m_waitDone = nullptr;
-    m_next = std::move(next);
-    m_timer.setSingleShot(true);
-    m_timer.start(qMax(0, ms));
+    m_steps.after(ms, std::move(next));
 }
 
 void DeviceImageReader::waitUntil(std::function<bool()> done, int limitMs, Next next)
 {
-    m_waitDone = std::move(done);
-    m_waitLimitMs = limitMs;
-    m_waitClock.start();
-    m_next = std::move(next);
-    m_timer.setSingleShot(false);
-    m_timer.start(m_timing.pollMs);
-}
-
-void DeviceImageReader::onTimer()
-{
-    if (m_waitDone) {
-        if (m_transfer)
-            reportProgress();
-        const bool limitPassed = m_waitLimitMs >= 0 && m_waitClock.elapsed() >= m_waitLimitMs;
-        if (!m_waitDone() && !limitPassed)
-            return;
-        m_timer.stop();
-        m_waitDone = nullptr;
-    }
-    Next next = std::move(m_next);
-    m_next = nullptr;
-    if (next)
-        next();
+    m_steps.waitUntil(std::move(done), limitMs, m_timing.pollMs, std::move(next));
 }
 
 void DeviceImageReader::reportProgress()
@@ -105,9 +83,7 @@ void DeviceImageReader::cancel()
 {
     if (!m_running || m_ending)
         return;
-    m_timer.stop();
-    m_waitDone = nullptr;
-    m_next = nullptr;
+    m_steps.stop();
     m_transfer = false;
     if (m_link)
         m_link->blocca_operazioni();

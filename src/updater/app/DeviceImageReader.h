@@ -4,13 +4,12 @@
 #include "LinkSettings.h"
 #include "LinkTraffic.h"
 #include "ReadImageResult.h"
+#include "StepTimer.h"
 #include "UpdateTiming.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -57,7 +56,6 @@ private:
 
     void after(int ms, Next next);
     void waitUntil(std::function<bool()> done, int limitMs, Next next);
-    void onTimer();
     void reportProgress();
 
     void linkOpened();
@@ -77,11 +75,7 @@ private:
     bool m_startApplication = false;
     std::unique_ptr<Tarm_SER> m_link;
     QTemporaryDir m_scratch;
-    QTimer m_timer;
-    Next m_next;
-    std::function<bool()> m_waitDone;
-    QElapsedTimer m_waitClock;
-    int m_waitLimitMs = -1;
+    StepTimer m_steps;
     bool m_transfer = false;
     QByteArray m_bank1;
     QByteArray m_bank2;
