@@ -1,3 +1,5 @@
+#include "CobListFile.h"
+#include "CobRequestTable.h"
 #include "ConfiguratorState.h"
 #include "EditorFixture.h"
 #include "GridTableModel.h"
@@ -378,13 +380,21 @@ void TestGridKeyboard::columnsFitTheirTextsInItalian()
 void TestGridKeyboard::typeAtPace(const QStringList &steps, int paceMs)
 {
     // A person starts a field soon after Tab, then types at the given pace, also before the next
-    // Tab; "<Pause>" is a stop longer than any refresh of the table.
+    // Tab; "<Pause>" is a stop longer than any refresh of the table, "<OK>" clicks OK at once and
+    // "<Language>" switches the language as the main window does.
     constexpr int afterTabMs = 30;
     constexpr int pauseMs = 400;
     for (const QString &step : steps) {
         if (step == QLatin1String("<Tab>")) {
             press(Qt::Key_Tab);
             QTest::qWait(afterTabMs);
+        } else if (step == QLatin1String("<OK>")) {
+            // OK clicked while the last field is still being typed.
+            QTest::mouseClick(QApplication::activeWindow()->findChild<QPushButton *>("Btn_OK"),
+                              Qt::LeftButton);
+        } else if (step == QLatin1String("<Language>")) {
+            // The main window's change of language reaches the open editor's window.
+            qobject_cast<CobTableWindow *>(QApplication::activeWindow())->Set_Lang();
         } else if (step == QLatin1String("<Pause>")) {
             QTest::qWait(pauseMs);
         } else {
@@ -431,6 +441,13 @@ void TestGridKeyboard::typingAtAPersonsPaceLandsWhole_data()
             << QStringList{"1000", tab, tab, "Pressione", tab} << pace
             << requestWith({{4, "40"}, {9, "1000"}, {11, "Pressione"}}) << QList<int>{1};
     }
+    QTest::newRow("Request: Max Error and Mnemonic saved by OK")
+        << Kind::Request << requestWith({{4, "40"}, {9, ""}, {10, "0"}}) << 9
+        << QStringList{"1000", tab, "3", tab, "Pressione", "<OK>"} << 250
+        << requestWith({{4, "40"}, {9, "1000"}, {10, "3"}, {11, "Pressione"}}) << QList<int>{1};
+    QTest::newRow("Request: the language changes while typing")
+        << Kind::Request << requestWith({{4, "40"}}) << 11 << QStringList{"Press", "<Language>", "ione", tab}
+        << 250 << requestWith({{4, "40"}, {11, "Pressione"}}) << QList<int>{1};
     QTest::newRow("Request: 2 over a selected 8, after a pause")
         << Kind::Request << requestWith({{4, "8"}}) << 3 << QStringList{"999", tab, pause, "2", tab} << 250
         << requestWith({{3, "999"}, {4, "2"}}) << QList<int>{3};
@@ -472,6 +489,11 @@ void TestGridKeyboard::typingAtAPersonsPaceLandsWhole()
 
     typeAtPace(steps, paceMs);
     QCOMPARE(model.rowCells(1), after);
+    if (steps.endsWith(QStringLiteral("<OK>"))) {
+        QVERIFY(MessageBox::shownTexts().isEmpty());
+        const auto saved = CobListFile::read(fixture->state().File_COB_Request, CobRequestTable::format());
+        QCOMPARE(saved.rows.value(0), after);
+    }
     // The marks follow what was typed once each edit has ended.
     QTest::qWait(400);
     QList<int> markedNow;
