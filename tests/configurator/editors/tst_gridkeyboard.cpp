@@ -495,13 +495,15 @@ void TestGridKeyboard::typingAtAPersonsPaceLandsWhole()
         QCOMPARE(saved.rows.value(0), after);
     }
     // The marks follow what was typed once each edit has ended.
-    QTest::qWait(400);
-    QList<int> markedNow;
-    for (int column = 1; column <= model.dataColumnCount(); ++column) {
-        if (model.index(0, column).data(GridTableModel::MarkRole).isValid())
-            markedNow.append(column);
-    }
-    QCOMPARE(markedNow, marked);
+    const auto markedColumns = [&model] {
+        QList<int> columns;
+        for (int column = 1; column <= model.dataColumnCount(); ++column) {
+            if (model.index(0, column).data(GridTableModel::MarkRole).isValid())
+                columns.append(column);
+        }
+        return columns;
+    };
+    QTRY_COMPARE(markedColumns(), marked);
 }
 
 #include "TestEntry.h"
