@@ -8,7 +8,7 @@ class ConfiguratorState;
 class GridTableModel;
 class QTimer;
 
-// Keeps the check's marks on a table editor's cells while the user types: a moment after each
+// Keeps the check's marks on a table editor's cells: a moment after each stored
 // change the table's rows, with the other two files of the configuration, go through the check
 // and the findings about this table become marks of the model.
 class TableMarks : public QObject {

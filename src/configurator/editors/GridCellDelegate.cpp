@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -30,6 +31,8 @@ QStringList choicesOf(const QModelIndex &index)
 // once, before the editor closes.
 constexpr char openedCell[] = "gridOpenedCell";
 constexpr char openedText[] = "gridOpenedText";
+// A choice picked in an open list; the list is then the user's and is never refilled.
+constexpr char pickedChoice[] = "gridPickedChoice";
 
 bool isKey(const QEvent *event, Qt::Key key)
 {
@@ -65,8 +68,10 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         auto *combo = new QComboBox(parent);
         combo->addItems(choicesOf(index));
         // A choice counts as soon as it is picked, not only when the editor closes.
-        connect(combo, &QComboBox::activated, this,
-                [this, combo] { emit const_cast<GridCellDelegate *>(this)->commitData(combo); });
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            combo->setProperty(pickedChoice, true);
+            emit const_cast<GridCellDelegate *>(this)->commitData(combo);
+        });
         return combo;
     }
     case GridColumn::Editor::Text:
@@ -77,7 +82,12 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 
 void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    // An editor the user has already changed keeps what it holds, whatever the model signals.
+    if (const auto *line = qobject_cast<QLineEdit *>(editor); line && line->isModified())
+        return;
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (combo->property(pickedChoice).toBool())
+            return;
         const QString text = index.data(Qt::EditRole).toString();
         combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
         if (!combo->property(openedCell).isValid()) {

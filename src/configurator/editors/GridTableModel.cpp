@@ -8,6 +8,18 @@ namespace {
 
 const QColor rowNumberColour(0xF0, 0xF0, 0xF0);
 
+int cellKey(int row, int column)
+{
+    return row * 1000 + column;
+}
+
+bool sameMark(const GridTableModel::CellMark *a, const GridTableModel::CellMark *b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->level == b->level && a->text == b->text;
+}
+
 bool isChecked(const QString &text)
 {
     return text.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
@@ -52,7 +64,7 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
         return {};
     }
     if (role == MarkRole || role == Qt::ToolTipRole) {
-        const auto mark = cellMarks.constFind(row * 1000 + index.column());
+        const auto mark = cellMarks.constFind(cellKey(row, index.column()));
         if (mark == cellMarks.constEnd())
             return {};
         return role == MarkRole ? QVariant(mark->level) : QVariant(mark->text);
@@ -147,8 +159,7 @@ void GridTableModel::setCell(int row, int column, const QString &text)
     if (target == text)
         return;
     target = text;
-    const QModelIndex changed = index(row - 1, column);
-    emit dataChanged(changed, changed);
+    signalCells(row, row, column, column);
 }
 
 QStringList GridTableModel::rowCells(int row) const
@@ -201,7 +212,7 @@ void GridTableModel::emitRowsChanged(int firstRow, int lastRow)
 {
     if (dataColumnCount() < 1)
         return;
-    emit dataChanged(index(firstRow - 1, 1), index(lastRow - 1, dataColumnCount()));
+    signalCells(firstRow, lastRow, 1, dataColumnCount());
 }
 
 void GridTableModel::setMarks(const QList<CellMark> &marks)
@@ -209,14 +220,99 @@ void GridTableModel::setMarks(const QList<CellMark> &marks)
     QHash<int, CellMark> byCell;
     for (const CellMark &mark : marks) {
         if (isDataCell(mark.row, mark.column))
-            byCell.insert(mark.row * 1000 + mark.column, mark);
+            byCell.insert(cellKey(mark.row, mark.column), mark);
     }
-    if (byCell.size() == cellMarks.size() &&
-        std::all_of(byCell.cbegin(), byCell.cend(), [this](const CellMark &mark) {
-            const auto old = cellMarks.constFind(mark.row * 1000 + mark.column);
-            return old != cellMarks.constEnd() && old->level == mark.level && old->text == mark.text;
-        }))
-        return;
+    QSet<int> changed;
+    const auto compare = [&changed](const QHash<int, CellMark> &from, const QHash<int, CellMark> &to) {
+        for (auto mark = from.cbegin(); mark != from.cend(); ++mark) {
+            const auto other = to.constFind(mark.key());
+            if (!sameMark(&mark.value(), other == to.cend() ? nullptr : &other.value()))
+                changed.insert(mark.key());
+        }
+    };
+    compare(cellMarks, byCell);
+    compare(byCell, cellMarks);
     cellMarks = byCell;
-    emit dataChanged(index(0, 1), index(DataRows - 1, dataColumnCount()), {MarkRole, Qt::ToolTipRole});
+    // Only the cells whose mark changed are signalled: a range over the whole table would reach
+    // an open editor.
+    for (const int key : std::as_const(changed))
+        signalCells(key / 1000, key / 1000, key % 1000, key % 1000, {MarkRole, Qt::ToolTipRole});
+}
+
+void GridTableModel::holdCell(const QModelIndex &index)
+{
+    if (index.model() == this && isDataCell(index.row() + 1, index.column()))
+        heldCells.insert(cellKey(index.row() + 1, index.column()));
+}
+
+void GridTableModel::releaseCell(const QModelIndex &index)
+{
+    if (index.model() != this)
+        return;
+    const int key = cellKey(index.row() + 1, index.column());
+    if (!heldCells.remove(key))
+        return;
+    const auto changes = heldChanges.constFind(key);
+    if (changes == heldChanges.cend())
+        return;
+    const QList<int> roles = changes.value();
+    heldChanges.erase(changes);
+    emit dataChanged(index, index, roles);
+}
+
+bool GridTableModel::rowHoldsHeldCell(int row, int firstColumn, int lastColumn) const
+{
+    return std::any_of(heldCells.cbegin(), heldCells.cend(), [&](int key) {
+        return key / 1000 == row && key % 1000 >= firstColumn && key % 1000 <= lastColumn;
+    });
+}
+
+void GridTableModel::signalCells(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                                 const QList<int> &roles)
+{
+    // Runs of rows without a held cell go out as one block; a row with one is cut around it.
+    int blockStart = firstRow;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (heldCells.isEmpty() || !rowHoldsHeldCell(row, firstColumn, lastColumn))
+            continue;
+        if (blockStart < row)
+            emit dataChanged(index(blockStart - 1, firstColumn), index(row - 2, lastColumn), roles);
+        signalRowAroundHeld(row, firstColumn, lastColumn, roles);
+        blockStart = row + 1;
+    }
+    if (blockStart <= lastRow)
+        emit dataChanged(index(blockStart - 1, firstColumn), index(lastRow - 1, lastColumn), roles);
+}
+
+void GridTableModel::signalRowAroundHeld(int row, int firstColumn, int lastColumn, const QList<int> &roles)
+{
+    int runStart = firstColumn;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const int key = cellKey(row, column);
+        if (!heldCells.contains(key))
+            continue;
+        if (runStart < column)
+            emit dataChanged(index(row - 1, runStart), index(row - 1, column - 1), roles);
+        deferForHeldCell(key, roles);
+        runStart = column + 1;
+    }
+    if (runStart <= lastColumn)
+        emit dataChanged(index(row - 1, runStart), index(row - 1, lastColumn), roles);
+}
+
+void GridTableModel::deferForHeldCell(int key, const QList<int> &roles)
+{
+    const auto known = heldChanges.find(key);
+    if (known == heldChanges.end()) {
+        heldChanges.insert(key, roles);
+        return;
+    }
+    if (known->isEmpty() || roles.isEmpty()) {
+        known->clear();
+        return;
+    }
+    for (const int role : roles) {
+        if (!known->contains(role))
+            known->append(role);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 // The cells of a table editor: a fixed number of data rows, the row-number column 0 and the data
 // columns described by GridColumn. Model row i is table row i + 1; model column k is table
@@ -55,12 +56,26 @@ public:
     };
     void setMarks(const QList<CellMark> &marks);
 
+    // A cell whose editor is open is held: a view hands every open editor inside a changed range
+    // back to its delegate, which would overwrite what is being typed, so no change is signalled
+    // for a held cell. What changed while it was held is signalled when it is released.
+    void holdCell(const QModelIndex &index);
+    void releaseCell(const QModelIndex &index);
+
 private:
     void emitRowsChanged(int firstRow, int lastRow);
+    // Signals a block of cells (table rows, columns), leaving out the held cells.
+    void signalCells(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                     const QList<int> &roles = {});
+    void signalRowAroundHeld(int row, int firstColumn, int lastColumn, const QList<int> &roles);
+    bool rowHoldsHeldCell(int row, int firstColumn, int lastColumn) const;
+    void deferForHeldCell(int key, const QList<int> &roles);
 
     QList<GridColumn> gridColumns;
     QList<QStringList> cells; // always DataRows rows of dataColumnCount() texts
     QStringList titles;
     QStringList hints;
-    QHash<int, CellMark> cellMarks; // by row * 1000 + column
+    QHash<int, CellMark> cellMarks;     // by row * 1000 + column
+    QSet<int> heldCells;                // by row * 1000 + column
+    QHash<int, QList<int>> heldChanges; // roles changed while held; empty: every role
 };

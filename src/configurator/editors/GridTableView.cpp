@@ -190,6 +190,30 @@ QModelIndex GridTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     return grid->index(to.row - 1, to.column);
 }
 
+bool GridTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (grid && index.isValid() && indexWidget(index) && editedCell != index) {
+        if (editedCell.isValid())
+            grid->releaseCell(editedCell);
+        editedCell = index;
+        grid->holdCell(index);
+    }
+    return true;
+}
+
+void GridTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Closing may open the next cell's editor (Tab inside an editor), which holds that cell.
+    const QPersistentModelIndex closing = editedCell;
+    editedCell = QPersistentModelIndex();
+    QTableView::closeEditor(editor, hint);
+    // The closed cell shows now what changed while it was held, its marks included.
+    if (grid && closing.isValid())
+        grid->releaseCell(closing);
+}
+
 void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

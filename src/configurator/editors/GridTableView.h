@@ -49,6 +49,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // The cell of an open editor is held in the model, so nothing the model signals reaches it.
+    using QTableView::edit;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -65,6 +69,7 @@ private:
     GridTableModel *grid = nullptr;
     GridCellDelegate *delegate = nullptr;
     QWidget *cornerTitle = nullptr;
+    QPersistentModelIndex editedCell;
     std::function<bool()> jumpFieldTables;
     std::function<bool()> autoSizeDoubleClick;
 };

@@ -1,3 +1,5 @@
+#include "CobListFile.h"
+#include "CobRequestTable.h"
 #include "ConfiguratorState.h"
 #include "EditorFixture.h"
 #include "GridTableModel.h"
@@ -39,10 +41,13 @@ private slots:
     void escapeTwiceKeepsTheWindowAndTheRows();
     void columnsFitTheirTextsInItalian_data();
     void columnsFitTheirTextsInItalian();
+    void typingAtAPersonsPaceLandsWhole_data();
+    void typingAtAPersonsPaceLandsWhole();
 
 private:
     std::unique_ptr<CobTableWindow> open(Kind kind);
     static void type(const QString &text);
+    static void typeAtPace(const QStringList &steps, int paceMs);
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static QTableView *table(CobTableWindow &window);
 
@@ -370,6 +375,135 @@ void TestGridKeyboard::columnsFitTheirTextsInItalian()
     }
     QVERIFY(sga->verticalHeader()->width() >= titleFont.horizontalAdvance(QStringLiteral("500")));
     QVERIFY(window->width() >= englishWidth);
+}
+
+void TestGridKeyboard::typeAtPace(const QStringList &steps, int paceMs)
+{
+    // A person starts a field soon after Tab, then types at the given pace, also before the next
+    // Tab; "<Pause>" is a stop longer than any refresh of the table, "<OK>" clicks OK at once and
+    // "<Language>" switches the language as the main window does.
+    constexpr int afterTabMs = 30;
+    constexpr int pauseMs = 400;
+    for (const QString &step : steps) {
+        if (step == QLatin1String("<Tab>")) {
+            press(Qt::Key_Tab);
+            QTest::qWait(afterTabMs);
+        } else if (step == QLatin1String("<OK>")) {
+            // OK clicked while the last field is still being typed.
+            QTest::mouseClick(QApplication::activeWindow()->findChild<QPushButton *>("Btn_OK"),
+                              Qt::LeftButton);
+        } else if (step == QLatin1String("<Language>")) {
+            // The main window's change of language reaches the open editor's window.
+            qobject_cast<CobTableWindow *>(QApplication::activeWindow())->Set_Lang();
+        } else if (step == QLatin1String("<Pause>")) {
+            QTest::qWait(pauseMs);
+        } else {
+            for (const QChar c : step) {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::qWait(paceMs);
+            }
+        }
+    }
+}
+
+void TestGridKeyboard::typingAtAPersonsPaceLandsWhole_data()
+{
+    // Row 1 holds `before` when typing starts in column `start`; each commit by Tab changes the
+    // row's check marks, whose refresh lands while the next field is being typed.
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("paceMs");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QList<int>>("marked");
+
+    const QString tab = QStringLiteral("<Tab>");
+    const QString pause = QStringLiteral("<Pause>");
+    const QStringList request{
+        "0x181", "CAN 2.0A (11 bits)", "7", "", "Holding Register", "2", "N", "1", "1000", "3", "Door"};
+    const auto requestWith = [&](QList<std::pair<int, QString>> cells) {
+        QStringList row = request;
+        for (const auto &[column, text] : cells)
+            row[column - 1] = text;
+        return row;
+    };
+    QTest::newRow("Request: 999, Tab, 1, pause, 2")
+        << Kind::Request << request << 3 << QStringList{"999", tab, "1", pause, "2", tab} << 250
+        << requestWith({{3, "999"}, {4, "12"}}) << QList<int>{3};
+    QTest::newRow("Request: a lost digit in Max Error")
+        << Kind::Request << requestWith({{4, "40"}, {9, ""}, {10, "0"}}) << 9
+        << QStringList{"1000", tab, "3", tab} << 400 << requestWith({{4, "40"}, {9, "1000"}, {10, "3"}})
+        << QList<int>{1};
+    for (const int pace : {100, 250, 400}) {
+        QTest::addRow("Request: Pressione at %d ms", pace)
+            << Kind::Request << requestWith({{4, "40"}, {9, ""}}) << 9
+            << QStringList{"1000", tab, tab, "Pressione", tab} << pace
+            << requestWith({{4, "40"}, {9, "1000"}, {11, "Pressione"}}) << QList<int>{1};
+    }
+    QTest::newRow("Request: Max Error and Mnemonic saved by OK")
+        << Kind::Request << requestWith({{4, "40"}, {9, ""}, {10, "0"}}) << 9
+        << QStringList{"1000", tab, "3", tab, "Pressione", "<OK>"} << 250
+        << requestWith({{4, "40"}, {9, "1000"}, {10, "3"}, {11, "Pressione"}}) << QList<int>{1};
+    QTest::newRow("Request: the language changes while typing")
+        << Kind::Request << requestWith({{4, "40"}}) << 11 << QStringList{"Press", "<Language>", "ione", tab}
+        << 250 << requestWith({{4, "40"}, {11, "Pressione"}}) << QList<int>{1};
+    QTest::newRow("Request: 2 over a selected 8, after a pause")
+        << Kind::Request << requestWith({{4, "8"}}) << 3 << QStringList{"999", tab, pause, "2", tab} << 250
+        << requestWith({{3, "999"}, {4, "2"}}) << QList<int>{3};
+    QTest::newRow("Request: 2 over a selected 8, at once")
+        << Kind::Request << requestWith({{4, "8"}}) << 3 << QStringList{"999", tab, "2", pause, tab} << 250
+        << requestWith({{3, "999"}, {4, "2"}}) << QList<int>{3};
+    QTest::newRow("Request: after a mark appears on the same row")
+        << Kind::Request << requestWith({{4, "40"}}) << 6 << QStringList{"9", tab, tab, tab, "250", tab}
+        << 250 << requestWith({{4, "40"}, {6, "9"}, {9, "250"}}) << QList<int>{6};
+
+    const QStringList setting{"0x201", "CAN 2.0A (11 bits)", "3", "", "Holding Register", "", "Lamps"};
+    QTest::newRow("Setting: 999, Tab, 1, pause, 2")
+        << Kind::Setting << setting << 3 << QStringList{"999", tab, "1", pause, "2", tab} << 250
+        << QStringList{"0x201", "CAN 2.0A (11 bits)", "999", "12", "Holding Register", "", "Lamps"}
+        << QList<int>{3, 6};
+    QTest::newRow("Setting: Pressione after a mark goes")
+        << Kind::Setting << setting << 6 << QStringList{"2", tab, "Pressione", tab} << 250
+        << QStringList{"0x201", "CAN 2.0A (11 bits)", "3", "", "Holding Register", "2", "Pressione"}
+        << QList<int>{4};
+}
+
+void TestGridKeyboard::typingAtAPersonsPaceLandsWhole()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QStringList, before);
+    QFETCH(int, start);
+    QFETCH(QStringList, steps);
+    QFETCH(int, paceMs);
+    QFETCH(QStringList, after);
+    QFETCH(QList<int>, marked);
+
+    auto window = open(kind);
+    GridTableModel &model = window->table();
+    model.setRowCells(1, before);
+    QTest::qWait(400); // the marks of the loaded row are shown
+    QTableView *sga = table(*window);
+    sga->setCurrentIndex(model.index(0, start));
+    sga->setFocus();
+
+    typeAtPace(steps, paceMs);
+    QCOMPARE(model.rowCells(1), after);
+    if (steps.endsWith(QStringLiteral("<OK>"))) {
+        QVERIFY(MessageBox::shownTexts().isEmpty());
+        const auto saved = CobListFile::read(fixture->state().File_COB_Request, CobRequestTable::format());
+        QCOMPARE(saved.rows.value(0), after);
+    }
+    // The marks follow what was typed once each edit has ended.
+    const auto markedColumns = [&model] {
+        QList<int> columns;
+        for (int column = 1; column <= model.dataColumnCount(); ++column) {
+            if (model.index(0, column).data(GridTableModel::MarkRole).isValid())
+                columns.append(column);
+        }
+        return columns;
+    };
+    QTRY_COMPARE(markedColumns(), marked);
 }
 
 #include "TestEntry.h"

@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 
 class TestGridTableModel : public QObject {
     Q_OBJECT
@@ -16,6 +17,8 @@ private slots:
     void checkBoxColumnHoldsYOrN();
     void columnColoursAndTitleHints();
     void setRowsPadsAndCuts();
+    void changesNeverReachAHeldCell_data();
+    void changesNeverReachAHeldCell();
 };
 
 void TestGridTableModel::passesModelTester_data()
@@ -115,6 +118,73 @@ void TestGridTableModel::setRowsPadsAndCuts()
     QCOMPARE(model.rowCells(1), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
     QCOMPARE(model.rowCells(300), QStringList({"x", "", "", "", "", "", ""}));
     QCOMPARE(model.rows().size(), 500);
+}
+
+using Cells = QList<QPair<int, int>>; // table row, column
+
+void TestGridTableModel::changesNeverReachAHeldCell_data()
+{
+    // Cell (2, 4) is held (its editor is open) while the model changes.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<Cells>("signalled");
+    QTest::addColumn<bool>("releaseSignals");
+
+    QTest::newRow("a mark appears on another cell") << "mark 1 3" << Cells{{1, 3}} << false;
+    QTest::newRow("a mark appears on the held cell") << "mark 2 4" << Cells{} << true;
+    QTest::newRow("marks unchanged") << "mark none" << Cells{} << false;
+    QTest::newRow("the held cell's text") << "cell 2 4" << Cells{} << true;
+    QTest::newRow("a cell beside it") << "cell 2 5" << Cells{{2, 5}} << false;
+    QTest::newRow("the whole table") << "rows" << Cells{{1, 1}, {1, 7}, {2, 1}, {2, 3},
+                                                        {2, 5}, {2, 7}, {3, 1}, {500, 7}}
+                                     << true;
+}
+
+void TestGridTableModel::changesNeverReachAHeldCell()
+{
+    QFETCH(QString, change);
+    QFETCH(Cells, signalled);
+    QFETCH(bool, releaseSignals);
+
+    GridTableModel model(CobSettingTable::columns());
+    model.setMarks({{5, 5, 0, "old"}});
+    const QModelIndex held = model.index(1, 4);
+    model.holdCell(held);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QStringList words = change.split(' ');
+    if (words.at(0) == "mark" && words.at(1) == "none")
+        model.setMarks({{5, 5, 0, "old"}});
+    else if (words.at(0) == "mark")
+        model.setMarks({{5, 5, 0, "old"}, {words.at(1).toInt(), words.at(2).toInt(), 1, "new"}});
+    else if (words.at(0) == "cell")
+        model.setCell(words.at(1).toInt(), words.at(2).toInt(), "typed");
+    else
+        model.setRows({{"a"}, {"b"}});
+
+    const auto covers = [&changed](int row, int column) {
+        return std::any_of(changed.cbegin(), changed.cend(), [&](const QList<QVariant> &signal) {
+            const auto from = signal.at(0).toModelIndex();
+            const auto to = signal.at(1).toModelIndex();
+            return from.row() <= row - 1 && row - 1 <= to.row() && from.column() <= column &&
+                   column <= to.column();
+        });
+    };
+    QVERIFY(!covers(2, 4));
+    if (words.at(0) != "rows") // cells that did not change are left alone
+        QVERIFY(!covers(5, 5) && !covers(300, 6));
+    for (const auto &[row, column] : signalled)
+        QVERIFY2(covers(row, column), qPrintable(QString("%1, %2").arg(row).arg(column)));
+    if (signalled.isEmpty())
+        QCOMPARE(changed.count(), 0);
+
+    changed.clear();
+    model.releaseCell(held);
+    QCOMPARE(changed.count(), releaseSignals ? 1 : 0);
+    if (releaseSignals) {
+        QCOMPARE(changed.at(0).at(0).toModelIndex(), held);
+        QCOMPARE(changed.at(0).at(1).toModelIndex(), held);
+    }
+    model.releaseCell(held);
+    QCOMPARE(changed.count(), releaseSignals ? 1 : 0);
 }
 
 #include "TestEntry.h"

@@ -2,6 +2,7 @@
 #include "MessageBox.h"
 #include "TFParGen.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -32,6 +33,8 @@ private slots:
     void enterInAnEditDoesNotCloseTheWindow();
     void setLangTakesTheLanguageTable();
     void layoutFollowsTheRules();
+    void typingAtAPersonsPaceLandsWhole_data();
+    void typingAtAPersonsPaceLandsWhole();
 
 private:
     std::unique_ptr<TFParGen> open();
@@ -311,6 +314,58 @@ void TestTFParGen::layoutFollowsTheRules()
     QCOMPARE(rowGap, 34);
     QCOMPARE(control<QLineEdit>("E_TO_Modbus_Master")->x(), control<QComboBox>("CB_CAN_Baud")->x());
     QVERIFY(control<QLineEdit>("E_CAN_HB_Data")->y() > control<QLabel>("L_CAN_HB_Data")->y());
+}
+
+void TestTFParGen::typingAtAPersonsPaceLandsWhole_data()
+{
+    // The field is reached with Tab, so its old text is selected; "<BS>" is Backspace. Marks come
+    // and go on the field while it is typed.
+    QTest::addColumn<bool>("heartBeat");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("paceMs");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("time-out over its value")
+        << false << "E_TO_Modbus_Master" << QStringList{"2000"} << 250 << "2000";
+    QTest::newRow("time-out through a mark")
+        << false << "E_TO_Modbus_Master" << QStringList{"70000", "<BS>"} << 250 << "7000";
+    QTest::newRow("cyclic delay at 100 ms")
+        << false << "E_CD_Modbus_Master" << QStringList{"250"} << 100 << "250";
+    QTest::newRow("heartbeat COB-ID") << true << "E_CAN_HB_Cob" << QStringList{"0x181"} << 250 << "0x181";
+    QTest::newRow("heartbeat data") << true << "E_CAN_HB_Data" << QStringList{"01 02 FF"} << 250
+                                    << "01 02 FF";
+}
+
+void TestTFParGen::typingAtAPersonsPaceLandsWhole()
+{
+    QFETCH(bool, heartBeat);
+    QFETCH(QString, field);
+    QFETCH(QStringList, keys);
+    QFETCH(int, paceMs);
+    QFETCH(QString, text);
+
+    window = open();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    control<QCheckBox>("CB_En_HeartBeat")->setChecked(heartBeat);
+    control<QLineEdit>("E_CAN_HB_NByte")->setText("3");
+    auto *edit = control<QLineEdit>(qPrintable(field));
+    edit->setFocus(Qt::TabFocusReason);
+    for (const QString &step : keys) {
+        const QStringList presses = step == QLatin1String("<BS>") ? QStringList{step} : step.split(QString());
+        for (const QString &press : presses) {
+            if (press.isEmpty())
+                continue;
+            if (press == QLatin1String("<BS>"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            else
+                QTest::keyClick(QApplication::focusWidget(), press.at(0).toLatin1());
+            QTest::qWait(paceMs);
+        }
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(QApplication::focusWidget(), edit);
 }
 
 #include "TestEntry.h"
