@@ -118,11 +118,13 @@ QString AtomicFile::stage(const QString &path, const QByteArray &data, QString &
     return cannotWrite(path, SystemErrorText::of(error));
 }
 
-QString AtomicFile::write(const QString &path, const QByteArray &data)
+QString AtomicFile::write(const QString &path, const QByteArray &data, const std::function<void()> &beforeReplace)
 {
     QString temporary;
     if (QString error = stage(path, data, temporary); !error.isEmpty())
         return error;
+    if (beforeReplace)
+        beforeReplace();
     const QByteArray encodedTemporary = QFile::encodeName(temporary);
     if (::rename(encodedTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;

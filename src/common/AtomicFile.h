@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Replaces a file whole: the data goes to a temporary file beside the target; every write is
 // checked, the file is flushed to the disk and its size checked, and only then is it renamed over
 // the target. On any failure the temporary file is removed and the previous file stays byte for
@@ -12,7 +14,9 @@ class AtomicFile {
 public:
     // Returns an empty text on success, otherwise "Cannot write FILE: REASON" with the system's
     // reason (for example "No space left on device").
-    static QString write(const QString &path, const QByteArray &data);
+    // beforeReplace runs when the new content is on the disk, just before it takes the name.
+    static QString write(const QString &path, const QByteArray &data,
+                         const std::function<void()> &beforeReplace = {});
 
     // Writes data to a new file that must not exist yet (no file, no link under that name), flushed
     // to the disk. The building block of write; also used to lay out a whole folder before it is

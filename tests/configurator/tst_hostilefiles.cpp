@@ -181,7 +181,7 @@ void TestHostileFiles::imageToolCopes()
     clock.start();
     const ToolProcess::Run run = ToolProcess::run(QStringLiteral("gatewright-image"), arguments, TimeBoundMs);
     QVERIFY2(clock.elapsed() < TimeBoundMs, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, command == "diff" ? 2 : 1); // diff: 1 says the images differ
     const QString expected =
         QStringLiteral("Cannot read %1: %2").arg(dir.filePath("hostile/" + bank), reason);
     QVERIFY2(run.err.contains(expected), qPrintable(run.err));

@@ -179,8 +179,7 @@ QByteArray SettingsFile::compose(const ConfiguratorState &state)
 QString SettingsFile::Save_Setting(const ConfiguratorState &state)
 {
     const QString path = filePath(state.Path_Data);
-    keepUnreadable(path);
-    return AtomicFile::write(path, compose(state));
+    return AtomicFile::write(path, compose(state), [&path] { keepUnreadable(path); });
 }
 
 qint32 SettingsFile::decodeUpdateOption(const QString &text)

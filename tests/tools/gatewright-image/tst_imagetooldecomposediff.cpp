@@ -180,7 +180,7 @@ void TestImageToolDecomposeDiff::decomposeWritesAllOrNothing()
     if (existing) {
         const ConfigurationFixture other =
             makeConfiguration("B", "CAN_Baud=1", {ConfigurationFixture::requestRow()});
-        for (const QString &name : {"ParGen.xml", "COB_Request.xml", "COB_Setting.xml"})
+        for (const char *name : {"ParGen.xml", "COB_Request.xml", "COB_Setting.xml"})
             before.insert(name, other.readFile(other.filePath(name)));
     }
     qputenv("GATEWRIGHT_FAIL_AT", failAt.toUtf8());
@@ -194,10 +194,11 @@ void TestImageToolDecomposeDiff::decomposeWritesAllOrNothing()
                  QStringList{"A"});
         return;
     }
-    QStringList names = before.keys();
-    names.append("bin");
+    QStringList names = before.keys() + QStringList{"bin"};
+    QStringList present = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
-    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names);
+    present.sort();
+    QCOMPARE(present, names);
     for (auto file = before.cbegin(); file != before.cend(); ++file)
         QCOMPARE(ConfigurationFixture(out).readFile(QDir(out).filePath(file.key())), file.value());
 }

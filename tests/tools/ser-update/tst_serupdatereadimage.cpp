@@ -308,9 +308,11 @@ void TestSerUpdateReadImage::traceIntoFifoWaitsForAReaderAndSaysSo()
     QProcess process;
     process.start(ToolProcess::path("ser-update"),
                   {m_dir->filePath("ttyNone"), "--read-image", readFolder(), "--trace", fifo});
-    QTRY_VERIFY_WITH_TIMEOUT(QString::fromLocal8Bit(process.readAllStandardError())
-                                 .contains("waiting for a program to read the FIFO " + fifo),
-                             10000);
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (err += QString::fromLocal8Bit(process.readAllStandardError()))
+            .contains("waiting for a program to read the FIFO " + fifo),
+        10000);
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(reader >= 0);
     QByteArray trace;
