@@ -118,7 +118,8 @@ QString AtomicFile::stage(const QString &path, const QByteArray &data, QString &
     return cannotWrite(path, SystemErrorText::of(error));
 }
 
-QString AtomicFile::write(const QString &path, const QByteArray &data, const std::function<void()> &beforeReplace)
+QString AtomicFile::write(const QString &path, const QByteArray &data,
+                          const std::function<void()> &beforeReplace)
 {
     QString temporary;
     if (QString error = stage(path, data, temporary); !error.isEmpty())

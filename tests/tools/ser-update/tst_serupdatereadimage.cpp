@@ -309,10 +309,9 @@ void TestSerUpdateReadImage::traceIntoFifoWaitsForAReaderAndSaysSo()
     process.start(ToolProcess::path("ser-update"),
                   {m_dir->filePath("ttyNone"), "--read-image", readFolder(), "--trace", fifo});
     QString err;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (err += QString::fromLocal8Bit(process.readAllStandardError()))
-            .contains("waiting for a program to read the FIFO " + fifo),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(process.readAllStandardError()))
+                                 .contains("waiting for a program to read the FIFO " + fifo),
+                             10000);
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(reader >= 0);
     QByteArray trace;
