@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "FaultPoint.h"
 #include "FileDescriptor.h"
 #include "SystemErrorText.h"
 
@@ -54,13 +55,21 @@ int fillAndSync(int fd, const QByteArray &data)
 }
 
 // Permission bits the replacement should carry: those of the file it replaces, so a save does
-// not widen or narrow who may read it; a new file gets the usual bits less the umask.
+// not widen or narrow who may read it, except that its owner may always read and write it (a file
+// of mode 000 saved again as 000 could never be read back); a new file gets the usual bits less
+// the umask.
 mode_t permissionsFor(const QByteArray &target)
 {
     struct stat status {};
     if (::stat(target.constData(), &status) == 0 && S_ISREG(status.st_mode))
-        return status.st_mode & 07777;
+        return (status.st_mode & 07777) | S_IRUSR | S_IWUSR;
     return 0666;
+}
+
+// Whether a test named this file (the target's name) in GATEWRIGHT_FAIL_AT to make its write fail.
+bool failureAsked(const QString &target)
+{
+    return FaultPoint::fails(QStringLiteral("write:") + QFileInfo(target).fileName());
 }
 
 int createAndFill(const QByteArray &path, const QByteArray &data, mode_t mode)
@@ -79,6 +88,8 @@ int createAndFill(const QByteArray &path, const QByteArray &data, mode_t mode)
 
 QString AtomicFile::createNew(const QString &path, const QByteArray &data)
 {
+    if (failureAsked(path))
+        return cannotWrite(path, SystemErrorText::of(ENOSPC));
     const QByteArray encoded = QFile::encodeName(path);
     const int error = createAndFill(encoded, data, 0666);
     if (error == 0)
@@ -88,26 +99,40 @@ QString AtomicFile::createNew(const QString &path, const QByteArray &data)
     return cannotWrite(path, SystemErrorText::of(error));
 }
 
-QString AtomicFile::write(const QString &path, const QByteArray &data)
+QString AtomicFile::stage(const QString &path, const QByteArray &data, QString &temporary)
 {
-    const QByteArray target = QFile::encodeName(path);
     const QFileInfo info(path);
     // A name no other file uses, hidden, in the same folder so that the rename stays on one disk.
-    const QString temporary = info.dir().filePath(
+    temporary = info.dir().filePath(
         QStringLiteral(".%1.%2.tmp")
             .arg(info.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
     const QByteArray encodedTemporary = QFile::encodeName(temporary);
+    const int error = failureAsked(path)
+                          ? ENOSPC
+                          : createAndFill(encodedTemporary, data, permissionsFor(QFile::encodeName(path)));
+    if (error == 0)
+        return {};
+    if (error != EEXIST)
+        ::unlink(encodedTemporary.constData());
+    temporary.clear();
+    return cannotWrite(path, SystemErrorText::of(error));
+}
 
-    int error = createAndFill(encodedTemporary, data, permissionsFor(target));
-    if (error == EEXIST)
-        return cannotWrite(path, SystemErrorText::of(error));
-    if (error == 0 && ::rename(encodedTemporary.constData(), target.constData()) != 0)
-        error = errno;
-    if (error != 0) {
+QString AtomicFile::write(const QString &path, const QByteArray &data,
+                          const std::function<void()> &beforeReplace)
+{
+    QString temporary;
+    if (QString error = stage(path, data, temporary); !error.isEmpty())
+        return error;
+    if (beforeReplace)
+        beforeReplace();
+    const QByteArray encodedTemporary = QFile::encodeName(temporary);
+    if (::rename(encodedTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
         ::unlink(encodedTemporary.constData());
         return cannotWrite(path, SystemErrorText::of(error));
     }
-    syncFolder(info.absolutePath());
+    syncFolder(QFileInfo(path).absolutePath());
     return {};
 }
 

@@ -15,3 +15,10 @@ void FaultPoint::reached(const char *step)
     std::abort();
 #endif
 }
+
+bool FaultPoint::fails(const QString &step)
+{
+    // Read each time: a test may ask for another failure in the same process.
+    const QString failAt = qEnvironmentVariable("GATEWRIGHT_FAIL_AT");
+    return !failAt.isEmpty() && failAt == step;
+}

@@ -1,6 +1,7 @@
 #include "ChildRun.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -9,8 +10,28 @@
 
 namespace {
 
+// The address space the process holds now (VmSize), in bytes; 0 when unknown.
+qint64 addressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
 void applyLimits(const ChildRun::Limits &limits)
 {
+    if (limits.memoryGrowthLimit >= 0) {
+        const qint64 inUse = addressSpaceInUse();
+        const rlimit memory{rlim_t(inUse + limits.memoryGrowthLimit),
+                            rlim_t(inUse + limits.memoryGrowthLimit)};
+        if (inUse == 0 || ::setrlimit(RLIMIT_AS, &memory) != 0)
+            ::_exit(3);
+    }
     if (limits.fileSizeLimit >= 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit size{rlim_t(limits.fileSizeLimit), rlim_t(limits.fileSizeLimit)};

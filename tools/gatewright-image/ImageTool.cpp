@@ -1,15 +1,15 @@
 #include "ImageTool.h"
 
+#include "CheckCommand.h"
 #include "DecomposeCommand.h"
 #include "DiffCommand.h"
-#include "CheckCommand.h"
 #include "DumpJson.h"
 #include "DumpText.h"
 #include "ImageComposer.h"
 #include "ImageInspection.h"
+#include "ImageSource.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <optional>
@@ -67,16 +67,6 @@ const char *const DumpHelp =
 bool isHelp(const QString &argument)
 {
     return argument == u"--help" || argument == u"-h";
-}
-
-std::optional<QByteArray> readFile(const QString &path, QString &error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return std::nullopt;
-    }
-    return file.readAll();
 }
 
 // The bin folder of a configuration folder, or the folder itself when it holds the images.
@@ -160,12 +150,12 @@ int ImageTool::dump(const QStringList &paths, bool json)
     }
 
     QString error;
-    const std::optional<QByteArray> bank1 = readFile(bank1Path, error);
+    const std::optional<QByteArray> bank1 = ImageSource::readBank(bank1Path, 1, error);
     if (!bank1)
         return failure(error);
     std::optional<QByteArray> bank2;
     if (!bank2Path.isEmpty()) {
-        bank2 = readFile(bank2Path, error);
+        bank2 = ImageSource::readBank(bank2Path, 2, error);
         if (!bank2)
             return failure(error);
     }

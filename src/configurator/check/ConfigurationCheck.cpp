@@ -7,10 +7,9 @@
 #include "LanguageTable.h"
 #include "NetworkRules.h"
 #include "USavebincc.h"
-#include "XmlFile.h"
+#include "XmlRowList.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -27,11 +26,11 @@ Finding configurationError(const char *rule, const QString &text)
 // Rows of a list file as the composer counts them: every child node of the root.
 int fileRowCount(const QString &path)
 {
-    QDomDocument document;
+    XmlRowList list;
     QString error;
-    if (!QFileInfo::exists(path) || !XmlFile::load(path, document, error))
+    if (!QFileInfo::exists(path) || !XmlRowList::load(path, 0, list, error))
         return 0;
-    return XmlFile::root(document).childNodes().size();
+    return list.total;
 }
 
 void composeFindings(const QString &folder, const LanguageTable &language, QList<Finding> &findings)

@@ -3,10 +3,9 @@
 #include "AtomicFile.h"
 #include "Blanks.h"
 #include "IntegerText.h"
-#include "XmlFile.h"
+#include "XmlRowList.h"
 #include "XmlText.h"
 
-#include <QDomDocument>
 #include <QFile>
 #include <QXmlStreamWriter>
 
@@ -21,11 +20,11 @@ QString notLoadedFrom(int row)
 }
 
 // Fills the cells of one row from its element; returns an error text when the row is bad.
-QString readRow(const QDomNode &node, int row, const CobListFormat &format, QStringList &cells)
+QString readRow(const XmlRowList::Row &node, int row, const CobListFormat &format, QStringList &cells)
 {
-    if (!node.isElement())
+    if (!node.element)
         return QStringLiteral("row %1 is not an element").arg(row);
-    const QDomElement element = node.toElement();
+    const QXmlStreamAttributes &element = node.attributes;
     cells = QStringList(format.dataColumns);
     for (const CobListFormat::Attribute &attribute : format.attributes) {
         QString &cell = cells[attribute.column - 1];
@@ -36,7 +35,7 @@ QString readRow(const QDomNode &node, int row, const CobListFormat &format, QStr
             cell = *attribute.whenMissing;
             continue;
         }
-        const QString value = element.attribute(attribute.name);
+        const QString value = element.value(attribute.name).toString();
         if (attribute.conversion == CobListFormat::Conversion::Text) {
             cell = value;
             continue;
@@ -76,18 +75,18 @@ CobListFile::ReadResult CobListFile::read(const QString &path, const CobListForm
     ReadResult result;
     if (path.isEmpty() || !QFile::exists(path))
         return result;
-    QDomDocument document;
+    // Every child of the root is a row, by position; the root's name is not checked. Rows past
+    // the table's end are only counted.
+    XmlRowList list;
     QString error;
-    if (!XmlFile::load(path, document, error)) {
+    if (!XmlRowList::load(path, MaxRows, list, error)) {
         result.error = error + QStringLiteral("\nThe table is shown empty.");
         return result;
     }
-    // Every child of the root is a row, by position; the root's name is not checked.
-    const QDomNodeList children = XmlFile::root(document).childNodes();
-    const int count = int(children.size());
-    for (int i = 0; i < count && i < MaxRows; ++i) {
+    const int count = list.total;
+    for (int i = 0; i < int(list.rows.size()); ++i) {
         QStringList cells;
-        const QString rowError = readRow(children.at(i), i + 1, format, cells);
+        const QString rowError = readRow(list.rows.at(i), i + 1, format, cells);
         if (!rowError.isEmpty()) {
             result.error = QStringLiteral("Cannot read %1: %2.").arg(path, rowError) + notLoadedFrom(i + 1);
             return result;

@@ -1,5 +1,6 @@
 #include "ConfigurationFiles.h"
 
+#include "AtomicFileSet.h"
 #include "CaseInsensitiveFile.h"
 #include "CobListFile.h"
 #include "CobRequestTable.h"
@@ -34,19 +35,22 @@ QString ConfigurationFiles::write(const QString &folder, const DecomposedConfigu
         return QStringLiteral("%1 already exists; nothing was written (replace the files with --force).")
             .arg(QDir::toNativeSeparators(present.first()));
     }
-    const QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("bin")))
+    const QList<QByteArray> contents = {
+        ParGenFile::compose(configuration.parGen),
+        CobListFile::compose(CobRequestTable::format(), configuration.requests),
+        CobListFile::compose(CobSettingTable::format(), configuration.settings)};
+    QList<AtomicFileSet::File> files;
+    // A new folder appears only with all three files; in an existing one the three replace the
+    // old ones as one, so a failure leaves the old configuration, never a mix.
+    if (!QFileInfo::exists(folder)) {
+        for (int i = 0; i < contents.size(); ++i)
+            files.append({fileNames().at(i), contents.at(i)});
+        return AtomicFileSet::createFolder(folder, files, {QStringLiteral("bin")});
+    }
+    if (!QDir(folder).mkpath(QStringLiteral("bin")))
         return QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder));
     // An existing file keeps its name, whatever its case, so no second file appears beside it.
-    const auto target = [&folder](const QString &name) { return CaseInsensitiveFile::find(folder, name); };
-    QString error = ParGenFile::write(target(fileNames().at(0)), configuration.parGen);
-    if (!error.isEmpty())
-        return error;
-    if (const auto cellError =
-            CobListFile::write(target(fileNames().at(1)), CobRequestTable::format(), configuration.requests))
-        return cellError->message;
-    if (const auto cellError =
-            CobListFile::write(target(fileNames().at(2)), CobSettingTable::format(), configuration.settings))
-        return cellError->message;
-    return {};
+    for (int i = 0; i < contents.size(); ++i)
+        files.append({CaseInsensitiveFile::find(folder, fileNames().at(i)), contents.at(i)});
+    return AtomicFileSet::write(files);
 }

@@ -1,5 +1,8 @@
 #include "ImageSource.h"
 
+#include "Bank1Layout.h"
+#include "Bank2Layout.h"
+#include "BoundedFile.h"
 #include "CaseInsensitiveFile.h"
 #include "ConfigurationFiles.h"
 #include "USavebincc.h"
@@ -15,23 +18,30 @@ QString bankPath(const QString &folder, const char *name)
     return CaseInsensitiveFile::find(folder, QString::fromLatin1(name));
 }
 
+// Whatever stands under the name counts, a FIFO or a link too: the reader then says what is
+// wrong with it, rather than the folder being taken for one without an image.
 bool holdsImage(const QString &folder)
 {
-    return QFileInfo(bankPath(folder, "bank1.bin")).isFile();
+    const QFileInfo bank1(bankPath(folder, "bank1.bin"));
+    return bank1.exists() || bank1.isSymLink();
 }
 
-bool readBank(const QString &path, QByteArray &bytes, QString &error)
+bool readBankInto(const QString &path, int bank, QByteArray &bytes, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    bytes = file.readAll();
-    return true;
+    std::optional<QByteArray> read = ImageSource::readBank(path, bank, error);
+    if (read)
+        bytes = std::move(*read);
+    return read.has_value();
 }
 
 } // namespace
+
+std::optional<QByteArray> ImageSource::readBank(const QString &path, int bank, QString &error)
+{
+    const qint64 bound =
+        bank == 1 ? Bank1Layout::Size : qint64(USavebincc::Max_Records) * Bank2Layout::RecordSize;
+    return BoundedFile::read(path, bound, error);
+}
 
 ImageSource::Image ImageSource::readImageFolder(const QString &folder)
 {
@@ -44,8 +54,8 @@ ImageSource::Image ImageSource::readImageFolder(const QString &folder)
     const QString imageFolder = !holdsImage(folder) && holdsImage(binFolder) ? binFolder : folder;
     image.bank1Path = bankPath(imageFolder, "bank1.bin");
     image.bank2Path = bankPath(imageFolder, "bank2.bin");
-    if (readBank(image.bank1Path, image.bank1, image.error))
-        readBank(image.bank2Path, image.bank2, image.error);
+    if (readBankInto(image.bank1Path, 1, image.bank1, image.error))
+        readBankInto(image.bank2Path, 2, image.bank2, image.error);
     return image;
 }
 

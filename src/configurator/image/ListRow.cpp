@@ -3,19 +3,17 @@
 #include "IntegerText.h"
 
 #include <QDir>
-#include <QDomElement>
 
-ListRow::ListRow(const QDomNode &node, const QString &filePath, int rowNumber)
-    : m_node(node), m_filePath(filePath), m_rowNumber(rowNumber)
+ListRow::ListRow(const XmlRowList::Row &row, const QString &filePath, int rowNumber)
+    : m_row(row), m_filePath(filePath), m_rowNumber(rowNumber)
 {
 }
 
 std::optional<QString> ListRow::text(const QString &attribute) const
 {
-    const QDomElement element = m_node.toElement();
-    if (element.isNull() || !element.hasAttribute(attribute))
+    if (!m_row.element || !m_row.attributes.hasAttribute(attribute))
         return std::nullopt;
-    return element.attribute(attribute);
+    return m_row.attributes.value(attribute).toString();
 }
 
 bool ListRow::integer(const QString &attribute, qint32 &value, QString &error) const

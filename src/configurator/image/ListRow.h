@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDomNode>
+#include "XmlRowList.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,7 +9,7 @@
 // are attributes read by name. Failed reads leave a message naming file, row, attribute and text.
 class ListRow {
 public:
-    ListRow(const QDomNode &node, const QString &filePath, int rowNumber);
+    ListRow(const XmlRowList::Row &row, const QString &filePath, int rowNumber);
 
     // The attribute's text, or nothing when the row has no such attribute.
     std::optional<QString> text(const QString &attribute) const;
@@ -18,7 +19,7 @@ public:
     std::optional<qint32> optionalInteger(const QString &attribute) const;
 
 private:
-    QDomNode m_node;
+    const XmlRowList::Row &m_row;
     QString m_filePath;
     int m_rowNumber;
 };

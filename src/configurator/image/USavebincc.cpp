@@ -120,13 +120,13 @@ bool USavebincc::readList(const QString &path, RowReader readRow)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return true;
-    QDomDocument document;
+    // Rows past the records the device can take are counted, not kept.
+    XmlRowList list;
     QString error;
-    if (!XmlFile::load(path, document, error))
+    if (!XmlRowList::load(path, Max_Records - int(m_cobCount), list, error))
         return fail(error);
 
-    const QDomNodeList rows = XmlFile::root(document).childNodes();
-    const int total = int(m_cobCount) + rows.size();
+    const int total = int(m_cobCount) + list.total;
     if (total > Max_Records) {
         const QString lists =
             m_cobCount > 0 ? QStringLiteral("%1 and %2 hold %3 rows together")
@@ -136,9 +136,9 @@ bool USavebincc::readList(const QString &path, RowReader readRow)
                                    "Delete rows so that at most %2 remain.")
                         .arg(lists, QString::number(Max_Records)));
     }
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < list.rows.size(); ++i) {
         COB_Record record;
-        if (!readRow(ListRow(rows.at(i), path, i + 1), record, error))
+        if (!readRow(ListRow(list.rows.at(i), path, i + 1), record, error))
             return fail(error);
         m_cobTable[m_cobCount++] = record;
     }

@@ -321,6 +321,7 @@ constexpr Entry kEntries[] = {
           "hexadecimal, the others in decimal)."},
     {875, "Values that no list entry gives were replaced by the nearest entry:"},
     {876, "Reading was stopped; no configuration was created."},
+    {882, "The options could not be saved: %1 The change holds for this run only."},
 };
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // One value element of the file: where it stands, how it is read (nullopt: the element is
@@ -93,7 +96,35 @@ std::optional<QString> findText(const QDomNode &root, const StoredValue &value)
     return element.text();
 }
 
+// Whether the file at path exists but cannot be read as settings: no permission, a FIFO or a
+// device in its place, too large, malformed XML (invalid UTF-8, nesting too deep).
+bool existsUnreadable(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    QString error;
+    const std::optional<QByteArray> content = BoundedFile::read(path, BoundedFile::TextLimit, error);
+    QDomDocument document;
+    return !content || !XmlFile::parse(*content, QString(), document, error);
+}
+
+// Keeps an existing file that could not be read under a second name before it is replaced, so
+// that what the user had is not destroyed without a trace. Once: a file kept earlier is not
+// overwritten.
+void keepUnreadable(const QString &path)
+{
+    if (existsUnreadable(path))
+        ::link(QFile::encodeName(path).constData(),
+               QFile::encodeName(SettingsFile::unreadableCopyPath(path)).constData());
+}
+
 } // namespace
+
+QString SettingsFile::unreadableCopyPath(const QString &settingsPath)
+{
+    return settingsPath + QStringLiteral(".unreadable");
+}
 
 QString SettingsFile::filePath(const QString &dataFolder)
 {
@@ -147,7 +178,8 @@ QByteArray SettingsFile::compose(const ConfiguratorState &state)
 
 QString SettingsFile::Save_Setting(const ConfiguratorState &state)
 {
-    return AtomicFile::write(filePath(state.Path_Data), compose(state));
+    const QString path = filePath(state.Path_Data);
+    return AtomicFile::write(path, compose(state), [&path] { keepUnreadable(path); });
 }
 
 qint32 SettingsFile::decodeUpdateOption(const QString &text)

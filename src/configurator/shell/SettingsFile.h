@@ -12,11 +12,15 @@ class ConfiguratorState;
 class SettingsFile {
 public:
     static QString filePath(const QString &dataFolder);
+    // Where a settings file that could not be read is kept: "Gatewright.xml.unreadable".
+    static QString unreadableCopyPath(const QString &settingsPath);
 
     // Sets the nine stored values of the state from the file (defaults where the file says
     // nothing usable) and leaves no configuration open.
     static void Read_Setting(ConfiguratorState &state);
     // Replaces the file with the nine values. Returns an empty text on success, else the reason.
+    // An existing file that cannot be read is first kept as unreadableCopyPath (unless one is
+    // kept there already); the new file can always be read and written by its owner.
     static QString Save_Setting(const ConfiguratorState &state);
 
     // The whole file as written: UTF-8, no declaration, no line breaks.

@@ -333,7 +333,10 @@ void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
         return Show_About();
     if (Sender == Btn_Opz) {
         if (Show_Options()) {
-            Save_Setting();
+            // The options apply from now on whatever happens; the user must know that a failed
+            // save leaves them out of the next start.
+            if (const QString error = Save_Setting(); !error.isEmpty())
+                MessageBox::error(this, state.Lang_Table[882].arg(error + QLatin1Char('.')));
             Apply_Update_Timer();
         }
         return;

@@ -1,6 +1,6 @@
 #include "DeviceImageReader.h"
 
-#include "AtomicFile.h"
+#include "AtomicFileSet.h"
 #include "CaseInsensitiveFile.h"
 #include "DeviceBank1.h"
 #include "Tarm_SER.h"
@@ -189,9 +189,9 @@ void DeviceImageReader::writeFiles()
     // Files already there keep their names, whatever their case.
     m_bank1Path = CaseInsensitiveFile::find(m_folder, QStringLiteral("bank1.bin"));
     m_bank2Path = CaseInsensitiveFile::find(m_folder, QStringLiteral("bank2.bin"));
-    QString error = AtomicFile::write(m_bank2Path, m_bank2);
-    if (error.isEmpty())
-        error = AtomicFile::write(m_bank1Path, m_bank1);
+    // Both files are written whole before either replaces the old one: the folder holds the old
+    // pair or the new one, never a new bank 2 beside an old bank 1.
+    const QString error = AtomicFileSet::write({{m_bank1Path, m_bank1}, {m_bank2Path, m_bank2}});
     if (!error.isEmpty()) {
         end(ReadImageResult::ReadFailed, error);
         return;

@@ -77,6 +77,7 @@ private slots:
     void makerAddressOpensHomePage();
     void informationShowsAbout();
     void optionsSavedOnlyOnOk();
+    void optionsOkOnAFailedSaveSaysSo();
     void languageFromSettingsReachesEveryText();
     void changeLanguageKeepsStatusLines();
     void textsFitInItalian();
@@ -456,6 +457,25 @@ void TestMainWindow::optionsSavedOnlyOnOk()
     QVERIFY(fixture->readFile("Gatewright.xml").contains("<enable_update>1</enable_update>"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 60000);
+}
+
+void TestMainWindow::optionsOkOnAFailedSaveSaysSo()
+{
+    // A folder in place of the settings file makes the save fail, as a full disk would.
+    fixture->makeFolder("Gatewright.xml");
+    TFGatewrightFirmWare &window = fixture->start();
+    window.show();
+    ModalDriver driver;
+    driver.onNextModal([](QWidget *modal) {
+        modal->findChild<QAbstractButton *>("CB_Soft_Set_Jump_Table")->setChecked(true);
+        modal->findChild<QAbstractButton *>("Btn_OK")->click();
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Gatewright.xml"));
+    click(window, "Btn_Opz");
+    QVERIFY(driver.wasServed());
+    QCOMPARE(MessageBox::shownKinds().size(), 1);
+    const QString text = MessageBox::shownTexts().value(0);
+    QVERIFY2(text.contains("Gatewright.xml") && text.contains("holds for this run only"), qPrintable(text));
 }
 
 void TestMainWindow::languageFromSettingsReachesEveryText()

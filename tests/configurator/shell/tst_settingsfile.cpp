@@ -1,3 +1,4 @@
+#include "ChildRun.h"
 #include "ConfigurationFolders.h"
 #include "ConfiguratorState.h"
 #include "SettingsFile.h"
@@ -66,6 +67,8 @@ private slots:
     void failedSaveReportsTheFile();
     void everyListedNameSurvivesTheSettings();
     void unstorableTextKeepsTheOtherSettings();
+    void unreadableFileIsKeptAndReplacedReadable_data();
+    void unreadableFileIsKeptAndReplacedReadable();
 };
 
 // Each value decoded on its own inside an otherwise empty root: the other values keep their
@@ -309,6 +312,71 @@ void TestSettingsFile::failedSaveReportsTheFile()
     state.setExeFolder(notAFolder);
     const QString error = SettingsFile::Save_Setting(state);
     QVERIFY(error.contains(QStringLiteral("Gatewright.xml")));
+}
+
+void TestSettingsFile::unreadableFileIsKeptAndReplacedReadable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no permission") << "mode 000" << fullFile;
+    QTest::newRow("FIFO") << "fifo" << QByteArray();
+    QTest::newRow("invalid UTF-8") << "file" << QByteArray(fullFile).replace("Plant A", "Plant \xC3\x28");
+    QTest::newRow("nested too deep") << "file"
+                                     << "<Conf_Settings>" + QByteArray("<a>").repeated(100) +
+                                            QByteArray("</a>").repeated(100) + "</Conf_Settings>";
+}
+
+// A file that could not be read gives the defaults; the save keeps it beside the new file (once)
+// and the new file can be read again, also by a user without root's rights.
+void TestSettingsFile::unreadableFileIsKeptAndReplacedReadable()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777))); // the child writes too
+    const QString job = ChildRun::run(
+        [&]() -> QString {
+            ConfiguratorState state;
+            state.setExeFolder(dir.path());
+            const QString path = SettingsFile::filePath(state.Path_Data);
+            const QByteArray encoded = QFile::encodeName(path);
+            if (kind == "fifo" && ::mkfifo(encoded.constData(), 0600) != 0)
+                return "cannot lay the FIFO";
+            if (kind != "fifo") {
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                    return "cannot lay the file";
+                file.close();
+                if (kind == "mode 000" && ::chmod(encoded.constData(), 0) != 0)
+                    return "cannot lay the file";
+            }
+            SettingsFile::Read_Setting(state);
+            if (summary(state) != defaults)
+                return "not the defaults: " + summary(state);
+            state.Project_Name = QStringLiteral("After");
+            for (int save = 0; save < 2; ++save) {
+                if (const QString error = SettingsFile::Save_Setting(state); !error.isEmpty())
+                    return error;
+            }
+            ConfiguratorState again;
+            again.setExeFolder(dir.path());
+            SettingsFile::Read_Setting(again);
+            return again.Project_Name;
+        },
+        {-1, true});
+    QCOMPARE(job, QString("After"));
+    const QString kept = dir.filePath("Gatewright.xml.unreadable");
+    if (kind == "fifo") {
+        QVERIFY(QFileInfo(kept).exists() && !QFileInfo(kept).isFile());
+    } else {
+        QFile::setPermissions(kept, QFileDevice::ReadOwner);
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+    QVERIFY(QFile::permissions(dir.filePath("Gatewright.xml")) & QFileDevice::ReadOwner);
+    QVERIFY(QFile::permissions(dir.filePath("Gatewright.xml")) & QFileDevice::WriteOwner);
 }
 
 #include "TestEntry.h"

@@ -313,7 +313,7 @@ void TestGatewrightImage::damagedImages_data()
     QTest::newRow("bank2 not whole records") << good1 << QByteArray(33, '\0') << "not a multiple of 32";
     QTest::newRow("record count disagrees")
         << good1 << QByteArray(64, '\0') << "counts 1 records but bank2 holds 2";
-    QTest::newRow("bank2 missing") << good1 << QByteArray("-") << "cannot read";
+    QTest::newRow("bank2 missing") << good1 << QByteArray("-") << "Cannot read";
 }
 
 void TestGatewrightImage::damagedImages()

@@ -41,6 +41,8 @@ private slots:
     void decomposeRefusesDamagedImagesWritingNothing();
     void decomposeNeedsLenientForValuesWithoutEntry();
     void decomposeKeepsExistingFilesUnlessForced();
+    void decomposeWritesAllOrNothing_data();
+    void decomposeWritesAllOrNothing();
     void diffTexts_data();
     void diffTexts();
     void diffJson();
@@ -155,6 +157,50 @@ void TestImageToolDecomposeDiff::decomposeKeepsExistingFilesUnlessForced()
     QCOMPARE(other.readFile(other.filePath("ParGen.xml")), before);
     QCOMPARE(runTool({"decompose", "--force", config.folder(), other.folder()}).exitCode, 0);
     QCOMPARE(runTool({"diff", config.folder(), other.folder()}).exitCode, 0);
+}
+
+void TestImageToolDecomposeDiff::decomposeWritesAllOrNothing_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("failAt");
+    QTest::newRow("over a configuration, second file not written") << true << "write:COB_Request.xml";
+    QTest::newRow("over a configuration, last file not renamed") << true << "replace:COB_Setting.xml";
+    QTest::newRow("new folder, second file not written") << false << "write:COB_Request.xml";
+}
+
+// A failure at any of the three files leaves the old configuration byte for byte, or no folder.
+void TestImageToolDecomposeDiff::decomposeWritesAllOrNothing()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, failAt);
+    const ConfigurationFixture config = makeConfiguration("A", "CAN_Baud=7", sampleRequests().split('\n'));
+    QVERIFY(ImageComposer::composeConfiguration(config.folder()).ok);
+    const QString out = m_dir->filePath("B");
+    QMap<QString, QByteArray> before;
+    if (existing) {
+        const ConfigurationFixture other =
+            makeConfiguration("B", "CAN_Baud=1", {ConfigurationFixture::requestRow()});
+        for (const char *name : {"ParGen.xml", "COB_Request.xml", "COB_Setting.xml"})
+            before.insert(name, other.readFile(other.filePath(name)));
+    }
+    qputenv("GATEWRIGHT_FAIL_AT", failAt.toUtf8());
+    const ToolRun run = runTool({"decompose", "--force", config.folder(), out});
+    qunsetenv("GATEWRIGHT_FAIL_AT");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(failAt.section(':', 1)), qPrintable(run.err));
+    if (!existing) {
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"A"});
+        return;
+    }
+    QStringList names = before.keys() + QStringList{"bin"};
+    QStringList present = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    present.sort();
+    QCOMPARE(present, names);
+    for (auto file = before.cbegin(); file != before.cend(); ++file)
+        QCOMPARE(ConfigurationFixture(out).readFile(QDir(out).filePath(file.key())), file.value());
 }
 
 void TestImageToolDecomposeDiff::diffTexts_data()

@@ -10,9 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +55,9 @@ private slots:
     void noConfiguration();
     void failedReadWritesNothing_data();
     void failedReadWritesNothing();
+    void failedWriteKeepsTheOldPair_data();
+    void failedWriteKeepsTheOldPair();
+    void traceIntoFifoWaitsForAReaderAndSaysSo();
 
 private:
     // Composes the sample configuration and writes it into the simulator with an update.
@@ -256,6 +264,69 @@ void TestSerUpdateReadImage::failedReadWritesNothing()
     QVERIFY2(run.err.contains(mentions), qPrintable(run.err));
     QCOMPARE(QDir(readFolder()).entryList(QDir::Files), QStringList{"Bank1.bin"});
     QCOMPARE(readAll(QDir(readFolder()).filePath("Bank1.bin")), QByteArray("earlier"));
+}
+
+void TestSerUpdateReadImage::failedWriteKeepsTheOldPair_data()
+{
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("bank 2 not written") << "write:bank2.bin"
+                                        << "no file was replaced";
+    QTest::newRow("bank 2 not renamed") << "replace:bank2.bin"
+                                        << "were put back as they were";
+}
+
+// The second file of the pair failing, after the first was written (or even put in place), leaves
+// the old pair byte for byte: never a new bank 1 beside an old bank 2.
+void TestSerUpdateReadImage::failedWriteKeepsTheOldPair()
+{
+    QFETCH(QString, failAt);
+    QFETCH(QString, mentions);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    updateDevice();
+    QVERIFY(QDir().mkpath(readFolder()));
+    const QDir folder(readFolder());
+    UpdateFolder::writeFile(folder.filePath("Bank1.bin"), "earlier bank 1");
+    UpdateFolder::writeFile(folder.filePath("bank2.bin"), "earlier bank 2");
+    qputenv("GATEWRIGHT_FAIL_AT", failAt.toUtf8());
+    const Run run = runSerUpdate({m_sim->port(), "--read-image", readFolder()});
+    qunsetenv("GATEWRIGHT_FAIL_AT");
+    QVERIFY(m_sim->stop());
+    QCOMPARE(run.exitCode, 6);
+    QVERIFY2(run.err.contains("bank2.bin") && run.err.contains(mentions), qPrintable(run.err));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{"Bank1.bin", "bank2.bin"}));
+    QCOMPARE(readAll(folder.filePath("Bank1.bin")), QByteArray("earlier bank 1"));
+    QCOMPARE(readAll(folder.filePath("bank2.bin")), QByteArray("earlier bank 2"));
+}
+
+// A trace FIFO that no program reads yet: the wait is announced, and the run goes on once a
+// reader comes.
+void TestSerUpdateReadImage::traceIntoFifoWaitsForAReaderAndSaysSo()
+{
+    const QString fifo = m_dir->filePath("trace.fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess process;
+    process.start(ToolProcess::path("ser-update"),
+                  {m_dir->filePath("ttyNone"), "--read-image", readFolder(), "--trace", fifo});
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(process.readAllStandardError()))
+                                 .contains("waiting for a program to read the FIFO " + fifo),
+                             10000);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    QByteArray trace;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            char buffer[4096];
+            ssize_t got = 0;
+            while ((got = ::read(reader, buffer, sizeof buffer)) > 0)
+                trace.append(buffer, got);
+            return process.state() == QProcess::NotRunning;
+        }(),
+        20000);
+    ::close(reader);
+    QCOMPARE(process.exitCode(), 4);
+    QVERIFY2(trace.contains("--read-image"), trace.constData());
 }
 
 #include "TestEntry.h"
