@@ -321,6 +321,11 @@ constexpr Entry kEntries[] = {
           "hexadecimal, the others in decimal)."},
     {875, "Values that no list entry gives were replaced by the nearest entry:"},
     {876, "Reading was stopped; no configuration was created."},
+    {890, "%1 COB-IDs lie in CANopen ranges and are used as CANopen intends: %2"},
+    {891, "Mol Fact %1 is none of the list's factors (%2): the image does not multiply by it"},
+    {892, "Estimated serial line load %1 % at %2 baud: not every Cyclic Time can be met"},
+    {893, "The heartbeat of %1 uses this COB-ID too"},
+    {894, "The configuration has %1. Compose the image and update the device all the same?"},
 };
 
 } // namespace
