@@ -49,9 +49,8 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
     LV_Findings->setColumnCount(3);
     LV_Findings->setRootIsDecorated(false);
     LV_Findings->setAlternatingRowColors(true);
-    // The finding takes the width the other columns leave, and a long one wraps: nothing is cut.
-    LV_Findings->setWordWrap(true);
-    LV_Findings->setTextElideMode(Qt::ElideNone);
+    // Severity and place as wide as their texts; the finding takes the rest of the width.
+    LV_Findings->setUniformRowHeights(true);
     LV_Findings->header()->setStretchLastSection(true);
     LV_Findings->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     LV_Findings->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -69,7 +68,8 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
     layout->addWidget(L_Hint);
     layout->addWidget(buildButtons());
 
-    resize(820, 440);
+    // Wide enough for the longest findings in the shipped languages.
+    resize(1000, 460);
     setMode(Mode::Report);
     Set_Lang();
 }

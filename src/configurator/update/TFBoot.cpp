@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace {
@@ -114,7 +115,8 @@ void TFBoot::Create_Serial()
 {
     P_Serial = panel(this, "P_Serial");
     L_COM_Port = label(P_Serial, "L_COM_Port", margin, 4);
-    CB_COM_Port = dropDownList(P_Serial, "CB_COM_Port", {margin, 21, 190, 24});
+    // Wide enough for a port with its description; the open list widens to its longest entry.
+    CB_COM_Port = dropDownList(P_Serial, "CB_COM_Port", {margin, 21, 300, 24});
     // A port the list does not know (a simulator's pseudo-terminal) can be typed in.
     CB_COM_Port->setEditable(true);
     CB_COM_Port->setInsertPolicy(QComboBox::NoInsert);
@@ -122,7 +124,7 @@ void TFBoot::Create_Serial()
     Btn_COM_List->setObjectName(QStringLiteral("Btn_COM_List"));
     Btn_COM_List->setPictureOnly(true);
     Btn_COM_List->setAutoDefault(false);
-    Btn_COM_List->setGeometry(margin + 196, 19, 28, 28);
+    Btn_COM_List->setGeometry(margin + 306, 19, 28, 28);
     connect(Btn_COM_List, &QPushButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 }
 
@@ -293,6 +295,8 @@ void TFBoot::update_ComPort()
         view->setMinimumWidth(view->sizeHintForColumn(0) + 24);
     // addItem selects the first entry of an empty list; said here so that it stays so.
     CB_COM_Port->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+    // The box shows the start of the entry (the port's name), not its end.
+    CB_COM_Port->lineEdit()->setCursorPosition(0);
 }
 
 QString TFBoot::selectedPort() const
