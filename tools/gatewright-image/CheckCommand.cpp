@@ -117,7 +117,7 @@ int CheckCommand::run(const QStringList &arguments)
     } else {
         for (const Finding &finding : report.findings)
             m_out << Finding::severityWord(finding.severity) << ' ' << placeText(finding) << ' '
-                  << finding.rule << ' ' << finding.text << '\n';
+                  << finding.rule << ' ' << QString(finding.text).replace(u'\n', u' ') << '\n';
         m_out << report.summary(language) << '\n';
     }
     return exitCode(report);

@@ -134,11 +134,9 @@ void ConsoleReport::onRetry(int row, quint32 address, int attempt, int maxAttemp
             UpdateStory::retryLine(address, attempt, maxAttempts, true));
         return;
     }
-    const QString what =
-        address == MemoryMap::CheckRecordAddress
-            ? QStringLiteral("check record")
-            : QStringLiteral("block at 0x%1")
-                  .arg(QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0')));
+    const QString what = address == MemoryMap::CheckRecordAddress
+                             ? QStringLiteral("check record")
+                             : QStringLiteral("block at %1").arg(MemoryMap::addressText(address));
     out(QStringLiteral("%1: %2 failed, attempt %3 of %4")
             .arg(StatusText::rowName(row), what)
             .arg(attempt)
@@ -158,9 +156,16 @@ QString ConsoleReport::summary(const LinkCounters &counters, qint64 elapsedMs)
         .arg(counters.retries == 1 ? QStringLiteral("retry") : QStringLiteral("retries"));
 }
 
+bool ConsoleReport::carriedTraffic(const LinkCounters &counters)
+{
+    return counters.bytesSent > 0 || counters.bytesReceived > 0;
+}
+
 void ConsoleReport::printSummary(const LinkCounters &counters, qint64 elapsedMs, UpdateResult::Kind result)
 {
-    out(summary(counters, elapsedMs));
+    // A port that never opened carried nothing: no line of traffic for it.
+    if (carriedTraffic(counters))
+        out(summary(counters, elapsedMs));
     if (result == UpdateResult::Success) {
         out(UpdateResult::describe(result));
         return;

@@ -25,6 +25,8 @@ public:
 
     // "Sent 1,234 bytes, received 567 bytes in 2.3 s (5.4 kbit/s), 0 retries"
     static QString summary(const LinkCounters &counters, qint64 elapsedMs);
+    // Whether anything went over the line: a port that never opened carried nothing.
+    static bool carriedTraffic(const LinkCounters &counters);
     void printSummary(const LinkCounters &counters, qint64 elapsedMs, UpdateResult::Kind result);
 
 private:

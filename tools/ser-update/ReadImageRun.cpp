@@ -2,8 +2,10 @@
 
 #include "ConsoleReport.h"
 #include "DeviceImageReader.h"
+#include "MemoryMap.h"
 #include "TerminationSignal.h"
 #include "TraceLog.h"
+#include "UpdateStory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,13 +61,17 @@ int ReadImageRun::exec(QCoreApplication &app)
                          lastStep = step;
                          out(QStringLiteral("  %1%").arg(step));
                      });
-    QObject::connect(
-        &reader, &DeviceImageReader::retrying, &app, [&out](quint32 address, int attempt, int most) {
-            out(QStringLiteral("  block at 0x%1 failed, attempt %2 of %3")
-                    .arg(QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0')))
-                    .arg(attempt)
-                    .arg(most));
-        });
+    QObject::connect(&reader, &DeviceImageReader::retrying, &app,
+                     [&out](quint32 address, int attempt, int most, bool unanswered, const QString &reason) {
+                         // Silence is told as the update tells it; any other failure by its reason.
+                         if (unanswered)
+                             out(QStringLiteral("  ") + UpdateStory::retryLine(address, attempt, most, true));
+                         else
+                             out(QStringLiteral("  block at %1 failed (%2), attempt %3 of %4")
+                                     .arg(MemoryMap::addressText(address), reason)
+                                     .arg(attempt)
+                                     .arg(most));
+                     });
     if (trace)
         QObject::connect(&reader, &DeviceImageReader::traffic, &app,
                          [&trace](LinkTraffic kind, const QByteArray &bytes, qint64 at) {
@@ -78,7 +84,9 @@ int ReadImageRun::exec(QCoreApplication &app)
     ReadImageResult::Kind result = ReadImageResult::Cancelled;
     QObject::connect(&reader, &DeviceImageReader::finished, &app, [&](ReadImageResult::Kind kind) {
         result = kind;
-        out(ConsoleReport::summary(reader.counters(), clock.elapsed()));
+        // A port that never opened carried nothing: no line of traffic for it.
+        if (ConsoleReport::carriedTraffic(reader.counters()))
+            out(ConsoleReport::summary(reader.counters(), clock.elapsed()));
         if (kind == ReadImageResult::Success)
             out(QStringLiteral("Wrote %1 (2048 bytes) and %2 (%3 bytes, %4 records)")
                     .arg(QDir::toNativeSeparators(reader.bank1Path()),
@@ -89,6 +97,7 @@ int ReadImageRun::exec(QCoreApplication &app)
             printLine(stderr, ReadImageResult::describe(kind));
         app.quit();
     });
+    out(QStringLiteral("Port ") + UpdateStory::portLine(m_options.updaterArguments.value(0)));
     clock.start();
     reader.start();
     app.exec();

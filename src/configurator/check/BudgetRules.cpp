@@ -100,6 +100,17 @@ void BudgetRules::apply(const ConfigurationData &data, const QList<FrameRow> &fr
     report.canLoadPercent = canLoadPercent(frames, p);
     cycleFindings(frames, report.modbusCycleMs, language, report.findings);
 
+    if (report.serialLoadPercent > errorLoad) {
+        // The line cannot carry every cyclic read in its time: each read comes late.
+        Finding finding;
+        finding.severity = Finding::Severity::Warning;
+        finding.file = Finding::File::ParGen;
+        finding.parameter = QStringLiteral("ModbusM_Baudrate");
+        finding.rule = QStringLiteral("serial-load");
+        finding.text = language.text(CheckTexts::SerialLoad)
+                           .arg(CheckReport::percentText(report.serialLoadPercent), QString::number(baud));
+        report.findings.append(finding);
+    }
     if (const std::optional<Finding::Severity> severity = loadSeverity(report.canLoadPercent)) {
         Finding finding;
         finding.severity = *severity;
@@ -107,7 +118,7 @@ void BudgetRules::apply(const ConfigurationData &data, const QList<FrameRow> &fr
         finding.parameter = QStringLiteral("CAN_Baud");
         finding.rule = QStringLiteral("can-load");
         finding.text = language.text(CheckTexts::CanLoad)
-                           .arg(CheckReport::roundedUp(report.canLoadPercent),
+                           .arg(CheckReport::percentText(report.canLoadPercent),
                                 QString::number(CodeTables::canBitRate(p.CAN_Baud)));
         report.findings.append(finding);
     }

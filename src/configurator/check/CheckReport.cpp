@@ -49,11 +49,24 @@ QString CheckReport::summary(const LanguageTable &language) const
         findings.isEmpty() ? language.text(CheckTexts::NoFinding) : counts.join(QStringLiteral(", "));
     const QString budget =
         language.text(CheckTexts::BudgetSummary)
-            .arg(roundedUp(modbusCycleMs), roundedUp(serialLoadPercent), roundedUp(canLoadPercent));
+            .arg(roundedUp(modbusCycleMs), percentText(serialLoadPercent), percentText(canLoadPercent));
     return head + QStringLiteral(" \u2014 ") + budget;
+}
+
+QString CheckReport::errorCountText(const LanguageTable &language) const
+{
+    return countText(language, CheckTexts::ErrorCount, count(Finding::Severity::Error));
 }
 
 QString CheckReport::roundedUp(double value)
 {
     return QString::number(qRound64(std::ceil(value - 1e-9)));
+}
+
+QString CheckReport::percentText(double percent)
+{
+    // A small load rounded up would read as 1 %; a load of nothing stays 0 %.
+    if (percent > 0 && percent < 1)
+        return QStringLiteral("< 1");
+    return roundedUp(percent);
 }

@@ -19,7 +19,11 @@ struct CheckReport {
     QList<Finding> findingsIn(Finding::File file) const;
     // "2 errors, 3 warnings — estimated Modbus cycle 412 ms (serial line 35 %), CAN load 18 %"
     QString summary(const LanguageTable &language) const;
+    // "1 error", "3 errors"
+    QString errorCountText(const LanguageTable &language) const;
 
     // Estimates are shown in whole units, rounded up.
     static QString roundedUp(double value);
+    // A percentage as roundedUp gives it, but "< 1" for a share above 0 that rounding would make 1.
+    static QString percentText(double percent);
 };

@@ -29,6 +29,11 @@ constexpr int GoOnHint = 833;
 constexpr int DoubleClickHint = 834;
 constexpr int BeforeUpdate = 835;
 constexpr int WholeConfiguration = 836;
+constexpr int CanOpenIntendedSummary = 890;
+constexpr int MolFactOutsideList = 891;
+constexpr int SerialLoad = 892;
+constexpr int HeartbeatOnRow = 893;
+constexpr int ErrorsGoOn = 894;
 // Table names and the general parameters editor's caption, from the main window's steps.
 constexpr int SetCommunication = 19;
 constexpr int CobRequest = 21;

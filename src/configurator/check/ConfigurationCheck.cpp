@@ -2,6 +2,7 @@
 
 #include "BudgetRules.h"
 #include "CheckTexts.h"
+#include "ConversionRules.h"
 #include "EditorRules.h"
 #include "FrameRow.h"
 #include "LanguageTable.h"
@@ -65,6 +66,7 @@ CheckReport ConfigurationCheck::check(const ConfigurationData &data, const Langu
     CheckReport report;
     report.findings = data.readFindings;
     EditorRules::apply(data, language, report.findings);
+    ConversionRules::apply(data, language, report.findings);
     const QList<FrameRow> frames = FrameRow::validRows(data.requests, data.settings);
     NetworkRules::apply(data, frames, language, report.findings);
     BudgetRules::apply(data, frames, language, report);

@@ -9,12 +9,14 @@
 
 namespace {
 
+// The readers' first line names the problem; the lines after it tell what an editor does about
+// it (shows the table empty, will not save), which means nothing to the check.
 Finding readError(Finding::File file, const QString &text)
 {
     Finding finding;
     finding.file = file;
     finding.rule = QStringLiteral("file-read");
-    finding.text = text;
+    finding.text = text.section(u'\n', 0, 0);
     return finding;
 }
 

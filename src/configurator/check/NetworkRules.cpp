@@ -82,58 +82,99 @@ void addressOverflows(const QList<FrameRow> &frames, const LanguageTable &langua
     }
 }
 
-Finding canOpenFinding(quint32 cob, const NetworkRules::CanOpenRange &range, const LanguageTable &language)
-{
-    Finding finding;
-    finding.severity = range.intended ? Finding::Severity::Note : Finding::Severity::Warning;
-    finding.rule = QString::fromLatin1(range.intended ? "canopen-pdo" : "canopen-reserved");
-    finding.text = language.text(range.intended ? CheckTexts::CanOpenPdo : CheckTexts::CanOpenReserved)
-                       .arg(hex(cob), range.name);
-    return finding;
-}
+// CANopen's ranges matter only on a CANopen network, which a plain CAN network need not be: what
+// a CANopen device might misread is a note, and the COB-IDs used as CANopen intends are named
+// together in one note.
+class CanOpenNotes {
+public:
+    explicit CanOpenNotes(const LanguageTable &language) : m_language(language) {}
 
-void canOpenRanges(const QList<FrameRow> &frames, const LanguageTable &language, QList<Finding> &findings)
+    void add(quint32 cob, const NetworkRules::CanOpenRange &range, Finding place)
+    {
+        if (range.intended) {
+            place.text = m_language.text(CheckTexts::CanOpenPdo).arg(hex(cob), range.name);
+            m_intended.append(intended(place));
+            m_intendedNames.append(QStringLiteral("%1 (%2)").arg(hex(cob), range.name));
+            return;
+        }
+        place.severity = Finding::Severity::Note;
+        place.rule = QStringLiteral("canopen-reserved");
+        place.text = m_language.text(CheckTexts::CanOpenReserved).arg(hex(cob), range.name);
+        m_findings.append(place);
+    }
+
+    void appendTo(QList<Finding> &findings) const
+    {
+        findings.append(m_findings);
+        if (m_intended.size() == 1) {
+            findings.append(m_intended.first());
+        } else if (m_intended.size() > 1) {
+            Finding summary;
+            summary.text = m_language.text(CheckTexts::CanOpenIntendedSummary)
+                               .arg(m_intended.size())
+                               .arg(m_intendedNames.join(QStringLiteral(", ")));
+            findings.append(intended(summary));
+        }
+    }
+
+private:
+    static Finding intended(Finding finding)
+    {
+        finding.severity = Finding::Severity::Note;
+        finding.rule = QStringLiteral("canopen-pdo");
+        return finding;
+    }
+
+    const LanguageTable &m_language;
+    QList<Finding> m_findings;
+    QList<Finding> m_intended;
+    QStringList m_intendedNames;
+};
+
+void canOpenRanges(const QList<FrameRow> &frames, CanOpenNotes &notes)
 {
     for (const FrameRow &row : frames) {
         if (row.extended)
             continue;
         if (const auto range = NetworkRules::canOpenRange(row.cob, row.table)) {
-            Finding finding = canOpenFinding(row.cob, *range, language);
-            finding.file = row.table;
-            finding.row = row.row;
-            finding.column = CobRequestTable::Cob;
-            findings.append(finding);
+            Finding place;
+            place.file = row.table;
+            place.row = row.row;
+            place.column = CobRequestTable::Cob;
+            notes.add(row.cob, *range, place);
         }
     }
 }
 
+// The clash is marked on the parameter and on every row whose COB-ID the heartbeat takes.
 void heartbeat(const ConfigurationData &data, const QList<FrameRow> &frames, const LanguageTable &language,
-               QList<Finding> &findings)
+               QList<Finding> &findings, CanOpenNotes &notes)
 {
     const ParGenData &p = data.parGen;
     const std::optional<qint32> cob = IntegerText::parse(p.CAN_COB_HB);
     if (!p.CAN_EN_HB || !cob || *cob < 0)
         return;
     const bool extended = p.CAN_COB_Type_HB != 0;
-    const auto place = [](Finding finding) {
-        finding.file = Finding::File::ParGen;
-        finding.parameter = QStringLiteral("CAN_COB_HB");
-        return finding;
-    };
+    Finding parameter;
+    parameter.file = Finding::File::ParGen;
+    parameter.parameter = QStringLiteral("CAN_COB_HB");
     for (const FrameRow &row : frames) {
         if (row.cob != quint32(*cob) || row.extended != extended)
             continue;
-        Finding finding;
+        Finding finding = parameter;
         finding.severity = Finding::Severity::Warning;
         finding.rule = QStringLiteral("heartbeat-cob");
         finding.text = language.text(CheckTexts::HeartbeatCob)
                            .arg(tableName(language, row.table), QString::number(row.row));
-        findings.append(place(finding));
+        findings.append(finding);
+        findings.append(warning(
+            row, CobRequestTable::Cob, "heartbeat-cob",
+            language.text(CheckTexts::HeartbeatOnRow).arg(language.text(CheckTexts::SetCommunication))));
     }
     if (extended)
         return;
     if (const auto range = NetworkRules::canOpenRange(quint32(*cob), Finding::File::ParGen))
-        findings.append(place(canOpenFinding(quint32(*cob), *range, language)));
+        notes.add(quint32(*cob), *range, parameter);
 }
 
 } // namespace
@@ -169,9 +210,11 @@ std::optional<NetworkRules::CanOpenRange> NetworkRules::canOpenRange(quint32 cob
 void NetworkRules::apply(const ConfigurationData &data, const QList<FrameRow> &frames,
                          const LanguageTable &language, QList<Finding> &findings)
 {
+    CanOpenNotes canOpen(language);
     duplicateCobs(frames, language, findings);
-    heartbeat(data, frames, language, findings);
+    heartbeat(data, frames, language, findings, canOpen);
     writeOverlaps(frames, language, findings);
     addressOverflows(frames, language, findings);
-    canOpenRanges(frames, language, findings);
+    canOpenRanges(frames, canOpen);
+    canOpen.appendTo(findings);
 }

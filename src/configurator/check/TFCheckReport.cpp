@@ -5,6 +5,7 @@
 #include "ConfiguratorState.h"
 #include "FindingPlace.h"
 #include "Icons.h"
+#include "MessageBox.h"
 #include "PictureButton.h"
 #include "Theme.h"
 
@@ -47,11 +48,12 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
     LV_Findings->setObjectName(QStringLiteral("LV_Findings"));
     LV_Findings->setColumnCount(3);
     LV_Findings->setRootIsDecorated(false);
-    LV_Findings->setUniformRowHeights(true);
     LV_Findings->setAlternatingRowColors(true);
+    // Severity and place as wide as their texts; the finding takes the rest of the width.
+    LV_Findings->setUniformRowHeights(true);
     LV_Findings->header()->setStretchLastSection(true);
-    LV_Findings->setColumnWidth(0, 110);
-    LV_Findings->setColumnWidth(1, 260);
+    LV_Findings->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    LV_Findings->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     connect(LV_Findings, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { LV_FindingsDblClick(item); });
     layout->addWidget(LV_Findings, 1);
@@ -66,7 +68,8 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
     layout->addWidget(L_Hint);
     layout->addWidget(buildButtons());
 
-    resize(820, 440);
+    // Wide enough for the longest findings in the shipped languages.
+    resize(1000, 460);
     setMode(Mode::Report);
     Set_Lang();
 }
@@ -108,7 +111,7 @@ QWidget *TFCheckReport::buildButtons()
     row->addStretch(1);
     Btn_Close = add("Btn_Close", Icons::Kind::Close);
     connect(Btn_GoBack, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Btn_GoOn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_GoOn, &QPushButton::clicked, this, &TFCheckReport::Btn_GoOnClick);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
     return panel;
 }
@@ -152,6 +155,16 @@ void TFCheckReport::setMode(Mode showMode)
     Btn_Close->setVisible(!beforeUpdate);
 }
 
+void TFCheckReport::Btn_GoOnClick()
+{
+    // Errors mean an image the device may not run as meant: going on takes a second yes.
+    if (shown.count(Finding::Severity::Error) > 0 &&
+        !MessageBox::confirm(
+            this, state.Lang_Table[CheckTexts::ErrorsGoOn].arg(shown.errorCountText(state.Lang_Table))))
+        return;
+    accept();
+}
+
 void TFCheckReport::fill()
 {
     const LanguageTable &language = state.Lang_Table;
@@ -166,6 +179,9 @@ void TFCheckReport::fill()
         item->setData(0, findingRole, int(LV_Findings->topLevelItemCount() - 1));
     }
     L_Summary->setText(shown.summary(language));
+    // With errors, Enter goes back.
+    const bool errors = shown.count(Finding::Severity::Error) > 0;
+    Btn_GoBack->setDefault(errors);
 }
 
 void TFCheckReport::LV_FindingsDblClick(QTreeWidgetItem *item)

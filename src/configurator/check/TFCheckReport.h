@@ -12,8 +12,8 @@ class QTreeWidgetItem;
 
 // The check report: every finding of the open configuration (severity, place, text) and the
 // summary of both buses. Shown from the main window to look, or by Update Device before it
-// composes, where the user goes back (reject) or goes on (accept). A double click on a finding
-// asks, through Open_Finding, for its editor at its place.
+// composes, where the user goes back (reject) or goes on (accept; with errors only after a second yes). A
+// double click on a finding asks, through Open_Finding, for its editor at its place.
 class TFCheckReport : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +38,7 @@ private:
     QWidget *buildButtons();
     void fill();
     void LV_FindingsDblClick(QTreeWidgetItem *item);
+    void Btn_GoOnClick();
 
     ConfiguratorState &state;
     CheckReport shown;

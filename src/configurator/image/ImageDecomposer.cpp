@@ -242,8 +242,8 @@ private:
         const int index = nearestIndex(count, valueOf, value, exact);
         if (!exact)
             m_result.approximations.append(
-                QStringLiteral("%1 (bank1.bin offset %2) is %3%4, which no entry of the list gives; "
-                               "the nearest entry, %5%4, stands in for it.")
+                QStringLiteral("%1 (bank1.bin offset %2) is %3%4, which no entry of the list gives "
+                               "(nearest entry %5%4).")
                     .arg(field, offsetText(offset), QString::number(value), unit,
                          QString::number(valueOf(index))));
         return index;
@@ -345,8 +345,7 @@ private:
         if (rows.size() <= CobListFile::MaxRows)
             return;
         m_result.approximations.append(
-            QStringLiteral("The %1 table would hold %2 rows; its editor keeps the first %3, "
-                           "and only those are written.")
+            QStringLiteral("The %1 table would hold %2 rows; its editor keeps only the first %3.")
                 .arg(table)
                 .arg(rows.size())
                 .arg(CobListFile::MaxRows));

@@ -13,7 +13,7 @@
 // bytes that are not zero, an unknown function code, fields that contradict each other) is refused:
 // no configuration, and each problem is named with its offset. A stored value that no entry of an
 // editor's list gives (a CAN bit rate outside the list, for example) cannot be written exactly:
-// it is named in approximations, with the entry that stands in for it.
+// it is named in approximations, with the nearest entry.
 class ImageDecomposer {
 public:
     struct Result {

@@ -65,6 +65,64 @@ constexpr Entry kEntries[] = {
     {205, "Select from this list the configuration to open"},
     {206, "Open the Selected Configuration"},
     {207, "Cancel open of Configuration"},
+    // How the last update ended, shown by the update dialog.
+    {208, "Update completed: the device application was started."},
+    {209, "Update cancelled: the device stays in its boot loader."},
+    {210, "Nothing to do: neither the firmware nor the configuration was chosen."},
+    {211, "Port not found: the port did not open, or the device was lost."},
+    {212, "Firmware update failed: the device stays in its boot loader."},
+    {213, "Configuration update failed: the device stays in its boot loader."},
+    {214, "No answer: the updater has not ended; see its window."},
+    {215, "The updater ended with code %1."},
+    // The updater's texts: it speaks the configurator's language through these entries.
+    {216, "RE40723 Serial Update"},
+    {217, "Waiting..."},
+    {218, "OK"},
+    {219, "Device Not Found"},
+    {220, "Error"},
+    {221, "Not Used"},
+    {222, "Write in Progress..."},
+    {223, "Read in Progress..."},
+    {224, "Error After Read"},
+    {225, "File Firmware not found"},
+    {226, "File Project not found"},
+    {227, "No answer from the device (attempt %1 of %2) — is it in its boot loader? is this the right port?"},
+    {228, "The block at %1 failed and is sent again (attempt %2 of %3)"},
+    {229, "The device stays in its boot loader."},
+    {230, "Update completed: the device application was started."},
+    {231, "Update stopped by the user."},
+    {232, "Device not found: %1"},
+    {233, "Is the device in its boot loader? Is this the right port?"},
+    {234, "Everything was written, but the start frame could not be sent: %1"},
+    {235, "Firmware failed: %1"},
+    {236, "Configuration image failed: %1"},
+    {237, "Not carried out, because %1: %2."},
+    {238, "the port did not open"},
+    {239, "the firmware failed"},
+    {240, "the configuration image failed"},
+    {241, "the update was stopped"},
+    {242, "firmware write"},
+    {243, "firmware read-back"},
+    {244, "firmware write and read-back"},
+    {245, "configuration image write"},
+    {246, "configuration image read-back"},
+    {247, "configuration image write and read-back"},
+    {248, "start of the device application"},
+    {249, "Close this window to return to the configurator."},
+    {250, "The device is being written. Stop the update? The device will stay in its boot loader."},
+    {251, "Error!!! No update must do into device."},
+    {252, "Cancelled by the user"},
+    {253, "Cannot open %1"},
+    {254, "The link refused the request because it was busy"},
+    {255, "%1 holds %2 bytes, more than the %3 bytes of the memory area it is written into"},
+    {256, "The transfer was stopped"},
+    {257, "What was read back from the device differs from %1"},
+    {258, "Opening %1"},
+    {259, "%1 did not open in time"},
+    {260, "No firmware file %1"},
+    {261, "No configuration image file %1"},
+    {262, "The start frame was not sent: %1"},
+    {263, "Run the update again before using the device; missing: %1."},
     {300, "Software Options"},
     {301, "Software Options"},
     {302, "Language"},
@@ -322,6 +380,11 @@ constexpr Entry kEntries[] = {
     {875, "Values that no list entry gives were replaced by the nearest entry:"},
     {876, "Reading was stopped; no configuration was created."},
     {882, "The options could not be saved: %1 The change holds for this run only."},
+    {890, "%1 COB-IDs lie in CANopen ranges and are used as CANopen intends: %2"},
+    {891, "Mol Fact %1 is none of the list's factors (%2): the image does not multiply by it"},
+    {892, "Estimated serial line load %1 % at %2 baud: not every Cyclic Time can be met"},
+    {893, "The heartbeat of %1 uses this COB-ID too"},
+    {894, "The configuration has %1. Compose the image and update the device all the same?"},
 };
 
 } // namespace
@@ -335,4 +398,13 @@ QStringList BuiltinTexts::all()
     for (const Entry &entry : kEntries)
         texts[entry.index] = QString::fromUtf8(entry.text);
     return texts;
+}
+
+QString BuiltinTexts::text(int index)
+{
+    for (const Entry &entry : kEntries) {
+        if (entry.index == index)
+            return QString::fromUtf8(entry.text);
+    }
+    return QStringLiteral(" ");
 }

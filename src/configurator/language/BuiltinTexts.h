@@ -7,4 +7,6 @@ class BuiltinTexts {
 public:
     static constexpr int kSize = 900;
     static QStringList all();
+    // The built-in text of one entry (" " for an entry without one).
+    static QString text(int index);
 };

@@ -22,12 +22,15 @@
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
 #include "Theme.h"
+#include "UpdaterLanguage.h"
 #include "UpdaterProcess.h"
 #include "VersionCheck.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
@@ -229,7 +232,7 @@ void TFGatewrightFirmWare::Create_Windows()
     FBoot = new TFBoot(
         state,
         [this](const QString &NomeSW, const QString &Parameter, const QStringList &arguments, int tipo) {
-            Start_Program(NomeSW, Parameter, arguments, tipo);
+            return Start_Program(NomeSW, Parameter, arguments, tipo);
         },
         this);
     FCheckReport = new TFCheckReport(state, this);
@@ -441,20 +444,34 @@ void TFGatewrightFirmWare::Open_Finding(const Finding &finding)
     }
 }
 
-void TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter,
-                                         const QStringList &arguments, int tipo)
+UpdaterProcess::Result TFGatewrightFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter,
+                                                           const QStringList &arguments, int tipo)
 {
     // The updater always shows its window here: a desktop program cannot be asked to start hidden.
     Q_UNUSED(tipo);
     // The windows take no input while the updater runs: the cursor says so.
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const UpdaterProcess::Result run = UpdaterProcess::Start_Program(NomeSW, Parameter, arguments, this);
+    const UpdaterProcess::Result run =
+        UpdaterProcess::Start_Program(NomeSW, Parameter, arguments, this, Updater_Environment());
     QApplication::restoreOverrideCursor();
     QWidget *parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
     if (run.outcome == UpdaterProcess::Outcome::NotStarted)
         MessageBox::error(parent, run.failure);
     else if (run.outcome == UpdaterProcess::Outcome::StillRunning)
         MessageBox::information(parent, state.Lang_Table[743]);
+    return run;
+}
+
+QProcessEnvironment TFGatewrightFirmWare::Updater_Environment() const
+{
+    // The updater speaks the configurator's language; in English it keeps its own texts.
+    QProcessEnvironment environment;
+    const QString file = QDir(state.Path_Language).filePath(state.Language_Name + QStringLiteral(".lng"));
+    if (state.Language_Name.compare(QLatin1String("English"), Qt::CaseInsensitive) != 0 &&
+        QFileInfo::exists(file))
+        environment.insert(QString::fromLatin1(UpdaterLanguage::EnvironmentName),
+                           QDir::toNativeSeparators(file));
+    return environment;
 }
 
 void TFGatewrightFirmWare::Apply_Update_Timer()

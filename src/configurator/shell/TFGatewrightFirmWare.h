@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdaterProcess.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -38,8 +40,10 @@ public:
     QString Save_Setting();
     // Starts the program NomeSW with the command-line text Parameter and waits until it ends, at
     // most 150 s, with the windows painted but taking no input. tipo 0 shows the program normally.
-    void Start_Program(const QString &NomeSW, const QString &Parameter, const QStringList &arguments,
-                       int tipo);
+    UpdaterProcess::Result Start_Program(const QString &NomeSW, const QString &Parameter,
+                                         const QStringList &arguments, int tipo);
+    // What the updater finds in its environment besides the configurator's own: the language.
+    QProcessEnvironment Updater_Environment() const;
     // The version check the timer runs; tests point it at their own server.
     VersionCheck &versionCheck() { return *Version_Check; }
 

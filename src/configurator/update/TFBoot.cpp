@@ -7,12 +7,15 @@
 #include "ReadConfigurationPanel.h"
 #include "SerialPortList.h"
 #include "Theme.h"
+#include "UpdateEnding.h"
 #include "UpdateOptions.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace {
@@ -59,7 +62,7 @@ QComboBox *dropDownList(QWidget *parent, const char *name, const QRect &geometry
 
 TFBoot::TFBoot(ConfiguratorState &state, StartProgram startProgram, QWidget *parent)
     : QDialog(parent), state(state), startProgram(std::move(startProgram)),
-      portLister(&SerialPortList::systemPorts)
+      portLister(&SerialPortList::systemPorts), byIdFolder(SerialPortList::systemByIdFolder())
 {
     FormCreate();
 }
@@ -112,12 +115,16 @@ void TFBoot::Create_Serial()
 {
     P_Serial = panel(this, "P_Serial");
     L_COM_Port = label(P_Serial, "L_COM_Port", margin, 4);
-    CB_COM_Port = dropDownList(P_Serial, "CB_COM_Port", {margin, 21, 190, 24});
+    // Wide enough for a port with its description; the open list widens to its longest entry.
+    CB_COM_Port = dropDownList(P_Serial, "CB_COM_Port", {margin, 21, 300, 24});
+    // A port the list does not know (a simulator's pseudo-terminal) can be typed in.
+    CB_COM_Port->setEditable(true);
+    CB_COM_Port->setInsertPolicy(QComboBox::NoInsert);
     Btn_COM_List = new PictureButton(Icons::icon(Icons::Kind::Refresh), QString(), P_Serial);
     Btn_COM_List->setObjectName(QStringLiteral("Btn_COM_List"));
     Btn_COM_List->setPictureOnly(true);
     Btn_COM_List->setAutoDefault(false);
-    Btn_COM_List->setGeometry(margin + 196, 19, 28, 28);
+    Btn_COM_List->setGeometry(margin + 306, 19, 28, 28);
     connect(Btn_COM_List, &QPushButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 }
 
@@ -134,16 +141,19 @@ void TFBoot::Create_Options()
     L_Wait->setFont(Theme::font(11, true));
     L_Wait->resize(clientWidth - L_Wait->x() - 8, optionsHeight - 8);
     L_Wait->hide();
+    // Under the options, as tall as its text: how the last update ended.
+    P_Result = panel(this, "P_Result");
+    L_Result = label(P_Result, "L_Result", margin, 2);
+    L_Result->setWordWrap(true);
+    L_Result->setFont(Theme::font(11, true));
+    L_Result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    P_Result->hide();
 }
 
 void TFBoot::Create_Read()
 {
     P_Read = new ReadConfigurationPanel(
-        state,
-        [this] {
-            return CB_COM_Port->currentIndex() < 0 ? QString() : CB_COM_Port->currentData().toString();
-        },
-        this);
+        state, [this] { return selectedPort(); }, this);
     connect(P_Read, &ReadConfigurationPanel::readingChanged, this, &TFBoot::Reading_Changed);
     connect(P_Read, &ReadConfigurationPanel::configurationOpened, this, &QDialog::accept);
 }
@@ -189,13 +199,22 @@ void TFBoot::Create_Buttons()
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
 }
 
+int TFBoot::resultHeight() const
+{
+    if (!lastRun)
+        return 0;
+    const int width = clientWidth - 2 * margin;
+    L_Result->resize(width, L_Result->heightForWidth(width));
+    return L_Result->height() + 6;
+}
+
 void TFBoot::Lay_Out()
 {
-    // The four panels stacked from the top; the window is exactly as high as they are together.
+    // The panels stacked from the top; the window is exactly as high as they are together.
     int top = 0;
     for (const auto &[panel, height] :
          {std::pair{P_Title, titleHeight}, std::pair{P_Serial, serialHeight},
-          std::pair{P_Options, optionsHeight},
+          std::pair{P_Options, optionsHeight}, std::pair{P_Result, resultHeight()},
           std::pair{static_cast<QWidget *>(P_Read), int(ReadConfigurationPanel::PanelHeight)},
           std::pair{P_Button, buttonHeight}}) {
         panel->setGeometry(0, top, clientWidth, height);
@@ -225,6 +244,22 @@ void TFBoot::Set_Lang()
     Btn_Update->setHint(texts[735]);
     P_Read->Set_Lang();
     L_Wait->setText(texts[742]);
+    Show_Ending();
+}
+
+void TFBoot::Show_Ending()
+{
+    P_Result->setVisible(lastRun.has_value());
+    if (lastRun) {
+        const int index = UpdateEnding::textIndex(*lastRun);
+        const QString text = state.Lang_Table[index];
+        L_Result->setText(index == UpdateEnding::OtherCode ? text.arg(lastRun->exitCode) : text);
+        QPalette palette = L_Result->palette();
+        palette.setColor(QPalette::WindowText, UpdateEnding::succeeded(*lastRun) ? QColor(0x00, 0x80, 0x00)
+                                                                                 : QColor(0xC0, 0x00, 0x00));
+        L_Result->setPalette(palette);
+    }
+    Lay_Out();
 }
 
 void TFBoot::showEvent(QShowEvent *event)
@@ -249,11 +284,28 @@ void TFBoot::FormShow()
 void TFBoot::update_ComPort()
 {
     CB_COM_Port->clear();
-    const QList<SerialPortEntry> ports = SerialPortList::Enum_COM_Ports(portLister);
-    for (const SerialPortEntry &port : ports)
-        CB_COM_Port->addItem(port.portName, port.systemLocation);
+    // The ports in reading order, then their stable names.
+    const QList<SerialPortEntry> ports =
+        SerialPortList::withStableNames(SerialPortList::Enum_COM_Ports(portLister), byIdFolder);
+    for (const SerialPortEntry &port : ports) {
+        CB_COM_Port->addItem(SerialPortList::shownText(port), port.systemLocation);
+        CB_COM_Port->setItemData(CB_COM_Port->count() - 1, port.systemLocation, Qt::ToolTipRole);
+    }
+    if (auto *view = CB_COM_Port->view())
+        view->setMinimumWidth(view->sizeHintForColumn(0) + 24);
     // addItem selects the first entry of an empty list; said here so that it stays so.
     CB_COM_Port->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+    // The box shows the start of the entry (the port's name), not its end.
+    CB_COM_Port->lineEdit()->setCursorPosition(0);
+}
+
+QString TFBoot::selectedPort() const
+{
+    const QString text = CB_COM_Port->currentText().trimmed();
+    const int index = CB_COM_Port->currentIndex();
+    if (index >= 0 && CB_COM_Port->itemText(index) == CB_COM_Port->currentText())
+        return CB_COM_Port->itemData(index).toString();
+    return text;
 }
 
 void TFBoot::Btn_COM_ListClick()
@@ -265,15 +317,21 @@ void TFBoot::Btn_UpdateClick()
 {
     state.Update_Option = CB_Update_Options->currentIndex();
     state.Read_Back = CB_Update_Option_Read_Back->isChecked();
-    const QString Parameter =
-        BootCommandLine::compose(CB_COM_Port->currentData().toString(), state.Update_Option, state.Read_Back,
-                                 state.Path_Master, state.Path_Configuration);
-    const QStringList arguments =
-        BootCommandLine::arguments(CB_COM_Port->currentData().toString(), state.Update_Option,
-                                   state.Read_Back, state.Path_Master, state.Path_Configuration);
+    const QString port = selectedPort();
+    const QString Parameter = BootCommandLine::compose(port, state.Update_Option, state.Read_Back,
+                                                       state.Path_Master, state.Path_Configuration);
+    const QStringList arguments = BootCommandLine::arguments(port, state.Update_Option, state.Read_Back,
+                                                             state.Path_Master, state.Path_Configuration);
     if (!startProgram)
         return;
+    lastRun.reset();
+    Show_Ending();
     L_Wait->show();
-    startProgram(BootCommandLine::updaterProgram(state.Path_Exe), Parameter, arguments, 0);
+    const UpdaterProcess::Result run =
+        startProgram(BootCommandLine::updaterProgram(state.Path_Exe), Parameter, arguments, 0);
     L_Wait->hide();
+    // A program that never started is told by its own message.
+    if (run.outcome != UpdaterProcess::Outcome::NotStarted)
+        lastRun = run;
+    Show_Ending();
 }

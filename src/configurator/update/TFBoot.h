@@ -1,9 +1,11 @@
 #pragma once
 
 #include "SerialPortEntry.h"
+#include "UpdaterProcess.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class ConfiguratorState;
 class PictureButton;
@@ -20,14 +22,18 @@ class TFBoot : public QDialog {
 public:
     // Starts a program (full path) with a command-line text, or the same as an argument list
     // where the program takes a list, and waits for it; tipo 0 asks for its window shown
-    // normally. The main window's Start_Program.
-    using StartProgram = std::function<void(const QString &NomeSW, const QString &Parameter,
-                                            const QStringList &arguments, int tipo)>;
+    // normally. The main window's Start_Program; it tells how the program's run ended.
+    using StartProgram = std::function<UpdaterProcess::Result(const QString &NomeSW, const QString &Parameter,
+                                                              const QStringList &arguments, int tipo)>;
 
     TFBoot(ConfiguratorState &state, StartProgram startProgram, QWidget *parent = nullptr);
 
     // Where the port list comes from; the system's serial ports unless replaced.
     void setPortLister(PortLister lister);
+    // Where the ports' stable names are looked for; /dev/serial/by-id unless replaced.
+    void setByIdFolder(const QString &folder) { byIdFolder = folder; }
+    // The device the updater is given: the chosen entry's, or the path typed in the list's box.
+    QString selectedPort() const;
 
     void Set_Lang();
     void update_ComPort();
@@ -50,10 +56,13 @@ private:
     void FormShow();
     void Btn_COM_ListClick();
     void Btn_UpdateClick();
+    void Show_Ending();
+    int resultHeight() const;
 
     ConfiguratorState &state;
     StartProgram startProgram;
     PortLister portLister;
+    QString byIdFolder;
 
     QWidget *P_Title = nullptr;
     QWidget *P_Serial = nullptr;
@@ -72,4 +81,8 @@ private:
     PictureButton *Btn_Update = nullptr;
     // Shown while the updater runs.
     QLabel *L_Wait = nullptr;
+    // How the last update ended, kept until the next one.
+    QWidget *P_Result = nullptr;
+    QLabel *L_Result = nullptr;
+    std::optional<UpdaterProcess::Result> lastRun;
 };

@@ -94,14 +94,15 @@ UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, cons
 }
 
 UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, const QString &Parameter,
-                                                     const QStringList &arguments, QObject *owner)
+                                                     const QStringList &arguments, QObject *owner,
+                                                     const QProcessEnvironment &environment)
 {
-    return Start_Program(NomeSW, Parameter, arguments, owner, Limits());
+    return Start_Program(NomeSW, Parameter, arguments, owner, Limits(), environment);
 }
 
 UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, const QString &Parameter,
                                                      const QStringList &arguments, QObject *owner,
-                                                     const Limits &limits)
+                                                     const Limits &limits, const QProcessEnvironment &extra)
 {
     const QString reason = unstartableReason(NomeSW);
     if (!reason.isEmpty())
@@ -122,6 +123,7 @@ UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, cons
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(UpdaterRaise::EnvironmentName), raiseName());
+    environment.insert(extra);
     process->setProcessEnvironment(environment);
     process->start();
     if (!process->waitForStarted(startLimitMs)) {
@@ -133,10 +135,11 @@ UpdaterProcess::Result UpdaterProcess::Start_Program(const QString &NomeSW, cons
     const QPointer<QProcess> started(process);
     waitFor(process, limits);
     if (!started)
-        return {Outcome::Ended, {}};
+        return {Outcome::Ended, {}, -1};
     if (started->state() == QProcess::NotRunning) {
+        const int exitCode = started->exitStatus() == QProcess::NormalExit ? started->exitCode() : -1;
         started->deleteLater();
-        return {Outcome::Ended, {}};
+        return {Outcome::Ended, {}, exitCode};
     }
     // Deleting the object would kill the program: let go of it, and of the object once the
     // program has ended.

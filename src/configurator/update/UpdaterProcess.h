@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ public:
         Outcome outcome = Outcome::NotStarted;
         // With NotStarted: a sentence that names the program and the reason.
         QString failure;
+        // With Ended: the program's exit code, or -1 when it crashed.
+        int exitCode = -1;
     };
     struct Limits {
         int pollMs = 10;
@@ -34,10 +37,12 @@ public:
     // The same with the arguments also as a list. Windows programs get the text as it is; elsewhere
     // the program gets the list, which carries every path unchanged (the text cannot hold a path
     // with a double quote).
+    // environment: variables added to the configurator's own for the program.
     static Result Start_Program(const QString &NomeSW, const QString &Parameter, const QStringList &arguments,
-                                QObject *owner);
+                                QObject *owner, const QProcessEnvironment &environment = {});
     static Result Start_Program(const QString &NomeSW, const QString &Parameter, const QStringList &arguments,
-                                QObject *owner, const Limits &limits);
+                                QObject *owner, const Limits &limits,
+                                const QProcessEnvironment &environment = {});
 
     // Why the file cannot be started as a program, in a few words; empty when it looks fine.
     static QString unstartableReason(const QString &program);

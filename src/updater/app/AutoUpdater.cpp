@@ -5,6 +5,7 @@
 #include "ReadBackName.h"
 #include "Tarm_SER.h"
 #include "TransferProgress.h"
+#include "UpdaterTexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,7 +85,7 @@ void AutoUpdater::beginClose()
     for (const int row : {Firmware, Project}) {
         const int code = m_codes.at(size_t(row));
         if (code == StatusText::WriteInProgress || code == StatusText::ReadInProgress)
-            fail(row, StatusText::Error, QStringLiteral("Cancelled by the user"));
+            fail(row, StatusText::Error, UpdaterTexts::text(UpdaterTexts::CancelledByUser));
     }
     closeLink();
 }
@@ -168,8 +169,8 @@ void AutoUpdater::onRetry(quint32 address, int attempt, int maxAttempts, bool un
 QString AutoUpdater::refusal(int answer, const QString &file) const
 {
     if (answer == -2)
-        return QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(file));
-    return QStringLiteral("The link refused the request because it was busy");
+        return UpdaterTexts::text(UpdaterTexts::CannotOpen).arg(QDir::toNativeSeparators(file));
+    return UpdaterTexts::text(UpdaterTexts::LinkBusy);
 }
 
 QString AutoUpdater::sizeProblem(const QString &file, quint8 section)
@@ -178,7 +179,7 @@ QString AutoUpdater::sizeProblem(const QString &file, quint8 section)
                         MemoryMap::area(MemoryMap::ProgramMemory, section)->first;
     if (QFileInfo(file).size() <= room)
         return {};
-    return QStringLiteral("%1 holds %2 bytes, more than the %3 bytes of the memory area it is written into")
+    return UpdaterTexts::text(UpdaterTexts::FileTooLarge)
         .arg(QDir::toNativeSeparators(file))
         .arg(QFileInfo(file).size())
         .arg(room);
@@ -194,7 +195,8 @@ bool AutoUpdater::transferFailed(int row)
     if (m_link->outcome() == LinkOutcome::Completed)
         return false;
     const QString reason = m_link->lastError();
-    fail(row, StatusText::Error, reason.isEmpty() ? QStringLiteral("The transfer was stopped") : reason);
+    fail(row, StatusText::Error,
+         reason.isEmpty() ? UpdaterTexts::text(UpdaterTexts::TransferStopped) : reason);
     return true;
 }
 
@@ -204,8 +206,7 @@ bool AutoUpdater::readBackMatches(int row, const QString &written)
     m_readBackFile.clear();
     if (!equal)
         fail(row, StatusText::ErrorAfterRead,
-             QStringLiteral("What was read back from the device differs from %1")
-                 .arg(QDir::toNativeSeparators(written)));
+             UpdaterTexts::text(UpdaterTexts::ReadBackDiffers).arg(QDir::toNativeSeparators(written)));
     return equal;
 }
 
@@ -231,7 +232,7 @@ void AutoUpdater::openLink()
     connect(m_link.get(), &Tarm_SER::retrying, this, &AutoUpdater::onRetry);
     connect(m_link.get(), &Tarm_SER::traffic, this, &AutoUpdater::traffic);
     m_portLine = UpdateStory::portLine(m_fields.Com_Port);
-    showDetail(QStringLiteral("Opening %1").arg(m_portLine), false);
+    showDetail(UpdaterTexts::text(UpdaterTexts::Opening).arg(m_portLine), false);
     m_link->start();
     waitUntil([this] { return m_link->initFinished(); }, m_timing.openLimitMs, [this] { linkOpened(); });
 }
@@ -241,7 +242,7 @@ void AutoUpdater::linkOpened()
     if (m_link->res_connessione() != 1) {
         const QString reason = m_link->initFinished()
                                    ? m_link->connectionError()
-                                   : QStringLiteral("%1 did not open in time").arg(m_fields.Com_Port);
+                                   : UpdaterTexts::text(UpdaterTexts::NotOpenInTime).arg(m_fields.Com_Port);
         fail(Init, StatusText::InitDeviceNotFound, reason);
         startApplication();
         return;
@@ -263,7 +264,7 @@ void AutoUpdater::writeFirmware()
     const QString &file = m_fields.Firm_File;
     if (!QFileInfo(file).isFile()) {
         fail(Firmware, StatusText::FileNotFound,
-             QStringLiteral("No firmware file %1").arg(QDir::toNativeSeparators(file)));
+             UpdaterTexts::text(UpdaterTexts::NoFirmwareFile).arg(QDir::toNativeSeparators(file)));
         firmwareDone();
         return;
     }
@@ -389,8 +390,7 @@ bool AutoUpdater::imagePairUsable()
     for (const int bank : {1, 2}) {
         if (!QFileInfo(bankFile(bank)).isFile()) {
             fail(Project, StatusText::FileNotFound,
-                 QStringLiteral("No configuration image file %1")
-                     .arg(QDir::toNativeSeparators(bankFile(bank))));
+                 UpdaterTexts::text(UpdaterTexts::NoImageFile).arg(QDir::toNativeSeparators(bankFile(bank))));
             return false;
         }
     }
@@ -493,7 +493,7 @@ void AutoUpdater::startApplication()
 
 void AutoUpdater::startFrameFailed(const QString &reason)
 {
-    const QString text = QStringLiteral("The start frame was not sent: %1").arg(reason);
+    const QString text = UpdaterTexts::text(UpdaterTexts::StartFrameNotSent).arg(reason);
     emit statusDetail(Init, text);
     m_story.startFrameFailed(reason);
     showDetail(text, true);

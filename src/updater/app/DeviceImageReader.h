@@ -47,7 +47,7 @@ signals:
     // One step began or ended: "INIT: OK", "BANK 1: Read in Progress..."; failure marks bad news.
     void step(const QString &line, bool failure);
     void progress(qint64 done, qint64 total);
-    void retrying(quint32 address, int attempt, int maxAttempts);
+    void retrying(quint32 address, int attempt, int maxAttempts, bool unanswered, const QString &reason);
     void traffic(LinkTraffic kind, const QByteArray &bytes, qint64 msecsSinceEpoch);
     void finished(ReadImageResult::Kind result);
 

@@ -1,5 +1,7 @@
 #include "StatusText.h"
 
+#include "UpdaterTexts.h"
+
 namespace {
 
 constexpr quint32 Black = 0x000000;
@@ -10,21 +12,21 @@ constexpr quint32 Green = 0x008000;
 constexpr quint32 Blue = 0x0000FF;
 
 struct Look {
-    const char *text;
+    UpdaterTexts::Id text;
     quint32 rgb;
 };
 
-constexpr Look UnknownCode{"Error", Grey};
+constexpr Look UnknownCode{UpdaterTexts::Error, Grey};
 
 Look initLook(int code)
 {
     switch (code) {
     case StatusText::InitWaiting:
-        return {"Waiting...", Black};
+        return {UpdaterTexts::Waiting, Black};
     case StatusText::InitOk:
-        return {"OK", Lime};
+        return {UpdaterTexts::Ok, Lime};
     case StatusText::InitDeviceNotFound:
-        return {"Device Not Found", Red};
+        return {UpdaterTexts::DeviceNotFound, Red};
     default:
         return UnknownCode;
     }
@@ -34,21 +36,23 @@ Look partLook(int row, int code)
 {
     switch (code) {
     case StatusText::NotUsed:
-        return {"Not Used", Grey};
+        return {UpdaterTexts::NotUsed, Grey};
     case StatusText::Waiting:
-        return {"Waiting...", Black};
+        return {UpdaterTexts::Waiting, Black};
     case StatusText::Ok:
-        return {"OK", Lime};
+        return {UpdaterTexts::Ok, Lime};
     case StatusText::WriteInProgress:
-        return {"Write in Progress...", Green};
+        return {UpdaterTexts::WriteInProgress, Green};
     case StatusText::ReadInProgress:
-        return {"Read in Progress...", Blue};
+        return {UpdaterTexts::ReadInProgress, Blue};
     case StatusText::Error:
-        return {"Error", Red};
+        return {UpdaterTexts::Error, Red};
     case StatusText::ErrorAfterRead:
-        return {"Error After Read", Red};
+        return {UpdaterTexts::ErrorAfterRead, Red};
     case StatusText::FileNotFound:
-        return {row == StatusText::Firmware ? "File Firmware not found" : "File Project not found", Red};
+        return {row == StatusText::Firmware ? UpdaterTexts::FirmwareFileNotFound
+                                            : UpdaterTexts::ProjectFileNotFound,
+                Red};
     default:
         return UnknownCode;
     }
@@ -63,7 +67,7 @@ Look look(int row, int code)
 
 QString StatusText::text(int row, int code)
 {
-    return QString::fromLatin1(look(row, code).text);
+    return UpdaterTexts::text(look(row, code).text);
 }
 
 quint32 StatusText::rgb(int row, int code)

@@ -1,5 +1,7 @@
 #include "UpdateResult.h"
 
+#include "UpdaterTexts.h"
+
 int UpdateResult::exitCode(Kind kind)
 {
     switch (kind) {
@@ -25,7 +27,7 @@ QString UpdateResult::describe(Kind kind)
     case Success:
         return QStringLiteral("Update completed, the device application was started");
     case NothingRequested:
-        return QStringLiteral("Error!!! No update must do into device.");
+        return UpdaterTexts::text(UpdaterTexts::NothingRequested);
     case DeviceNotFound:
         return QStringLiteral("Device not found");
     case FirmwareFailed:

@@ -1,19 +1,37 @@
 #include "UpdateStory.h"
 
+#include "MemoryMap.h"
 #include "StatusText.h"
+#include "UpdaterTexts.h"
 
-#include <utility>
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-const QString StaysInBootLoader = QStringLiteral("The device stays in its boot loader.");
+using T = UpdaterTexts;
 
 QString sentence(const QString &text)
 {
-    if (text.isEmpty() || text.endsWith(QLatin1Char('.')))
+    if (text.isEmpty() || text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('?')) ||
+        text.endsWith(QLatin1Char('!')))
         return text;
     return text + QLatin1Char('.');
+}
+
+// Sentences of a verdict, each after a blank; empty ones are left out.
+QString sentences(std::initializer_list<QString> parts)
+{
+    QString text;
+    for (const QString &part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char(' ');
+        text += part;
+    }
+    return text;
 }
 
 } // namespace
@@ -28,14 +46,8 @@ QString UpdateStory::portLine(const QString &port)
 QString UpdateStory::retryLine(quint32 address, int attempt, int maxAttempts, bool unanswered)
 {
     if (unanswered)
-        return QStringLiteral("No answer from the device (attempt %1 of %2) \u2014 is it in its boot loader? "
-                              "is this the right port?")
-            .arg(attempt)
-            .arg(maxAttempts);
-    return QStringLiteral("The block at 0x%1 failed and is sent again (attempt %2 of %3)")
-        .arg(address, 5, 16, QLatin1Char('0'))
-        .arg(attempt)
-        .arg(maxAttempts);
+        return T::text(T::NoAnswerRetry).arg(attempt).arg(maxAttempts);
+    return T::text(T::BlockRetry).arg(MemoryMap::addressText(address)).arg(attempt).arg(maxAttempts);
 }
 
 QString UpdateStory::failureLine(int row, const QString &reason)
@@ -53,49 +65,38 @@ void UpdateStory::failed(int row, const QString &reason)
 
 QStringList UpdateStory::partsNotCarriedOut() const
 {
-    QStringList names = partNames();
+    std::vector<UpdaterTexts::Id> parts = partsNotBegun();
     // A write and its read-back of the same thing are named together.
-    for (const QString &thing : {QStringLiteral("firmware"), QStringLiteral("configuration image")}) {
-        const qsizetype write = names.indexOf(thing + QStringLiteral(" write"));
-        const qsizetype readBack = names.indexOf(thing + QStringLiteral(" read-back"));
-        if (write >= 0 && readBack == write + 1) {
-            names[write] = thing + QStringLiteral(" write and read-back");
-            names.removeAt(readBack);
+    for (const auto &[write, readBack, both] :
+         {std::tuple{T::FirmwareWrite, T::FirmwareReadBack, T::FirmwareWriteAndReadBack},
+          std::tuple{T::ImageWrite, T::ImageReadBack, T::ImageWriteAndReadBack}}) {
+        const auto found = std::find(parts.begin(), parts.end(), write);
+        if (found != parts.end() && found + 1 != parts.end() && *(found + 1) == readBack) {
+            *found = both;
+            parts.erase(found + 1);
         }
     }
+    QStringList names;
+    for (const UpdaterTexts::Id part : parts)
+        names << T::text(part);
     return names;
 }
 
-QStringList UpdateStory::partNames() const
+std::vector<UpdaterTexts::Id> UpdateStory::partsNotBegun() const
 {
-    const std::vector<std::pair<Part, bool>> requested{
-        {Part::FirmwareWrite, m_fields.PFirm}, {Part::FirmwareReadBack, m_fields.PRFirm},
-        {Part::ImageWrite, m_fields.PProj},    {Part::ImageReadBack, m_fields.PRProj},
-        {Part::StartApplication, true},
+    const std::vector<std::tuple<Part, bool, UpdaterTexts::Id>> requested{
+        {Part::FirmwareWrite, m_fields.PFirm, T::FirmwareWrite},
+        {Part::FirmwareReadBack, m_fields.PRFirm, T::FirmwareReadBack},
+        {Part::ImageWrite, m_fields.PProj, T::ImageWrite},
+        {Part::ImageReadBack, m_fields.PRProj, T::ImageReadBack},
+        {Part::StartApplication, true, T::StartApplication},
     };
-    QStringList names;
-    for (const auto &[part, asked] : requested) {
-        if (!asked || m_begun.count(part) > 0)
-            continue;
-        switch (part) {
-        case Part::FirmwareWrite:
-            names << QStringLiteral("firmware write");
-            break;
-        case Part::FirmwareReadBack:
-            names << QStringLiteral("firmware read-back");
-            break;
-        case Part::ImageWrite:
-            names << QStringLiteral("configuration image write");
-            break;
-        case Part::ImageReadBack:
-            names << QStringLiteral("configuration image read-back");
-            break;
-        case Part::StartApplication:
-            names << QStringLiteral("start of the device application");
-            break;
-        }
+    std::vector<UpdaterTexts::Id> parts;
+    for (const auto &[part, asked, name] : requested) {
+        if (asked && m_begun.count(part) == 0)
+            parts.push_back(name);
     }
-    return names;
+    return parts;
 }
 
 QString UpdateStory::whyNotCarriedOut(UpdateResult::Kind result) const
@@ -103,50 +104,67 @@ QString UpdateStory::whyNotCarriedOut(UpdateResult::Kind result) const
     const QStringList parts = partsNotCarriedOut();
     if (parts.isEmpty())
         return {};
-    QString because;
+    UpdaterTexts::Id because = T::BecauseStopped;
     switch (result) {
     case UpdateResult::DeviceNotFound:
-        because = QStringLiteral("the port did not open");
+        because = T::BecausePortClosed;
         break;
     case UpdateResult::FirmwareFailed:
-        because = QStringLiteral("the firmware failed");
+        because = T::BecauseFirmware;
         break;
     case UpdateResult::ConfigurationFailed:
-        because = QStringLiteral("the configuration image failed");
+        because = T::BecauseImage;
         break;
     case UpdateResult::Cancelled:
-        because = QStringLiteral("the update was stopped");
         break;
     default:
         return {};
     }
-    return QStringLiteral(" Not carried out, because %1: %2.").arg(because, parts.join(QStringLiteral(", ")));
+    return T::text(T::NotCarriedOut).arg(T::text(because), parts.join(QStringLiteral(", ")));
+}
+
+QString UpdateStory::whatToDoNext() const
+{
+    // What the device lacks: the part that failed, then every part that never began.
+    QStringList missing;
+    if (m_failedRow == StatusText::Firmware)
+        missing << T::text(m_begun.count(Part::FirmwareReadBack) ? T::FirmwareReadBack : T::FirmwareWrite);
+    else if (m_failedRow == StatusText::Project)
+        missing << T::text(m_begun.count(Part::ImageReadBack) ? T::ImageReadBack : T::ImageWrite);
+    for (const QString &part : partsNotCarriedOut()) {
+        if (!missing.contains(part))
+            missing << part;
+    }
+    if (!m_startFailure.isEmpty() && missing.isEmpty())
+        missing << T::text(T::StartApplication);
+    if (missing.isEmpty())
+        return {};
+    return T::text(T::RunAgain).arg(missing.join(QStringLiteral(", ")));
 }
 
 QString UpdateStory::verdict(UpdateResult::Kind result) const
 {
     const QString notCarriedOut = whyNotCarriedOut(result);
+    const QString staysInBootLoader = T::text(T::StaysInBootLoader);
     switch (result) {
     case UpdateResult::Success:
-        return QStringLiteral("Update completed: the device application was started.");
+        return T::text(T::Completed);
     case UpdateResult::NothingRequested:
         return UpdateResult::describe(result);
     case UpdateResult::Cancelled:
-        return QStringLiteral("Update stopped by the user.") + notCarriedOut + QLatin1Char(' ') +
-               StaysInBootLoader;
+        return sentences({T::text(T::StoppedByUser), notCarriedOut, staysInBootLoader, whatToDoNext()});
     case UpdateResult::DeviceNotFound:
         if (m_failedRow == StatusText::Init || m_startFailure.isEmpty())
-            return QStringLiteral("Device not found: %1").arg(sentence(m_failure)) + notCarriedOut +
-                   QStringLiteral(" Is the device in its boot loader? Is this the right port?");
-        return QStringLiteral("Everything was written, but the start frame could not be sent: %1 ")
-                   .arg(sentence(m_startFailure)) +
-               StaysInBootLoader;
+            return sentences({T::text(T::DeviceNotFoundBecause).arg(sentence(m_failure)), notCarriedOut,
+                              T::text(T::BootLoaderOrPort)});
+        return sentences({T::text(T::StartFrameNotSentAtEnd).arg(sentence(m_startFailure)), staysInBootLoader,
+                          whatToDoNext()});
     case UpdateResult::FirmwareFailed:
-        return QStringLiteral("Firmware failed: %1").arg(sentence(m_failure)) + notCarriedOut +
-               QLatin1Char(' ') + StaysInBootLoader;
+        return sentences({T::text(T::FirmwareFailed).arg(sentence(m_failure)), notCarriedOut,
+                          staysInBootLoader, whatToDoNext()});
     case UpdateResult::ConfigurationFailed:
-        return QStringLiteral("Configuration image failed: %1").arg(sentence(m_failure)) + notCarriedOut +
-               QLatin1Char(' ') + StaysInBootLoader;
+        return sentences({T::text(T::ImageFailed).arg(sentence(m_failure)), notCarriedOut, staysInBootLoader,
+                          whatToDoNext()});
     }
     return {};
 }

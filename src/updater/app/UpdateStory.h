@@ -2,11 +2,13 @@
 
 #include "UpdateCommandLine.h"
 #include "UpdateResult.h"
+#include "UpdaterTexts.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <set>
+#include <vector>
 
 // What the updater says besides its three status lines: the line under them while an update
 // runs (the port in use, a device that does not answer, the reason of a failure) and the
@@ -36,7 +38,10 @@ public:
 
 private:
     QString whyNotCarriedOut(UpdateResult::Kind result) const;
-    QStringList partNames() const;
+    // "Run the update again before using the device; missing: …": the device stays in its boot
+    // loader, and the user learns which parts it lacks.
+    QString whatToDoNext() const;
+    std::vector<UpdaterTexts::Id> partsNotBegun() const;
 
     UpdateCommandLine m_fields;
     std::set<Part> m_begun;

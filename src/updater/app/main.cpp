@@ -1,11 +1,14 @@
 // SER_40723_Update: the update window. With the seven arguments it writes the firmware and the
 // configuration image into the device; without arguments it offers single memory operations.
 
+#include "QtTranslations.h"
 #include "TFUpdate.h"
 #include "TerminationSignal.h"
 #include "Theme.h"
+#include "UpdaterTexts.h"
 
 #include <QApplication>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include "WindowsCommandLine.h"
@@ -32,6 +35,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Verdana 8 pt, about 11 pixels on a usual screen, for every control of both windows.
     QApplication::setFont(Theme::font());
+    // Started by the configurator, the updater speaks its language, Qt's own buttons included.
+    const std::unique_ptr<UpdaterTranslator> language(UpdaterTranslator::fromEnvironment(nullptr));
+    QtTranslations qtTexts;
+    if (language && !language->isEmpty()) {
+        QCoreApplication::installTranslator(language.get());
+        qtTexts.use(language->locale());
+    }
     TFUpdate FUpdate(updaterArguments());
     if (!FUpdate.openWindow())
         return FUpdate.exitCode();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
@@ -24,4 +25,11 @@ public:
 
     // Blocks needed for 'length' bytes: the last one is filled up.
     static quint32 blocksFor(quint32 length) { return (length + BlockSize - 1) / BlockSize; }
+
+    // A device address as every message writes it: "0x008000".
+    static QString addressText(quint32 address)
+    {
+        return QStringLiteral("0x") +
+               QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0'));
+    }
 };

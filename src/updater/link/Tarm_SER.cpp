@@ -24,11 +24,6 @@ namespace {
 constexpr qint64 MostAcknowledgementBytes = 2556;
 constexpr qint64 MostReplyBytes = 5001;
 
-QString hexAddress(quint32 address)
-{
-    return QStringLiteral("0x") + QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0'));
-}
-
 // The name handed to the serial port: on Windows exactly as given; elsewhere a relative path is
 // taken from the current folder instead of being looked up under /dev.
 QString systemPortName(const QString &name)
@@ -370,6 +365,7 @@ void Tarm_SER::reportPending()
     int attempt = 0;
     quint32 address = 0;
     bool unanswered = false;
+    QString reason;
     LinkOutcome endedOutcome = LinkOutcome::None;
     {
         QMutexLocker locker(&m_lock);
@@ -377,10 +373,11 @@ void Tarm_SER::reportPending()
         std::swap(attempt, m_retryAttemptToReport);
         address = m_retryAddressToReport;
         unanswered = m_retryUnansweredToReport;
+        reason = m_retryReasonToReport;
         endedOutcome = m_endedOutcome;
     }
     if (attempt > 0)
-        emit retrying(address, attempt, m_settings.maxAttempts, unanswered);
+        emit retrying(address, attempt, m_settings.maxAttempts, unanswered, reason);
     if (ended)
         emit operationEnded(endedOutcome);
 }
@@ -423,17 +420,26 @@ void Tarm_SER::failureLocked(const Step &step, const QString &what)
     m_errorLastCommand.store(1);
     ++m_failuresInRow;
     if (m_failuresInRow >= m_settings.maxAttempts) {
-        finishLocked(LinkOutcome::Failed, QStringLiteral("%1 after %2 %3")
-                                              .arg(what)
-                                              .arg(m_settings.maxAttempts)
-                                              .arg(m_settings.maxAttempts == 1 ? QStringLiteral("attempt")
-                                                                               : QStringLiteral("attempts")));
+        // Silence is told as the updater tells it while it retries: the likely causes with it.
+        const QString problem =
+            m_lastWaitUnanswered
+                ? QStringLiteral(
+                      "No answer from the device \u2014 is it in its boot loader? is this the right port?")
+                : m_lastWaitProblem;
+        finishLocked(
+            LinkOutcome::Failed,
+            QStringLiteral("%1 after %2 %3%4")
+                .arg(what)
+                .arg(m_settings.maxAttempts)
+                .arg(m_settings.maxAttempts == 1 ? QStringLiteral("attempt") : QStringLiteral("attempts"))
+                .arg(problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
         return;
     }
     m_retries.fetch_add(1);
     m_retryAttemptToReport = m_failuresInRow + 1;
     m_retryAddressToReport = step.address;
     m_retryUnansweredToReport = m_lastWaitUnanswered;
+    m_retryReasonToReport = m_lastWaitProblem;
 }
 
 bool Tarm_SER::takeStep(Step &step)
@@ -542,9 +548,8 @@ void Tarm_SER::readBlockStep(Step &step)
             m_failuresInRow = 0;
             return;
         }
-        failureLocked(
-            step,
-            QStringLiteral("No valid answer to the read of the block at %1").arg(hexAddress(step.address)));
+        failureLocked(step, QStringLiteral("No valid answer to the read of the block at %1")
+                                .arg(MemoryMap::addressText(step.address)));
     }
     settleLine();
     pause(m_settings.afterFailedReadMs, step);
@@ -564,8 +569,8 @@ void Tarm_SER::writeBlockStep(Step &step)
             return;
         }
         Prev_Write_Error.store(1);
-        failureLocked(step,
-                      QStringLiteral("No acknowledgement for the block at %1").arg(hexAddress(step.address)));
+        failureLocked(step, QStringLiteral("No acknowledgement for the block at %1")
+                                .arg(MemoryMap::addressText(step.address)));
     }
     settleLine();
 }
@@ -601,7 +606,7 @@ void Tarm_SER::eraseSectorStep(Step &step)
             return;
         }
         failureLocked(step, QStringLiteral("No acknowledgement for the erase of the sector at %1")
-                                .arg(hexAddress(step.address)));
+                                .arg(MemoryMap::addressText(step.address)));
     }
     settleLine();
 }
@@ -773,6 +778,7 @@ bool Tarm_SER::wait_ok(const Step &step)
     const int timeout = m_settings.acknowledgementTimeoutMs;
     qint64 lastCount = 0;
     m_lastWaitUnanswered = false;
+    m_lastWaitProblem.clear();
     for (;;) {
         if (isAborted(step) || !portUsable())
             return false;
@@ -781,6 +787,7 @@ bool Tarm_SER::wait_ok(const Step &step)
         if (count == 0) {
             if (left <= 0) {
                 m_lastWaitUnanswered = true;
+                m_lastWaitProblem = QStringLiteral("no answer");
                 noteTraffic(LinkTraffic::NoAnswer, {});
                 return false;
             }
@@ -796,7 +803,10 @@ bool Tarm_SER::wait_ok(const Step &step)
         }
         const QByteArray answer = take(MostAcknowledgementBytes);
         discardQueued();
-        return BootFrames::isAcknowledgement(answer);
+        const bool acknowledged = BootFrames::isAcknowledgement(answer);
+        if (!acknowledged)
+            m_lastWaitProblem = QStringLiteral("an answer that is no acknowledgement");
+        return acknowledged;
     }
 }
 
@@ -805,6 +815,7 @@ bool Tarm_SER::read_reply(const Step &step, int byteCount)
     NUMEROBYTELETTI.store(0);
     m_reply.clear();
     m_lastWaitUnanswered = false;
+    m_lastWaitProblem.clear();
     const qint64 expected = ReplyDecoder::expectedLength(byteCount);
     QElapsedTimer timer;
     timer.start();
@@ -816,11 +827,18 @@ bool Tarm_SER::read_reply(const Step &step, int byteCount)
             discardQueued();
             m_reply = reply.data;
             NUMEROBYTELETTI.store(qint32(reply.data.size()));
+            if (!reply.valid)
+                m_lastWaitProblem = QStringLiteral("an answer with a bad checksum");
             return reply.valid;
         }
         const qint64 left = m_settings.replyTimeoutMs - timer.elapsed();
         if (left <= 0) {
-            m_lastWaitUnanswered = Comm1->bytesAvailable() == 0;
+            const qint64 received = Comm1->bytesAvailable();
+            m_lastWaitUnanswered = received == 0;
+            m_lastWaitProblem =
+                m_lastWaitUnanswered
+                    ? QStringLiteral("no answer")
+                    : QStringLiteral("a short answer (%1 of %2 characters)").arg(received).arg(expected);
             discardQueued();
             noteTraffic(LinkTraffic::NoAnswer, {});
             return false;

@@ -105,8 +105,9 @@ public:
 signals:
     void portOpened(bool opened);
     // An exchange failed and is tried again: attempt of maxAttempts, for the given address;
-    // unanswered when the device sent nothing at all.
-    void retrying(quint32 address, int attempt, int maxAttempts, bool unanswered);
+    // unanswered when the device sent nothing at all; reason says what was wrong with the answer
+    // ("no answer", "a short answer (12 of 514 characters)", "an answer with a bad checksum" …).
+    void retrying(quint32 address, int attempt, int maxAttempts, bool unanswered, const QString &reason);
     void traffic(LinkTraffic kind, const QByteArray &bytes, qint64 msecsSinceEpoch);
     void operationEnded(LinkOutcome outcome);
     void closed();
@@ -186,8 +187,11 @@ private:
     int m_retryAttemptToReport = 0;
     quint32 m_retryAddressToReport = 0;
     bool m_retryUnansweredToReport = false;
+    QString m_retryReasonToReport;
     // The last wait for an answer ended without a single byte.
     bool m_lastWaitUnanswered = false;
+    // What was wrong with the last answer waited for, in a few words.
+    QString m_lastWaitProblem;
 
     std::atomic<qint32> m_resConnessione{0};
     std::atomic<quint8> m_errorLastCommand{0};

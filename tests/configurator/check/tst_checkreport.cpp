@@ -44,6 +44,8 @@ private slots:
     void cleanup();
     void updateDeviceGoesBackBeforeComposing();
     void updateDeviceGoesOn();
+    void errorsTakeASecondYes_data();
+    void errorsTakeASecondYes();
     void cleanConfigurationOpensTheUpdateAtOnce();
     void doubleClickOpensTheEditorAtTheCell();
     void tableMarksFollowTyping();
@@ -116,6 +118,46 @@ void TestCheckReport::updateDeviceGoesOn()
     QTRY_VERIFY_WITH_TIMEOUT(bootDriver.wasServed(), 30000);
     QCOMPARE(next, QString("FBoot"));
     QCOMPARE(fixture->entries("PROJECTS/Plant/bin"), (QStringList{"bank1.bin", "bank2.bin"}));
+}
+
+void TestCheckReport::errorsTakeASecondYes_data()
+{
+    QTest::addColumn<bool>("secondYes");
+    QTest::newRow("no: the report stays") << false;
+    QTest::newRow("yes: on to compose") << true;
+}
+
+void TestCheckReport::errorsTakeASecondYes()
+{
+    QFETCH(bool, secondYes);
+    fixture->makeFolder("PROJECTS/Plant/bin");
+    const ConfigurationFixture configuration(fixture->path("PROJECTS/Plant"));
+    configuration.writeRequests({ConfigurationFixture::requestRow("COB=0x010;ID_Modbus=0")});
+    configuration.writeSettings({ConfigurationFixture::settingRow("COB=0x020;ID_Modbus=0")});
+    fixture->writeSettings("Plant");
+    TFGatewrightFirmWare &window = fixture->start();
+    ModalDriver driver;
+    ModalDriver bootDriver; // closes the update dialog, should compose take these rows
+    bool goBackIsDefault = false;
+    bool openAfterGoOn = false;
+    driver.onNextModal([&](QWidget *report) {
+        goBackIsDefault = report->findChild<QPushButton *>("Btn_GoBack")->isDefault();
+        MessageBox::scriptAnswers({secondYes, true});
+        if (secondYes)
+            bootDriver.onNextModal([](QWidget *) {}, 2000);
+        click(report, "Btn_GoOn");
+        openAfterGoOn = report->isVisible();
+        if (openAfterGoOn)
+            click(report, "Btn_GoBack");
+    });
+    click(&window, "Btn_CreateBin");
+    QVERIFY(driver.wasServed());
+    QVERIFY(goBackIsDefault);
+    QVERIFY(!MessageBox::shownTexts().isEmpty());
+    QCOMPARE(
+        MessageBox::shownTexts().first(),
+        QString("The configuration has 2 errors. Compose the image and update the device all the same?"));
+    QCOMPARE(openAfterGoOn, !secondYes);
 }
 
 void TestCheckReport::cleanConfigurationOpensTheUpdateAtOnce()

@@ -72,6 +72,8 @@ private slots:
     void folderWhatComposeRefuses();
     void folderTooManyRecords();
     void summaryLine();
+    void percentages_data();
+    void percentages();
 };
 
 void TestConfigurationCheck::rules_data()
@@ -102,10 +104,13 @@ void TestConfigurationCheck::rules_data()
     })
                                                 << QStringList{"warning duplicate-cob COB_Request.xml:1:1 ",
                                                                "warning duplicate-cob COB_Request.xml:2:1 "};
-    QTest::newRow("heartbeat on a row's COB-ID") << Change([](ConfigurationData &d) {
-        d.parGen.CAN_EN_HB = true;
-        d.parGen.CAN_COB_HB = "0x20";
-    }) << QStringList{"warning heartbeat-cob ParGen.xml:0:0 CAN_COB_HB"};
+    QTest::newRow("heartbeat on a row's COB-ID")
+        << Change([](ConfigurationData &d) {
+               d.parGen.CAN_EN_HB = true;
+               d.parGen.CAN_COB_HB = "0x20";
+           })
+        << QStringList{"warning heartbeat-cob ParGen.xml:0:0 CAN_COB_HB",
+                       "warning heartbeat-cob COB_Setting.xml:1:1 "};
     QTest::newRow("heartbeat off on a row's COB-ID")
         << Change([](ConfigurationData &d) { d.parGen.CAN_COB_HB = "0x20"; }) << QStringList{};
     QTest::newRow("overlapping writes") << Change([](ConfigurationData &d) {
@@ -125,16 +130,37 @@ void TestConfigurationCheck::rules_data()
     QTest::newRow("address beyond 65535") << Change([](ConfigurationData &d) { d.requests[0][3] = "65535"; })
                                           << QStringList{"warning address-overflow COB_Request.xml:1:6 "};
     QTest::newRow("CANopen SDO range") << Change([](ConfigurationData &d) { d.requests[0][0] = "0x601"; })
-                                       << QStringList{"warning canopen-reserved COB_Request.xml:1:1 "};
+                                       << QStringList{"note canopen-reserved COB_Request.xml:1:1 "};
     QTest::newRow("CANopen transmit PDO read")
         << Change([](ConfigurationData &d) { d.requests[0][0] = "0x181"; })
         << QStringList{"note canopen-pdo COB_Request.xml:1:1 "};
     QTest::newRow("CANopen transmit PDO written to")
         << Change([](ConfigurationData &d) { d.settings[0][0] = "0x181"; })
-        << QStringList{"warning canopen-reserved COB_Setting.xml:1:1 "};
+        << QStringList{"note canopen-reserved COB_Setting.xml:1:1 "};
     QTest::newRow("CANopen receive PDO written to")
         << Change([](ConfigurationData &d) { d.settings[0][0] = "0x57F"; })
         << QStringList{"note canopen-pdo COB_Setting.xml:1:1 "};
+    QTest::newRow("PDOs used as CANopen intends: one note for all") << Change([](ConfigurationData &d) {
+        d.requests[0][0] = "0x181";
+        d.requests.append(request("0x282"));
+        d.settings[0][0] = "0x201";
+        d.parGen.CAN_EN_HB = true;
+        d.parGen.CAN_COB_HB = "0x701";
+    }) << QStringList{"note canopen-pdo :0:0 "};
+    QTest::newRow("Float to Int, Mol Fact outside its list") << Change([](ConfigurationData &d) {
+        d.requests[0][6] = "Y";
+        d.requests[0][7] = "50";
+    }) << QStringList{"warning mol-fact COB_Request.xml:1:8 "};
+    QTest::newRow("Float to Int, Mol Fact not a number") << Change([](ConfigurationData &d) {
+        d.requests[0][6] = "y";
+        d.requests[0][7] = "ten";
+    }) << QStringList{"warning mol-fact COB_Request.xml:1:8 "};
+    QTest::newRow("Float to Int, Mol Fact in its list") << Change([](ConfigurationData &d) {
+        d.requests[0][6] = "Y";
+        d.requests[0][7] = "0100";
+    }) << QStringList{};
+    QTest::newRow("Mol Fact outside its list without Float to Int")
+        << Change([](ConfigurationData &d) { d.requests[0][7] = "50"; }) << QStringList{};
     QTest::newRow("29-bit COB-ID is no CANopen frame") << Change([](ConfigurationData &d) {
         d.requests[0][0] = "0x601";
         d.requests[0][1] = extended;
@@ -154,6 +180,18 @@ void TestConfigurationCheck::rules_data()
             d.requests[0][8] = cyclicTime;
         });
     };
+    // One read of 2 registers at 9600 baud keeps the line 27.5 ms busy.
+    const auto serialLoad = [](const QString &cyclicTime) {
+        return Change([cyclicTime](ConfigurationData &d) {
+            d.parGen.ModbusM_Delay_Cyclic = "0";
+            d.requests[0][8] = cyclicTime;
+        });
+    };
+    QTest::newRow("serial line load above 100 %")
+        << serialLoad("27")
+        << QStringList{"warning modbus-cycle COB_Request.xml:1:9 ",
+                       "warning serial-load ParGen.xml:0:0 ModbusM_Baudrate"};
+    QTest::newRow("serial line load 100 %") << serialLoad("28") << QStringList{};
     QTest::newRow("CAN load above 100 %")
         << canLoad("6") << QStringList{"error can-load ParGen.xml:0:0 CAN_Baud"};
     QTest::newRow("CAN load above 70 %")
@@ -263,6 +301,24 @@ void TestConfigurationCheck::summaryLine()
     QCOMPARE(CheckReport().summary(english()),
              QStringLiteral(
                  "No problems found \u2014 estimated Modbus cycle 0 ms (serial line 0 %), CAN load 0 %"));
+}
+
+void TestConfigurationCheck::percentages_data()
+{
+    QTest::addColumn<double>("percent");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing") << 0.0 << "0";
+    QTest::newRow("a trace") << 0.02 << "< 1";
+    QTest::newRow("just below 1") << 0.99 << "< 1";
+    QTest::newRow("1") << 1.0 << "1";
+    QTest::newRow("above 1, rounded up") << 1.2 << "2";
+}
+
+void TestConfigurationCheck::percentages()
+{
+    QFETCH(double, percent);
+    QFETCH(QString, expected);
+    QCOMPARE(CheckReport::percentText(percent), expected);
 }
 
 #include "TestEntry.h"

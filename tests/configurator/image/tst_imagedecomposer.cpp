@@ -382,7 +382,7 @@ void TestImageDecomposer::valuesWithoutListEntry_data()
     QTest::addColumn<int>("index");
     QTest::newRow("CAN bit rate") << 0 << 125001u << "CAN bit rate (bank1.bin offset 0x000) is 125001 bit/s"
                                   << 5;
-    QTest::newRow("CAN bit rate above") << 0 << 2000000u << "the nearest entry, 1000000 bit/s" << 9;
+    QTest::newRow("CAN bit rate above") << 0 << 2000000u << "(nearest entry 1000000 bit/s)" << 9;
     QTest::newRow("Modbus bit rate") << Bank1Layout::ModbusM_Bit_Rate_Offset << 19000u
                                      << "Modbus bit rate (bank1.bin offset 0x008) is 19000 bit/s" << 4;
     QTest::newRow("parity") << Bank1Layout::ModbusM_Parity_Offset << 7u

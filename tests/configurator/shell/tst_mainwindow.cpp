@@ -613,8 +613,10 @@ void TestMainWindow::updateDeviceStopsAtABadRow()
     });
     click(window, "Btn_CreateBin");
     QCOMPARE(firstModal, QString("TFCheckReport"));
-    QCOMPARE(MessageBox::shownKinds(), QList<MessageBox::Kind>{MessageBox::Kind::Error});
-    const QString message = MessageBox::shownTexts().value(0);
+    // With errors, going on takes a second yes (the script answers yes).
+    QCOMPARE(MessageBox::shownKinds(),
+             (QList<MessageBox::Kind>{MessageBox::Kind::Question, MessageBox::Kind::Error}));
+    const QString message = MessageBox::shownTexts().value(1);
     QVERIFY2(message.contains("COB_Request.xml") && message.contains("Quantity") && message.contains("two"),
              qPrintable(message));
     QCOMPARE(fixture->entries("PROJECTS/Plant/bin"), QStringList{});

@@ -124,8 +124,9 @@ void TestReadConfiguration::init()
     state->Project_Name = "My Plant";
     state->Lang_Table.Fill_Default_Language();
     ports = {{QStringLiteral("ttyS0"), QStringLiteral("/dev/ttyS0")}};
-    dialog =
-        std::make_unique<TFBoot>(*state, [](const QString &, const QString &, const QStringList &, int) {});
+    dialog = std::make_unique<TFBoot>(*state, [](const QString &, const QString &, const QStringList &, int) {
+        return UpdaterProcess::Result();
+    });
     dialog->setPortLister([this] { return ports; });
     MessageBox::scriptAnswers();
     FakeRunner::startedArguments.clear();

@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +70,11 @@ private slots:
     void executeUpdate();
     void cancelCloses();
     void waitTextWhileTheUpdaterRuns();
+    void stableNamesAfterThePorts();
+    void typedPathReachesTheCommandLine();
+    void endingLine_data();
+    void endingLine();
+    void endingLineKeptAndInTheCurrentLanguage();
 
 private:
     QComboBox *combo(const char *name) const { return dialog->findChild<QComboBox *>(name); }
@@ -82,6 +89,8 @@ private:
     QList<SerialPortEntry> ports;
     // What the dialog showed while the updater was running.
     QStringList waitTexts;
+    // How the next run of the updater ends.
+    UpdaterProcess::Result nextRun;
 };
 
 void TestTFBoot::init()
@@ -94,14 +103,17 @@ void TestTFBoot::init()
     state->Lang_Table.Fill_Default_Language();
     calls.clear();
     waitTexts.clear();
+    nextRun = {UpdaterProcess::Outcome::Ended, {}, 0};
     ports = linuxPorts({"ttyS0"});
     dialog = std::make_unique<TFBoot>(*state, [this](const QString &NomeSW, const QString &Parameter,
                                                      const QStringList &arguments, int tipo) {
         calls.append({NomeSW, Parameter, arguments, tipo});
         const auto *wait = dialog->findChild<QLabel *>("L_Wait");
         waitTexts.append(wait && wait->isVisible() ? wait->text() : QString());
+        return nextRun;
     });
     dialog->setPortLister([this] { return ports; });
+    dialog->setByIdFolder(folder->filePath("by-id"));
     MessageBox::scriptAnswers();
 }
 
@@ -164,7 +176,8 @@ void TestTFBoot::fixedWindow()
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
     QVERIFY(dialog->isModal());
-    QVERIFY(!combo("CB_COM_Port")->isEditable());
+    // A port path can be typed in; the options are only chosen.
+    QVERIFY(combo("CB_COM_Port")->isEditable());
     QVERIFY(!combo("CB_Update_Options")->isEditable());
     QVERIFY(button("Btn_COM_List")->text().isEmpty());
     QVERIFY(!button("Btn_COM_List")->icon().isNull());
@@ -252,7 +265,9 @@ void TestTFBoot::tabOrderAndFocus()
         order << widget->objectName();
         do
             widget = widget->nextInFocusChain();
-        while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible());
+        // The port box's own line edit (a path can be typed) is part of the box.
+        while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() ||
+               qobject_cast<QComboBox *>(widget->parentWidget()));
     }
     QCOMPARE(order,
              (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options", "CB_Update_Option_Read_Back",
@@ -404,6 +419,121 @@ void TestTFBoot::waitTextWhileTheUpdaterRuns()
     QCOMPARE(state->Lang_Table[742],
              QString("Waiting for the updater \u2014 close its window to come back here"));
     QVERIFY(!dialog->findChild<QLabel *>("L_Wait")->isVisible());
+}
+
+void TestTFBoot::stableNamesAfterThePorts()
+{
+    // Two ports of which one has a stable name; a link to a device that is no port is left out.
+    QDir devices(folder->path());
+    QVERIFY(devices.mkpath("by-id"));
+    for (const char *device : {"ttyUSB0", "ttyS3", "video0"}) {
+        QFile file(devices.filePath(device));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link("../ttyUSB0", devices.filePath("by-id/usb-Maker_Bridge_A5-if00-port0")));
+    QVERIFY(QFile::link("../video0", devices.filePath("by-id/usb-Camera-video-index0")));
+    ports = {{"ttyUSB0", devices.filePath("ttyUSB0"), "Maker, Bridge, A5"},
+             {"ttyS3", devices.filePath("ttyS3"), ""}};
+    show();
+    QCOMPARE(
+        itemsOf(combo("CB_COM_Port")),
+        (QStringList{"ttyS3", "ttyUSB0 (Maker, Bridge, A5)",
+                     devices.filePath("by-id/usb-Maker_Bridge_A5-if00-port0") + " (Maker, Bridge, A5)"}));
+    // Still the first entry when the dialog opens; a stable name reaches the updater as it is.
+    QCOMPARE(combo("CB_COM_Port")->currentIndex(), 0);
+    combo("CB_COM_Port")->setCurrentIndex(2);
+    button("Btn_Update")->click();
+    QCOMPARE(calls.at(0).arguments.first(), devices.filePath("by-id/usb-Maker_Bridge_A5-if00-port0"));
+}
+
+void TestTFBoot::typedPathReachesTheCommandLine()
+{
+    show();
+    QComboBox *list = combo("CB_COM_Port");
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), "/dev/pts/7");
+    button("Btn_Update")->click();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0).arguments.first(), QString("/dev/pts/7"));
+    QVERIFY(calls.at(0).Parameter.startsWith("/dev/pts/7 "));
+}
+
+void TestTFBoot::endingLine_data()
+{
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line"); // empty: no line
+    QTest::addColumn<bool>("success");
+    const int ended = int(UpdaterProcess::Outcome::Ended);
+    QTest::newRow("completed") << ended << 0 << "Update completed: the device application was started."
+                               << true;
+    QTest::newRow("cancelled") << ended << 1 << "Update cancelled: the device stays in its boot loader."
+                               << false;
+    QTest::newRow("nothing to do") << ended << 3
+                                   << "Nothing to do: neither the firmware nor the configuration was chosen."
+                                   << false;
+    QTest::newRow("port not found") << ended << 4
+                                    << "Port not found: the port did not open, or the device was lost."
+                                    << false;
+    QTest::newRow("firmware failed") << ended << 5
+                                     << "Firmware update failed: the device stays in its boot loader."
+                                     << false;
+    QTest::newRow("configuration failed")
+        << ended << 6 << "Configuration update failed: the device stays in its boot loader." << false;
+    QTest::newRow("usage error") << ended << 2 << "The updater ended with code 2." << false;
+    QTest::newRow("crashed") << ended << -1 << "No answer: the updater has not ended; see its window."
+                             << false;
+    QTest::newRow("still running") << int(UpdaterProcess::Outcome::StillRunning) << -1
+                                   << "No answer: the updater has not ended; see its window." << false;
+    QTest::newRow("not started: its own message")
+        << int(UpdaterProcess::Outcome::NotStarted) << -1 << QString() << false;
+}
+
+void TestTFBoot::endingLine()
+{
+    QFETCH(int, outcome);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    QFETCH(bool, success);
+    show();
+    const auto *result = dialog->findChild<QLabel *>("L_Result");
+    QVERIFY(!result->isVisible());
+    nextRun = {UpdaterProcess::Outcome(outcome), {}, exitCode};
+    button("Btn_Update")->click();
+    QCOMPARE(result->isVisible(), !line.isEmpty());
+    if (line.isEmpty())
+        return;
+    QCOMPARE(result->text(), line);
+    QCOMPARE(result->palette().color(QPalette::WindowText) == QColor(0x00, 0x80, 0x00), success);
+    // The whole line is visible in the dialog, above the buttons.
+    QVERIFY(result->heightForWidth(result->width()) <= result->height());
+    const QRect shown(result->mapTo(dialog.get(), QPoint(0, 0)), result->size());
+    QVERIFY(dialog->rect().contains(shown));
+    QVERIFY(shown.bottom() < button("Btn_Update")->mapTo(dialog.get(), QPoint(0, 0)).y());
+}
+
+void TestTFBoot::endingLineKeptAndInTheCurrentLanguage()
+{
+    show();
+    nextRun = {UpdaterProcess::Outcome::Ended, {}, 5};
+    button("Btn_Update")->click();
+    const auto *result = dialog->findChild<QLabel *>("L_Result");
+    // Kept over a closing and a new showing, and said again in the language now chosen.
+    dialog->hide();
+    QTemporaryDir languages;
+    QFile file(languages.filePath("Italiano.lng"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("STR212 = Aggiornamento del firmware non riuscito\n");
+    file.close();
+    QVERIFY(state->Lang_Table.Read_Language_File(file.fileName()));
+    show();
+    QVERIFY(result->isVisible());
+    QCOMPARE(result->text(), QString("Aggiornamento del firmware non riuscito"));
+    // The next run starts without it.
+    nextRun = {UpdaterProcess::Outcome::Ended, {}, 0};
+    button("Btn_Update")->click();
+    QCOMPARE(result->text(), state->Lang_Table[208]);
 }
 
 #include "TestEntry.h"

@@ -25,6 +25,7 @@
 #include "ToolRunner.h"
 #include "UpdateStory.h"
 #include "UpdaterRaise.h"
+#include "UpdaterTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,6 +42,7 @@
 #include <QToolTip>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -140,10 +142,30 @@ QPixmap updateDialog(ShellFixture &fixture)
 {
     auto *dialog = fixture.window().findChild<TFBoot *>();
     dialog->setPortLister([] {
-        return QList<SerialPortEntry>{{QStringLiteral("ttyS0"), QStringLiteral("/dev/ttyS0")},
-                                      {QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0")}};
+        return QList<SerialPortEntry>{{QStringLiteral("ttyS0"), QStringLiteral("/dev/ttyS0"), QString()},
+                                      {QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0"),
+                                       QStringLiteral("Maker, USB Serial, A50285")}};
     });
     return picture(dialog);
+}
+
+// The update dialog after an update whose firmware part failed.
+QPixmap updateDialogEnded(ShellFixture &fixture)
+{
+    TFBoot dialog(fixture.state(), [](const QString &, const QString &, const QStringList &, int) {
+        return UpdaterProcess::Result{UpdaterProcess::Outcome::Ended, {}, 5};
+    });
+    dialog.setPortLister([] {
+        return QList<SerialPortEntry>{{QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0"),
+                                       QStringLiteral("Maker, USB Serial, A50285")}};
+    });
+    dialog.show();
+    QApplication::processEvents();
+    dialog.findChild<QPushButton *>(QStringLiteral("Btn_Update"))->click();
+    QApplication::processEvents();
+    const QPixmap result = dialog.grab();
+    dialog.hide();
+    return result;
 }
 
 // Stands in for ser-update --read-image halfway through bank 1; it never ends by itself.
@@ -224,7 +246,10 @@ QPixmap updaterIn(const UpdaterState &state)
     return picture(&window);
 }
 
-const QString backToConfigurator = QStringLiteral("\nClose this window to return to the configurator.");
+QString backToConfigurator()
+{
+    return QLatin1Char('\n') + UpdaterTexts::text(UpdaterTexts::CloseToReturn);
+}
 
 QPixmap updaterNoAnswer(ShellFixture &)
 {
@@ -263,11 +288,12 @@ QPixmap updaterFirmwareFailed(ShellFixture &)
     UpdateStory story(fields);
     story.begin(UpdateStory::Part::FirmwareWrite);
     story.begin(UpdateStory::Part::FirmwareReadBack);
-    story.failed(StatusText::Firmware,
-                 QStringLiteral("What was read back from the device differs from MASTER/sim40723.sim"));
+    story.failed(
+        StatusText::Firmware,
+        UpdaterTexts::text(UpdaterTexts::ReadBackDiffers).arg(QStringLiteral("MASTER/sim40723.sim")));
     return updaterIn({{StatusText::InitOk, StatusText::ErrorAfterRead, StatusText::Waiting},
                       0,
-                      story.verdict(UpdateResult::FirmwareFailed) + backToConfigurator,
+                      story.verdict(UpdateResult::FirmwareFailed) + backToConfigurator(),
                       true});
 }
 
@@ -275,7 +301,7 @@ QPixmap updaterCompleted(ShellFixture &)
 {
     return updaterIn({{StatusText::InitOk, StatusText::Ok, StatusText::Ok},
                       100,
-                      UpdateStory(UpdateCommandLine()).verdict(UpdateResult::Success) + backToConfigurator,
+                      UpdateStory(UpdateCommandLine()).verdict(UpdateResult::Success) + backToConfigurator(),
                       false});
 }
 
@@ -438,7 +464,15 @@ int main(int argc, char *argv[])
 
     ShellFixture fixture;
     fixture.makeFolder(QStringLiteral("LANGUAGE"));
-    prepare(fixture, arguments.value(2), arguments.size() > 3 ? arguments.at(3) : QStringLiteral("English"));
+    const QString language = arguments.size() > 3 ? arguments.at(3) : QStringLiteral("English");
+    prepare(fixture, arguments.value(2), language);
+    // The updater speaks the configurator's language as the configurator would make it.
+    std::unique_ptr<UpdaterTranslator> updaterLanguage;
+    if (language != QLatin1String("English") && !arguments.value(2).isEmpty()) {
+        updaterLanguage = std::make_unique<UpdaterTranslator>(
+            QDir(arguments.value(2)).filePath(language + QStringLiteral(".lng")));
+        QCoreApplication::installTranslator(updaterLanguage.get());
+    }
     fixture.start();
 
     const QList<QPair<QString, std::function<QPixmap(ShellFixture &)>>> shots = {
@@ -455,6 +489,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("update-dialog.png"), updateDialog},
         {QStringLiteral("update-dialog-reading.png"), updateDialogReading},
         {QStringLiteral("update-dialog-waiting.png"), updateDialogWaiting},
+        {QStringLiteral("update-dialog-ended.png"), updateDialogEnded},
         {QStringLiteral("updater-automatic.png"), updaterAutomatic},
         {QStringLiteral("updater-service.png"), updaterService},
         {QStringLiteral("updater-progress.png"), updaterProgress},

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +38,7 @@ private slots:
     void exitCodes_data();
     void exitCodes();
     void linesNameSeverityPlaceRuleAndText();
+    void everyFindingOnOneLine();
     void json();
     void usageErrors_data();
     void usageErrors();
@@ -73,14 +75,34 @@ void TestGatewrightImageCheck::linesNameSeverityPlaceRuleAndText()
     writeClean(configuration);
     const CheckRun run = runCheck({configurationFolder.path()});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(
-        run.out.split('\n'),
-        (QStringList{
-            "error ParGen.xml:ModbusM_Time_Out parameter-check Error! Modbus TimeOut must to be between "
-            "0 and 65535 ms",
-            "warning ParGen.xml:CAN_COB_HB heartbeat-cob The heartbeat uses the COB-ID of COB Setting "
-            "row 1",
-            "1 error, 1 warning \u2014 estimated Modbus cycle 128 ms (serial line 3 %), CAN load 1 %", ""}));
+    QCOMPARE(run.out.split('\n'),
+             (QStringList{
+                 "error ParGen.xml:ModbusM_Time_Out parameter-check Error! Modbus TimeOut must to be between "
+                 "0 and 65535 ms",
+                 "warning ParGen.xml:CAN_COB_HB heartbeat-cob The heartbeat uses the COB-ID of COB Setting "
+                 "row 1",
+                 "warning COB_Setting.xml:1:1 heartbeat-cob The heartbeat of Set Communication uses this "
+                 "COB-ID too",
+                 "1 error, 2 warnings \u2014 estimated Modbus cycle 128 ms (serial line 3 %), CAN load < 1 %",
+                 ""}));
+}
+
+void TestGatewrightImageCheck::everyFindingOnOneLine()
+{
+    // A file the readers cannot take: their message has further lines for the editors.
+    QTemporaryDir configurationFolder;
+    const ConfigurationFixture configuration(configurationFolder.path());
+    writeClean(configuration);
+    configuration.writeFile("COB_Setting.xml", "<COB_Setting><row COB=\"1\"");
+    const CheckRun run = runCheck({configurationFolder.path()});
+    QCOMPARE(run.exitCode, 1);
+    QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 2, qPrintable(run.out));
+    lines.removeLast(); // the summary
+    for (const QString &line : lines)
+        QVERIFY2(QRegularExpression("^(error|warning|note) \\S+ [a-z-]+ \\S").match(line).hasMatch(),
+                 qPrintable(run.out));
+    QVERIFY2(!run.out.contains("shown empty"), qPrintable(run.out));
 }
 
 void TestGatewrightImageCheck::json()

@@ -158,7 +158,9 @@ void TestSerUpdateReadImage::readsBackWhatAnUpdateWrote()
     // Bank 2 is read only as far as its records go: one block for four records.
     QCOMPARE(m_sim->frames().filter(QRegularExpression("^00050[0-9A-F]{3}03")).size(), 1);
     if (badReplies) {
-        QVERIFY2(run.out.contains("block at 0x068000 failed, attempt 2 of 5"), qPrintable(run.out));
+        // Each retry names its reason.
+        QVERIFY2(run.out.contains("block at 0x068000 failed (an answer with a bad checksum), attempt 2 of 5"),
+                 qPrintable(run.out));
         QVERIFY(readAll(options[1]).contains("No configuration") == false);
         QVERIFY2(readAll(options[1]).contains("Configuration image read"), "the trace ends with the result");
     }
@@ -235,12 +237,15 @@ void TestSerUpdateReadImage::failedReadWritesNothing_data()
     QTest::addColumn<QStringList>("simOptions");
     QTest::addColumn<bool>("updated");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("mentions");
-    QTest::newRow("silent device") << QStringList{"--fault", "silent:0"} << false << 6 << "after 2 attempts";
+    QTest::addColumn<QStringList>("mentions"); // on the standard error
+    const QString silence = QString::fromUtf8(
+        "No answer from the device \u2014 is it in its boot loader? is this the right port?");
+    QTest::newRow("silent device") << QStringList{"--fault", "silent:0"} << false << 6
+                                   << QStringList{"after 2 attempts", silence};
     // The update takes 10 frames (8 + 1 blocks and the start frame), bank 1 another 8.
     QTest::newRow("silent after bank 1")
-        << QStringList{"--fault", "silent:18"} << true << 6 << "block at 0x050000";
-    QTest::newRow("no device") << QStringList{} << false << 4 << "INIT: Device Not Found";
+        << QStringList{"--fault", "silent:18"} << true << 6 << QStringList{"block at 0x050000", silence};
+    QTest::newRow("no device") << QStringList{} << false << 4 << QStringList{"INIT: Device Not Found"};
 }
 
 void TestSerUpdateReadImage::failedReadWritesNothing()
@@ -248,7 +253,7 @@ void TestSerUpdateReadImage::failedReadWritesNothing()
     QFETCH(QStringList, simOptions);
     QFETCH(bool, updated);
     QFETCH(int, exitCode);
-    QFETCH(QString, mentions);
+    QFETCH(QStringList, mentions);
     const bool device = !simOptions.isEmpty();
     if (device)
         QVERIFY2(m_sim->start(simOptions), qPrintable(m_sim->problem()));
@@ -261,7 +266,13 @@ void TestSerUpdateReadImage::failedReadWritesNothing()
     if (device)
         QVERIFY(m_sim->stop());
     QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.err.contains(mentions), qPrintable(run.err));
+    for (const QString &mention : mentions)
+        QVERIFY2(run.err.contains(mention), qPrintable(run.err));
+    // The port is named as for an update; a port that never opened gets no traffic line.
+    QVERIFY2(run.out.startsWith("Port " + port + ", 115200 8N1\n"), qPrintable(run.out));
+    QCOMPARE(run.out.contains("Sent "), device);
+    if (device && !updated)
+        QVERIFY2(run.out.contains("No answer from the device (attempt 2 of 2)"), qPrintable(run.out));
     QCOMPARE(QDir(readFolder()).entryList(QDir::Files), QStringList{"Bank1.bin"});
     QCOMPARE(readAll(QDir(readFolder()).filePath("Bank1.bin")), QByteArray("earlier"));
 }

@@ -1,3 +1,4 @@
+#include "AutoPanel.h"
 #include "FileDialog.h"
 #include "MessageBox.h"
 #include "SimDevice.h"
@@ -5,6 +6,7 @@
 #include "TFprogress.h"
 #include "Tarm_SER.h"
 #include "UpdateFolder.h"
+#include "UpdaterTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,6 +86,9 @@ private slots:
     void serviceNeedsAnOpenPort();
     void progressWindowCancel();
     void closingServiceWindowReleasesPort();
+    void speaksTheLanguageItIsGiven_data();
+    void speaksTheLanguageItIsGiven();
+    void longVerdictFullyVisible();
 
 private:
     std::unique_ptr<TFUpdate> makeWindow(const QStringList &words);
@@ -787,6 +792,67 @@ void TestTFUpdate::closingServiceWindowReleasesPort()
     QCOMPARE(window->exitCode(), 0);
     QSerialPort port(m_sim->port());
     QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+}
+
+void TestTFUpdate::speaksTheLanguageItIsGiven_data()
+{
+    QTest::addColumn<QString>("languageFile"); // empty: none given
+    QTest::addColumn<QStringList>("texts");    // caption, INIT line, close question
+    QTest::newRow("none: the updater's own English")
+        << QString()
+        << QStringList{
+               "RE40723 Serial Update", "Waiting...",
+               "The device is being written. Stop the update? The device will stay in its boot loader."};
+    QTest::newRow("Italian") << QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")
+                             << QStringList{
+                                    "RE40723 Aggiornamento seriale", "In attesa...",
+                                    "Il dispositivo \u00e8 in scrittura. Interrompere l'aggiornamento? "
+                                    "Il dispositivo rester\u00e0 nel boot loader."};
+    QTest::newRow("English file: still the updater's own English")
+        << QStringLiteral(SHIPPED_LANGUAGES "/English.lng")
+        << QStringList{
+               "RE40723 Serial Update", "Waiting...",
+               "The device is being written. Stop the update? The device will stay in its boot loader."};
+}
+
+void TestTFUpdate::speaksTheLanguageItIsGiven()
+{
+    QFETCH(QString, languageFile);
+    QFETCH(QStringList, texts);
+    std::unique_ptr<UpdaterTranslator> translator;
+    if (!languageFile.isEmpty()) {
+        translator = std::make_unique<UpdaterTranslator>(languageFile);
+        QVERIFY(!translator->isEmpty());
+        QCoreApplication::installTranslator(translator.get());
+    }
+    const auto removeTranslator = qScopeGuard([&translator] {
+        if (translator)
+            QCoreApplication::removeTranslator(translator.get());
+    });
+    const auto window = makeWindow({"FW", "NO", "NO", "NO"});
+    QCOMPARE((QStringList{window->windowTitle(), line(*window, "LInit")->text(), TFUpdate::stopQuestion()}),
+             texts);
+}
+
+void TestTFUpdate::longVerdictFullyVisible()
+{
+    const auto window = makeWindow({"FW", "NO", "NO", "NO"});
+    auto *panel = window->findChild<AutoPanel *>("Panel_Auto");
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral(
+                     "Line %1 of the verdict, about /dev/serial/by-id/usb-Maker_Product_%1-if00-port0")
+                     .arg(i);
+    // Not shown: the automatic run would start and write its own detail line.
+    panel->showDetailLine(lines.join('\n'), true);
+    auto *detail = window->findChild<QLabel *>("LDetail");
+    QCOMPARE(detail->text(), lines.join('\n'));
+    QVERIFY2(
+        detail->heightForWidth(detail->width()) <= detail->height(),
+        qPrintable(QString("%1 > %2").arg(detail->heightForWidth(detail->width())).arg(detail->height())));
+    const QRect shown(detail->mapTo(window.get(), QPoint(0, 0)), detail->size());
+    QVERIFY(window->rect().contains(shown));
+    QVERIFY(window->height() > AutoPanel::clientSize.height());
 }
 
 #include "TestEntry.h"

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr int firstRowTop = 34;
 constexpr int rowStep = 28;
 constexpr int rowHeight = 18;
 constexpr int detailTop = 158;
+constexpr int detailBottom = 6;
 constexpr quint32 DetailText = 0x202020;
 constexpr quint32 DetailFailure = 0xC00000;
 
@@ -46,7 +48,8 @@ AutoPanel::AutoPanel(QWidget *parent) : QWidget(parent)
     LDetail->setTextFormat(Qt::PlainText);
     LDetail->setWordWrap(true);
     LDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LDetail->setGeometry(16, detailTop, clientSize.width() - 32, clientSize.height() - detailTop - 6);
+    LDetail->setGeometry(16, detailTop, clientSize.width() - 32,
+                         clientSize.height() - detailTop - detailBottom);
     showDetailLine(QString(), false);
 }
 
@@ -57,6 +60,14 @@ void AutoPanel::showDetailLine(const QString &text, bool failure)
     QPalette palette = LDetail->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(QRgb(failure ? DetailFailure : DetailText)));
     LDetail->setPalette(palette);
+    // The detail line wraps; the panel grows with it and never shrinks below its first size.
+    const int needed = detailTop + LDetail->heightForWidth(LDetail->width()) + detailBottom;
+    const QSize size(clientSize.width(), std::max(clientSize.height(), needed));
+    LDetail->resize(LDetail->width(), size.height() - detailTop - detailBottom);
+    if (size != this->size()) {
+        setFixedSize(size);
+        emit sizeChanged(size);
+    }
 }
 
 QString AutoPanel::detailLine() const

@@ -13,7 +13,8 @@ class QProgressBar;
 class AutoPanel : public QWidget {
     Q_OBJECT
 public:
-    // The status lines and the bar take the top 162 pixels; the detail line the rest.
+    // The status lines and the bar take the top 162 pixels; the detail line the rest. A detail
+    // line longer than that room makes the panel taller (sizeChanged), so no line of it is cut.
     static constexpr QSize clientSize{402, 270};
 
     explicit AutoPanel(QWidget *parent = nullptr);
@@ -28,6 +29,9 @@ public:
     bool detailLineIsFailure() const { return m_detailFailure; }
     void setProgress(int percent);
     int progress() const;
+
+signals:
+    void sizeChanged(const QSize &size);
 
 private:
     QLabel *addRow(int row, const QString &caption, const QString &name);

@@ -14,6 +14,7 @@
 #include "TransferProgress.h"
 #include "UpdateStory.h"
 #include "UpdaterRaise.h"
+#include "UpdaterTexts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ void TFUpdate::FormCreate()
 {
     setObjectName(QStringLiteral("FUpdate"));
     Theme::apply(this);
-    setWindowTitle(QStringLiteral("RE40723 Serial Update"));
+    setWindowTitle(UpdaterTexts::text(UpdaterTexts::Caption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     m_exeFolder = QDir(QCoreApplication::applicationDirPath()).path() + QLatin1Char('/');
@@ -76,6 +77,10 @@ void TFUpdate::FormCreate()
     auto *client = new QWidget(this);
     setCentralWidget(client);
     Panel_Auto = new AutoPanel(client);
+    connect(Panel_Auto, &AutoPanel::sizeChanged, this, [this](const QSize &size) {
+        if (m_mode == StartMode::Automatic)
+            setFixedSize(size);
+    });
     Panel_Button = new ServicePanel(client);
     connect(Panel_Button, &ServicePanel::initRequested, this, &TFUpdate::Button2Click);
     connect(Panel_Button, &ServicePanel::operationRequested, this, &TFUpdate::runOperation);
@@ -150,8 +155,7 @@ void TFUpdate::showEvent(QShowEvent *event)
 
 QString TFUpdate::stopQuestion()
 {
-    return QStringLiteral(
-        "The device is being written. Stop the update? The device will stay in its boot loader.");
+    return UpdaterTexts::text(UpdaterTexts::StopQuestion);
 }
 
 void TFUpdate::closeAtOnce()
@@ -255,7 +259,7 @@ void TFUpdate::showVerdict(const QString &text, bool success)
 {
     QString shown = text;
     if (m_startedByConfigurator)
-        shown += QStringLiteral("\nClose this window to return to the configurator.");
+        shown += QLatin1Char('\n') + UpdaterTexts::text(UpdaterTexts::CloseToReturn);
     Panel_Auto->showDetailLine(shown, !success);
 }
 

@@ -22,7 +22,9 @@ TFprogress::TFprogress(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Fprogress"));
     Theme::apply(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed size: no maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Progress"));
     setModal(false);
 
