@@ -68,6 +68,10 @@ QString SimOptions::usage()
                "to the terminal; give it to the updater as its port. Prints \"ready PATH\" once the\n"
                "port can be opened and serves until SIGTERM or SIGINT.\n"
                "\n"
+               "Memories: program and external, 512 KiB each, erased to FF. Refused frames are\n"
+               "answered with \"%1\".\n"
+               "\n"
+               "Options:\n"
                "  --link PATH        where to put the link (an existing link there is replaced,\n"
                "                     any other file is left alone and the simulator stops)\n"
                "  --baud N           send and receive at N baud, 10 bits a byte (default: no delay)\n"
@@ -84,8 +88,9 @@ QString SimOptions::usage()
                "  --dump DIR         on exit write program.bin, external.bin and log.jsonl into DIR\n"
                "  --help             show this text\n"
                "\n"
-               "Memories: program and external, 512 KiB each, erased to FF. Refused frames are\n"
-               "answered with \"%1\". Exit status: 0 after SIGTERM/SIGINT, 1 when the terminal,\n"
-               "the link or the dump cannot be made, 2 for a usage error.\n")
+               "Exit status:\n"
+               "  0  ended by SIGTERM or SIGINT\n"
+               "  1  the terminal, the link or the dump could not be made\n"
+               "  2  usage error\n")
         .arg(QString::fromLatin1(BootloaderDevice::Refusal));
 }
