@@ -8,9 +8,13 @@
 # GW_HARDENING=OFF leaves them out; a sanitized build leaves them out too, since fortified
 # functions hide calls from AddressSanitizer.
 option(GW_HARDENING "Build optimised code with Debian's hardening flags" ON)
+# GW_HARDENED: the flags are on for the optimised build types (the package test holds such a
+# build's package to all of lintian's warnings).
+set(GW_HARDENED OFF)
 if(NOT GW_HARDENING OR GW_SANITIZE OR MSVC)
     return()
 endif()
+set(GW_HARDENED ON)
 
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)

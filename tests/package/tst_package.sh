@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, unpacks it into a temporary root (as dpkg would
 # lay it out under /), checks its files and runs the programs from there.
-# Usage: tst_package.sh BUILD_DIR CPACK
+# Usage: tst_package.sh BUILD_DIR CPACK [hardened|plain]
+# A hardened build (Debian's hardening flags: an optimised build, not sanitized) must give a
+# package lintian has no error and no warning for; any other build only no error, since lintian
+# warns about the missing hardening.
 set -euo pipefail
 build=$1
 cpack=$2
+flags=${3:-hardened}
 
 work=$(mktemp -d)
 configurator_pid=
@@ -153,6 +157,10 @@ if command -v lintian >/dev/null; then
     echo "== lintian"
     lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
     cat "$work/lintian.log"
-    ! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+    if [ "$flags" = hardened ]; then
+        ! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+    else
+        ! grep -q '^E: ' "$work/lintian.log" || fail "lintian reports errors"
+    fi
 fi
 echo "package test passed"
