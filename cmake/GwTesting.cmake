@@ -90,7 +90,9 @@ function(_gw_add_test_executable)
     set(moc_files)
     foreach(source IN LISTS TEST_CLASS_SOURCES)
         get_filename_component(base ${source} NAME_WE)
+        # Ninja creates an output's folder by itself, make does not.
         add_custom_command(OUTPUT ${moc_dir}/${base}.moc
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${moc_dir}
             COMMAND Qt6::moc ${source} -o ${moc_dir}/${base}.moc
             DEPENDS ${source} Qt6::moc
             COMMENT "Moc for test class ${base}" VERBATIM)

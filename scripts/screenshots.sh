@@ -15,7 +15,8 @@ saving one PNG picture per window or state in OUTPUT_FOLDER (default: docs/scree
 LANGUAGE is the name of a language file in LANGUAGE/ (default: English), e.g. Italiano.
 
 Environment: BUILD_DIR chooses the build folder (default: build; configured when missing),
-BUILD_TYPE its build type when it is configured here (default: RelWithDebInfo).
+BUILD_TYPE its build type when it is configured here (default: RelWithDebInfo), GW_GENERATOR
+its CMake generator (default: Ninja).
 
   -h, --help   show this text and exit
 TEXT
@@ -31,7 +32,7 @@ output="${1:-docs/screenshots}"
 build_dir="${BUILD_DIR:-build}"
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+    cmake -S . -B "$build_dir" -G "${GW_GENERATOR:-Ninja}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 fi
 cmake --build "$build_dir" -j2 --target gw_screenshots
 

@@ -33,10 +33,14 @@ fi
 
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
 build_dir="${BUILD_DIR:-build}"
+# Ninja schedules the build better than make; GW_GENERATOR="Unix Makefiles" builds with make (CI
+# does for one of its suites, so that both keep working). A build folder made by another generator
+# starts over.
+generator="${GW_GENERATOR:-Ninja}"
 read -r -a extra_options <<<"${GW_CMAKE_OPTIONS:-}"
-# Ninja schedules the build better than make; a build folder made by another generator starts over.
-if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build_dir/CMakeCache.txt"; then
+if [ -f "$build_dir/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$build_dir/CMakeCache.txt"; then
     rm -rf "$build_dir"
 fi
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${extra_options[@]}" >/dev/null
+cmake -S . -B "$build_dir" -G "$generator" -DCMAKE_BUILD_TYPE="$build_type" "${extra_options[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

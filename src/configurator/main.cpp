@@ -1,4 +1,6 @@
 #include "ConfiguratorState.h"
+#include "Icons.h"
+#include "InfoRequest.h"
 #include "ProgramFolders.h"
 #include "TFGatewrightFirmWare.h"
 #include "Theme.h"
@@ -6,11 +8,46 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+namespace {
+
+const char *const ProgramName = "Gatewright_CAN_ModbusMaster";
+
+const char *const Help =
+    "Usage: Gatewright_CAN_ModbusMaster\n"
+    "\n"
+    "Edits the configuration of a converter that links a CAN network to Modbus slave devices on\n"
+    "a serial line, in a window with numbered steps: create or open a configuration, set the\n"
+    "communication parameters, edit the COB Request and COB Setting tables of CAN frames bound\n"
+    "to Modbus read and write requests, and update the device. Update Device composes the\n"
+    "configuration image (bin/bank1.bin and bin/bank2.bin of the configuration folder) and\n"
+    "starts SER_40723_Update from the configurator's own folder.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this text and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  XDG_DATA_HOME  an installed copy keeps its data in $XDG_DATA_HOME/Gatewright\n"
+    "                 (~/.local/share/Gatewright when it is not set)\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the window was closed\n";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Answered before the application starts: no display needed, no data folder created.
+    if (const auto request = InfoRequest::of(argc, argv); request != InfoRequest::None) {
+        InfoRequest::answer(request, QString::fromLatin1(ProgramName), QString::fromLatin1(Help));
+        return 0;
+    }
     QApplication app(argc, argv);
-    // Names the per-user data folder of an installed copy (~/.local/share/Gatewright).
+    // Names the per-user data folder of an installed copy (~/.local/share/Gatewright) and the
+    // window class (StartupWMClass of the menu entry).
     QApplication::setApplicationName(QStringLiteral("Gatewright"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("gatewright"));
+    QApplication::setWindowIcon(Icons::icon(Icons::Kind::Program));
     QApplication::setFont(Theme::font());
 
     // A portable copy keeps its data beside the executable, an installed one in the user's

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, unpacks it into a temporary root (as dpkg would
 # lay it out under /), checks its files and runs the programs from there.
-# Usage: tst_package.sh BUILD_DIR CPACK
+# Usage: tst_package.sh BUILD_DIR CPACK [hardened|plain]
+# A hardened build (Debian's hardening flags: an optimised build, not sanitized) must give a
+# package lintian has no error and no warning for; any other build only no error, since lintian
+# warns about the missing hardening.
 set -euo pipefail
 build=$1
 cpack=$2
+flags=${3:-hardened}
 
 work=$(mktemp -d)
 configurator_pid=
@@ -54,7 +58,63 @@ for program in Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image ser
     [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done
 [ ! -e "$root/usr/share/gatewright/LANGUAGE/make_flags.sh" ] || fail "the flag script is shipped"
-zcat "$root/usr/share/man/man1/ser-update.1.gz" | grep -q -- '--retries' || fail "ser-update's page lacks its options"
+
+echo "== menu entries"
+desktop() { sed -n "s/^$2=//p" "$root/usr/share/applications/$1.desktop"; }
+[ "$(desktop gatewright-updater Exec)" = "SER_40723_Update --service" ] ||
+    fail "the updater's menu entry does not start service mode"
+# The window class each program's windows carry: the configurator sets its application name,
+# the updater keeps its executable's name.
+[ "$(desktop gatewright StartupWMClass)" = Gatewright ] || fail "gatewright.desktop: StartupWMClass"
+[ "$(desktop gatewright-updater StartupWMClass)" = SER_40723_Update ] ||
+    fail "gatewright-updater.desktop: StartupWMClass"
+
+echo "== --help and --version of every program, without a display"
+quiet_home="$work/quiet-home"
+mkdir -p "$quiet_home"
+# Nothing may open a window: no display, and the platform that needs one.
+quiet_run() { env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$quiet_home" QT_QPA_PLATFORM=xcb "$@"; }
+programs=$(cd "$root/usr/bin" && ls)
+for program in $programs; do
+    quiet_run "$root/usr/bin/$program" --help >"$work/help" 2>&1 || { cat "$work/help"; fail "$program --help"; }
+    grep -q "^Usage: $program" "$work/help" || fail "$program --help prints no usage"
+done
+for program in Gatewright_CAN_ModbusMaster SER_40723_Update; do
+    version=$(quiet_run "$root/usr/bin/$program" --version) || fail "$program --version"
+    [ "$version" = "$program (Gatewright) $(dpkg-deb -f "$deb" Version)" ] || fail "$program --version: $version"
+done
+[ -z "$(ls -A "$quiet_home")" ] || { ls -AR "$quiet_home"; fail "--help or --version created files in HOME"; }
+
+echo "== every program's manual page has the options of its --help"
+# The long options a text names (roff escapes removed from a page).
+long_options() { sed 's/\\-/-/g; s/\\f[BIRP]//g' | grep -o -- '--[a-z][a-z0-9-]*' | sort -u; }
+# A program's help: its --help and, for a program with commands, each command's --help.
+full_help() {
+    quiet_run "$root/usr/bin/$1" --help
+    for command in $(quiet_run "$root/usr/bin/$1" --help |
+        awk '/^Commands:$/ { inside = 1; next } inside && /^[^ ]/ { inside = 0 } inside && /^  [a-z]/ { print $1 }' |
+        sort -u); do
+        quiet_run "$root/usr/bin/$1" "$command" --help
+    done
+}
+for program in $programs; do
+    page="$root/usr/share/man/man1/$program.1.gz"
+    [ -f "$page" ] || fail "$program has no manual page"
+    text=$(zcat "$page")
+    help_options=$(full_help "$program" | long_options)
+    # Examples may show other programs' options; every other part names this program's own.
+    page_options=$(sed '/^\.SH EXAMPLES/,/^\.SH /{/^\.SH EXAMPLES/d;/^\.SH /!d}' <<<"$text" | long_options)
+    missing=$(comm -23 <(echo "$help_options") <(echo "$page_options"))
+    [ -z "$missing" ] || fail "the page of $program lacks" $missing
+    unknown=$(comm -13 <(echo "$help_options") <(echo "$page_options"))
+    [ -z "$unknown" ] || fail "the page of $program names options its --help does not know:" $unknown
+    # A program with commands keeps their options under COMMANDS.
+    for section in NAME SYNOPSIS DESCRIPTION "(OPTIONS|COMMANDS)" "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+        grep -Eq "^\.SH \"?$section\"?$" <<<"$text" || fail "the page of $program has no $section"
+    done
+    ! sed -n '/^\.SH "SEE ALSO"/,$p' <<<"$text" | grep -q "^\.BR $program " ||
+        fail "$program's page names itself under SEE ALSO"
+done
 # Every usage form of a tool belongs to its page's synopsis, a wrapped one whole.
 synopsis() { zcat "$root/usr/share/man/man1/$1.1.gz" | sed -n '/^\.SH SYNOPSIS/,/^\.SH DESCRIPTION/p'; }
 synopsis ser-update | grep -q -- '--read-image' || fail "ser-update's synopsis lacks --read-image"
@@ -97,6 +157,10 @@ if command -v lintian >/dev/null; then
     echo "== lintian"
     lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
     cat "$work/lintian.log"
-    ! grep -q '^E: ' "$work/lintian.log" || fail "lintian reports errors"
+    if [ "$flags" = hardened ]; then
+        ! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+    else
+        ! grep -q '^E: ' "$work/lintian.log" || fail "lintian reports errors"
+    fi
 fi
 echo "package test passed"

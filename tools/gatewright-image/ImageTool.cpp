@@ -40,7 +40,11 @@ const char *const GeneralHelp =
     "  check DIR           list every problem of the configuration folder DIR and\n"
     "                      estimate the load of both buses (exit 1 errors, 4 warnings)\n"
     "\n"
-    "Exit codes: 0 success, 1 error, 2 usage error.\n";
+    "Exit status:\n"
+    "  0  success; diff: the two give the same image; check: no error or warning\n"
+    "  1  an error; diff: the two differ; check: errors found\n"
+    "  2  usage error; diff: also a folder that cannot be read or composed\n"
+    "  4  check: warnings only\n";
 
 const char *const ComposeHelp =
     "Usage: gatewright-image compose DIR\n"

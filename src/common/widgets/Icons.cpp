@@ -261,6 +261,50 @@ void drawLogo(QPainter &p)
     arrow(p, QPointF(52, 42), QPointF(12, 42), Qt::white);
 }
 
+// The programs' own icon, the picture of packaging/gatewright.svg (the menu entries' icon): a
+// converter between a CAN bus (blue) and a Modbus line (orange), under the update arrow.
+void drawProgram(QPainter &p)
+{
+    p.setPen(QPen(QColor(128, 128, 128), 2));
+    p.setBrush(QColor(248, 247, 237));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 9, 9);
+
+    p.setPen(pen(blue, 2.5));
+    for (const qreal y : {29.0, 39.0})
+        p.drawLine(QPointF(9, y), QPointF(22, y));
+    p.drawLine(QPointF(13, 29), QPointF(13, 22));
+    p.drawLine(QPointF(13, 39), QPointF(13, 46));
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    p.drawEllipse(QPointF(13, 20), 3.5, 3.5);
+    p.drawEllipse(QPointF(13, 48), 3.5, 3.5);
+
+    p.setPen(pen(orange, 2.5));
+    p.drawLine(QPointF(42, 34), QPointF(55, 34));
+    p.drawLine(QPointF(51, 24), QPointF(51, 44));
+    p.setPen(Qt::NoPen);
+    p.setBrush(orange);
+    p.drawRoundedRect(QRectF(47.5, 18.5, 7, 6), 1, 1);
+    p.drawRoundedRect(QRectF(47.5, 43.5, 7, 6), 1, 1);
+
+    p.setPen(pen(outline, 2));
+    for (const qreal x : {27.0, 32.0, 37.0}) {
+        p.drawLine(QPointF(x, 24), QPointF(x, 20));
+        p.drawLine(QPointF(x, 44), QPointF(x, 48));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(outline);
+    p.drawRoundedRect(QRectF(22, 24, 20, 20), 2.5, 2.5);
+    p.setPen(QPen(QColor(140, 140, 140), 1));
+    p.setBrush(QColor(90, 90, 90));
+    p.drawRoundedRect(QRectF(26, 28, 12, 12), 1.5, 1.5);
+
+    p.setPen(pen(green, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(32, 6), QPointF(32, 15));
+    p.drawPolyline(QPolygonF({QPointF(28, 11.5), QPointF(32, 15.5), QPointF(36, 11.5)}));
+}
+
 void draw(QPainter &p, Icons::Kind kind)
 {
     using K = Icons::Kind;
@@ -303,6 +347,8 @@ void draw(QPainter &p, Icons::Kind kind)
         return drawSearch(p);
     case K::Logo:
         return drawLogo(p);
+    case K::Program:
+        return drawProgram(p);
     }
 }
 
@@ -324,5 +370,10 @@ QIcon Icons::icon(Kind kind)
     QIcon result;
     for (const int side : {16, 20, 24, 32, 40, 48, 64, 96})
         result.addPixmap(pixmap(kind, side));
+    // A window's icon is shown large too, in a task switcher.
+    if (kind == Kind::Program) {
+        for (const int side : {128, 256})
+            result.addPixmap(pixmap(kind, side));
+    }
     return result;
 }

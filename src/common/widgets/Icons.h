@@ -27,6 +27,7 @@ public:
         Save,
         Search,
         Logo,
+        Program, // the programs' window icon, the same picture as the menu entries' icon
     };
 
     static QIcon icon(Kind kind);
