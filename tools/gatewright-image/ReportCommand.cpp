@@ -23,13 +23,17 @@ const char *const ReportHelp =
     "Pages are A4 landscape and numbered; the tables' title rows repeat on each page.\n"
     "\n"
     "Options:\n"
-    "  --language NAME   the texts of an installed language (\"Italiano\"); English by default\n"
+    "  --language NAME   the texts of an installed language (\"Italiano\") or of a language\n"
+    "                    file (FILE.lng); English by default\n"
     "\n"
     "Exit codes: 0 written, 1 the file cannot be written, 2 usage error.\n";
 
-// Where the language files are installed with the program.
+// A language file named by its path, or by its language's name where the files are installed with
+// the program.
 QString languageFile(const QString &name)
 {
+    if (name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive) && QFileInfo(name).isFile())
+        return name;
     const QDir exe(QCoreApplication::applicationDirPath());
     for (const QString &folder : {exe.filePath(QStringLiteral("LANGUAGE")),
                                   exe.filePath(QStringLiteral("../share/gatewright/LANGUAGE"))}) {
