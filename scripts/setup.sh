@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     qt6-qpa-plugins qt6-translations-l10n
     fonts-dejavu-core
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick poppler-utils
     help2man dpkg-dev file lintian
 )
 

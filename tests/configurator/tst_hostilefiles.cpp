@@ -19,6 +19,7 @@
 #include "ParGenFile.h"
 #include "SettingsFile.h"
 #include "ToolProcess.h"
+#include "TableCsv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,7 +80,8 @@ void TestHostileFiles::readerCopes_data()
 {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("hostility");
-    for (const char *reader : {"settings", "ParGen.xml", "COB_Request.xml", "compose", "language"}) {
+    for (const char *reader :
+         {"settings", "ParGen.xml", "COB_Request.xml", "compose", "language", "import.csv"}) {
         for (const char *hostility : {"deep", "large", "fifo", "device"}) {
             if (QByteArray(reader) == "language" && QByteArray(hostility) == "deep")
                 continue; // a language file is no XML
@@ -121,6 +123,12 @@ void TestHostileFiles::readerCopes()
         const ImageResult result = ImageComposer::composeConfiguration(dir.path());
         QVERIFY2(!result.ok && result.error.contains("COB_Setting.xml"), qPrintable(result.error));
         QVERIFY(!QFileInfo::exists(dir.filePath("bin")));
+    } else if (reader == "import.csv") {
+        LanguageTable english;
+        english.Fill_Default_Language();
+        const TableCsv::Import result = TableCsv(TableCsv::Table::Request).importFile(file, 500, english);
+        QVERIFY(!result.error.isEmpty());
+        QVERIFY(result.rows.isEmpty());
     } else {
         LanguageTable table;
         QString name = QStringLiteral("Hostile");

@@ -8,9 +8,11 @@
 #include "CobSettingTable.h"
 #include "ConfiguratorState.h"
 #include "ImageComposer.h"
+#include "LanguageTable.h"
 #include "ParGenData.h"
 #include "ParGenFile.h"
 #include "SettingsFile.h"
+#include "TableCsv.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +54,8 @@ void TestSaveFaults::failedSaveKeepsPreviousFiles_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<QString>("reason");
-    for (const char *kind : {"settings", "ParGen.xml", "COB_Request.xml", "COB_Setting.xml", "image"}) {
+    for (const char *kind :
+         {"settings", "ParGen.xml", "COB_Request.xml", "COB_Setting.xml", "image", "export.csv"}) {
         QTest::addRow("%s, full disk", kind) << kind << true << "File too large";
         QTest::addRow("%s, read-only folder", kind) << kind << false << "Permission denied";
     }
@@ -95,6 +98,14 @@ void TestSaveFaults::failedSaveKeepsPreviousFiles()
         files = {folder + "/COB_Setting.xml"};
         save = [file = files.first()] {
             return cellErrorText(CobListFile::write(file, CobSettingTable::format(), TableRows{}));
+        };
+    } else if (kind == "export.csv") {
+        files = {folder + "/export.csv"};
+        save = [file = files.first()] {
+            LanguageTable english;
+            english.Fill_Default_Language();
+            const TableRows rows{{"0x181", "CAN 2.0A (11 bits)", "1", "0", "Coil Status", "8"}};
+            return TableCsv(TableCsv::Table::Setting).exportFile(file, rows, english, u',');
         };
     } else {
         files = {folder + "/bin/bank1.bin", folder + "/bin/bank2.bin"};

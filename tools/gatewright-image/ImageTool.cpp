@@ -5,9 +5,12 @@
 #include "DiffCommand.h"
 #include "DumpJson.h"
 #include "DumpText.h"
+#include "ExportCommand.h"
 #include "ImageComposer.h"
 #include "ImageInspection.h"
 #include "ImageSource.h"
+#include "ImportCommand.h"
+#include "ReportCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +28,9 @@ const char *const GeneralHelp =
     "       gatewright-image decompose [--force] [--lenient] IMAGE_DIR OUT_DIR\n"
     "       gatewright-image diff [--json] A B\n"
     "       gatewright-image check [--json] DIR\n"
+    "       gatewright-image export DIR --request|--setting [--semicolon] FILE.csv\n"
+    "       gatewright-image import DIR --request|--setting FILE.csv\n"
+    "       gatewright-image report [--language NAME] DIR FILE.pdf\n"
     "       gatewright-image [COMMAND] --help\n"
     "\n"
     "Composes and inspects the configuration image of a CAN / Modbus master converter.\n"
@@ -39,6 +45,12 @@ const char *const GeneralHelp =
     "  diff A B            show how two configurations or images differ (exit 1 when they do)\n"
     "  check DIR           list every problem of the configuration folder DIR and\n"
     "                      estimate the load of both buses (exit 1 errors, 4 warnings)\n"
+    "  export DIR --request|--setting FILE.csv\n"
+    "                      write a table of the configuration folder DIR as CSV\n"
+    "  import DIR --request|--setting FILE.csv\n"
+    "                      replace a table of DIR with the rows of a CSV file, when all pass\n"
+    "                      the editor's checks\n"
+    "  report DIR FILE.pdf write the report of the configuration folder DIR as a PDF file\n"
     "\n"
     "Exit status:\n"
     "  0  success; diff: the two give the same image; check: no error or warning\n"
@@ -102,6 +114,12 @@ int ImageTool::run(const QStringList &arguments)
         return DiffCommand(m_out, m_err).run(arguments.mid(1));
     if (command == u"check")
         return CheckCommand(m_out, m_err).run(arguments.mid(1));
+    if (command == u"export")
+        return ExportCommand(m_out, m_err).run(arguments.mid(1));
+    if (command == u"import")
+        return ImportCommand(m_out, m_err).run(arguments.mid(1));
+    if (command == u"report")
+        return ReportCommand(m_out, m_err).run(arguments.mid(1));
     if (command != u"compose" && command != u"dump")
         return usageError(QStringLiteral("unknown command \"%1\".").arg(command));
 

@@ -1,11 +1,16 @@
 #include "ImageTool.h"
+#include "ReportCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    const QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ReportCommand::needsGuiApplication(argc, argv)
+                                                      ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     ImageTool tool(out, err);

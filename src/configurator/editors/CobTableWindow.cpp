@@ -2,6 +2,8 @@
 
 #include "CobListFile.h"
 #include "ConfiguratorState.h"
+#include "CsvImport.h"
+#include "FileDialog.h"
 #include "GridHelpers.h"
 #include "GridRows.h"
 #include "GridTableModel.h"
@@ -11,9 +13,11 @@
 #include "TableMarks.h"
 #include "Theme.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -85,12 +89,16 @@ QWidget *CobTableWindow::buildButtons()
     Btn_CopyRow = addButton(panel, "Btn_CopyRow", Icons::Kind::Copy);
     Btn_PasteRow = addButton(panel, "Btn_PasteRow", Icons::Kind::Paste);
     layout->addStretch(1);
+    Btn_Import = addButton(panel, "Btn_Import", Icons::Kind::Open);
+    Btn_Export = addButton(panel, "Btn_Export", Icons::Kind::Save);
     connect(Btn_OK, &QPushButton::clicked, this, &CobTableWindow::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &CobTableWindow::Btn_CancelClick);
     connect(Btn_DelRow, &QPushButton::clicked, this, &CobTableWindow::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &CobTableWindow::Btn_InsRowClick);
     connect(Btn_CopyRow, &QPushButton::clicked, this, &CobTableWindow::Btn_CopyRowClick);
     connect(Btn_PasteRow, &QPushButton::clicked, this, &CobTableWindow::Btn_PasteRowClick);
+    connect(Btn_Import, &QPushButton::clicked, this, &CobTableWindow::Btn_ImportClick);
+    connect(Btn_Export, &QPushButton::clicked, this, &CobTableWindow::Btn_ExportClick);
     return panel;
 }
 
@@ -122,6 +130,8 @@ void CobTableWindow::Set_Lang()
     label(Btn_InsRow, t.insertRow, t.insertRowHint);
     label(Btn_CopyRow, t.copyRow, t.copyRowHint);
     label(Btn_PasteRow, t.pasteRow, t.pasteRowHint);
+    label(Btn_Import, TableCsv::ImportCaption, TableCsv::ImportHint);
+    label(Btn_Export, TableCsv::ExportCaption, TableCsv::ExportHint);
 
     QStringList titles;
     Hint.clear();
@@ -237,6 +247,59 @@ void CobTableWindow::Btn_PasteRowClick()
         return;
     GridHelpers::Paste_Grid_Row(this, *model, row, state.Row_Clipboard, doCopy, state.Lang_Table);
     doCopy = false; // each copy allows one paste attempt
+}
+
+TableCsv CobTableWindow::csvOfTable() const
+{
+    TableCsv csv(setup.checkedFile == Finding::File::CobRequest ? TableCsv::Table::Request
+                                                                : TableCsv::Table::Setting);
+    csv.acceptTitlesOf(state.Lang_Table);
+    csv.acceptTitlesOfFolder(state.Path_Language);
+    return csv;
+}
+
+void CobTableWindow::Btn_ImportClick()
+{
+    sga->finishEditing();
+    const LanguageTable &language = state.Lang_Table;
+    const QString path = FileDialog::openFileName(
+        this, state.Path_Configuration, language[TableCsv::ImportTitle], language[TableCsv::CsvFilter]);
+    if (path.isEmpty())
+        return;
+    const int used = CobListFile::savedRowCount(model->rows());
+    const bool replace = used == 0 || MessageBox::confirm(this, language[TableCsv::ReplaceOrAppend]);
+    const CsvImport::Outcome outcome = CsvImport::fill(*model, csvOfTable(), path, replace, language);
+    if (!outcome.error.isEmpty()) {
+        MessageBox::error(this, outcome.error);
+        return;
+    }
+    marks->refresh();
+    if (outcome.firstProblemRow > 0) {
+        sga->setCurrentCell(outcome.firstProblemRow, outcome.firstProblemColumn);
+        MessageBox::error(this, outcome.report);
+    } else {
+        MessageBox::information(this, outcome.report);
+    }
+}
+
+void CobTableWindow::Btn_ExportClick()
+{
+    sga->finishEditing();
+    const LanguageTable &language = state.Lang_Table;
+    const QString path =
+        FileDialog::saveFileName(this, state.Path_Configuration, QStringLiteral("csv"),
+                                 language[TableCsv::ExportTitle], language[TableCsv::CsvFilter]);
+    if (path.isEmpty())
+        return;
+    TableRows rows = model->rows();
+    rows = rows.mid(0, CobListFile::savedRowCount(rows));
+    const QString error = csvOfTable().exportFile(path, rows, language, TableCsv::separatorFor(QLocale()));
+    if (!error.isEmpty()) {
+        MessageBox::error(this, error);
+        return;
+    }
+    MessageBox::information(this, language[TableCsv::RowsExported].arg(QString::number(rows.size()),
+                                                                       QDir::toNativeSeparators(path)));
 }
 
 void CobTableWindow::keyPressEvent(QKeyEvent *event)

@@ -6,6 +6,7 @@
 #include "Finding.h"
 #include "GridColumn.h"
 #include "Icons.h"
+#include "TableCsv.h"
 #include "TableRows.h"
 
 #include <QDialog>
@@ -59,6 +60,8 @@ public slots:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    void Btn_ImportClick();
+    void Btn_ExportClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,6 +73,7 @@ private:
     QWidget *buildButtons();
     QPushButton *addButton(QWidget *panel, const char *name, Icons::Kind picture);
     void showCellError(const CellError &error);
+    TableCsv csvOfTable() const;
     // Widens the window, up to the screen's width, so every column fits without scrolling.
     void growToFitTable();
 
@@ -84,6 +88,8 @@ private:
     QPushButton *Btn_InsRow = nullptr;
     QPushButton *Btn_CopyRow = nullptr;
     QPushButton *Btn_PasteRow = nullptr;
+    QPushButton *Btn_Import = nullptr;
+    QPushButton *Btn_Export = nullptr;
     QStringList Hint;
     bool doCopy = false;
     TableMarks *marks = nullptr;

@@ -8,6 +8,8 @@
 #include "ImageComposer.h"
 #include "MakerWeb.h"
 #include "MessageBox.h"
+#include "ReportAction.h"
+#include "ReportDocument.h"
 #include "PictureButton.h"
 #include "ProgramFolders.h"
 #include "QtTranslations.h"
@@ -198,6 +200,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_Set_Groups, "Btn_Set_Groups", 258, 156, Icons::Kind::Parameters},
         {Btn_CreateBin_USB, "Btn_CreateBin_USB", 258, 288, Icons::Kind::Update},
         {Btn_Check, "Btn_Check", 258, 288, Icons::Kind::Search},
+        {Btn_Report, "Btn_Report", 258, 244, Icons::Kind::Save},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
@@ -266,6 +269,8 @@ void TFGatewrightFirmWare::Set_Lang()
     Btn_CreateBin_USB->setHint(texts[27]);
     Btn_Check->setText(texts[50]);
     Btn_Check->setHint(texts[51]);
+    Btn_Report->setText(texts[ReportDocument::ReportButton]);
+    Btn_Report->setHint(texts[ReportDocument::ReportHint]);
 
     Show_Status_Lines();
 }
@@ -360,6 +365,8 @@ void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
         return Update_Device(0);
     if (Sender == Btn_Check)
         return Show_Check_Report();
+    if (Sender == Btn_Report)
+        return ReportAction::run(this, state);
     // Btn_Set_Groups does nothing.
 }
 

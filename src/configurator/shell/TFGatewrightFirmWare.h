@@ -109,6 +109,7 @@ private:
     PictureButton *Btn_Set_Groups = nullptr;
     PictureButton *Btn_CreateBin_USB = nullptr;
     PictureButton *Btn_Check = nullptr;
+    PictureButton *Btn_Report = nullptr;
     QLabel *L_Corvanta = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;

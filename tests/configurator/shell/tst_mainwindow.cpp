@@ -202,7 +202,7 @@ void TestMainWindow::stepsNeedAnOpenConfiguration_data()
 {
     QTest::addColumn<QString>("button");
     for (const char *name : {"Btn_Prm_Gen", "Btn_COB_Request", "Btn_COB_Setting", "Btn_CreateBin",
-                             "Btn_CreateBin_USB", "Btn_Set_Groups"})
+                             "Btn_CreateBin_USB", "Btn_Set_Groups", "Btn_Report"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
