@@ -21,6 +21,7 @@
 #include "TFOpenConf.h"
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
+#include "TFWatch.h"
 #include "Theme.h"
 #include "UpdaterProcess.h"
 #include "VersionCheck.h"
@@ -195,6 +196,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_Set_Groups, "Btn_Set_Groups", 258, 156, Icons::Kind::Parameters},
         {Btn_CreateBin_USB, "Btn_CreateBin_USB", 258, 288, Icons::Kind::Update},
         {Btn_Check, "Btn_Check", 258, 288, Icons::Kind::Search},
+        {Btn_Watch, "Btn_Watch", 436, 288, Icons::Kind::Search},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
@@ -234,6 +236,8 @@ void TFGatewrightFirmWare::Create_Windows()
         this);
     FCheckReport = new TFCheckReport(state, this);
     connect(FCheckReport, &TFCheckReport::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
+    FWatch = new TFWatch(state, this);
+    connect(FWatch, &TFWatch::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -263,6 +267,8 @@ void TFGatewrightFirmWare::Set_Lang()
     Btn_CreateBin_USB->setHint(texts[27]);
     Btn_Check->setText(texts[50]);
     Btn_Check->setHint(texts[51]);
+    Btn_Watch->setText(texts[337]);
+    Btn_Watch->setHint(texts[338]);
 
     Show_Status_Lines();
 }
@@ -291,6 +297,7 @@ void TFGatewrightFirmWare::Change_Language()
     FCOB_Request_723->Set_Lang();
     FCOB_Setting_723->Set_Lang();
     FCheckReport->Set_Lang();
+    FWatch->Set_Lang();
 }
 
 void TFGatewrightFirmWare::Set_Files()
@@ -354,6 +361,8 @@ void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
         return Update_Device(0);
     if (Sender == Btn_Check)
         return Show_Check_Report();
+    if (Sender == Btn_Watch)
+        return Show_Watch();
     // Btn_Set_Groups does nothing.
 }
 
@@ -419,6 +428,11 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
 void TFGatewrightFirmWare::Show_Check_Report()
 {
     FCheckReport->Show_Check(TFCheckReport::Mode::Report);
+}
+
+void TFGatewrightFirmWare::Show_Watch()
+{
+    FWatch->Show_Watch();
 }
 
 void TFGatewrightFirmWare::Open_Finding(const Finding &finding)

@@ -12,6 +12,7 @@ class QtTranslations;
 class TFAbout;
 class TFBoot;
 class TFCheckReport;
+class TFWatch;
 struct Finding;
 class TFCOB_Request_723;
 class TFCOB_Setting_723;
@@ -75,6 +76,7 @@ private:
     void Update_Device(int Type_Update);
     // The check report of the open configuration; before an update it asks whether to go on.
     void Show_Check_Report();
+    void Show_Watch();
     void Open_Finding(const Finding &finding);
 
     // Runs the version check timer when both internet options are on, stops it otherwise.
@@ -105,6 +107,7 @@ private:
     PictureButton *Btn_Set_Groups = nullptr;
     PictureButton *Btn_CreateBin_USB = nullptr;
     PictureButton *Btn_Check = nullptr;
+    PictureButton *Btn_Watch = nullptr;
     QLabel *L_Corvanta = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
@@ -119,5 +122,6 @@ private:
     TFCOB_Setting_723 *FCOB_Setting_723 = nullptr;
     TFBoot *FBoot = nullptr;
     TFCheckReport *FCheckReport = nullptr;
+    TFWatch *FWatch = nullptr;
     VersionCheck *Version_Check = nullptr;
 };

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// The updater's file dialogs, scriptable so a test never blocks on one: after scriptAnswers() no
+// The programs' file dialogs, scriptable so a test never blocks on one: after scriptAnswers() no
 // dialog is shown; each call records the folder it would have opened in and takes the next
 // scripted file name (an empty name, or none left, counts as a cancelled dialog).
 class FileDialog {

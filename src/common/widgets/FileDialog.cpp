@@ -4,21 +4,21 @@
 
 namespace {
 
-struct Script {
+struct DialogScript {
     bool active = false;
     QStringList answers;
     QStringList folders;
 };
 
-Script &script()
+DialogScript &dialogScript()
 {
-    static Script instance;
+    static DialogScript instance;
     return instance;
 }
 
 QString scriptedAnswer(const QString &folder)
 {
-    Script &s = script();
+    DialogScript &s = dialogScript();
     s.folders.append(folder);
     return s.answers.isEmpty() ? QString() : s.answers.takeFirst();
 }
@@ -34,7 +34,7 @@ QString run(QFileDialog &dialog)
 
 QString FileDialog::openFileName(QWidget *parent, const QString &folder)
 {
-    if (script().active)
+    if (dialogScript().active)
         return scriptedAnswer(folder);
     QFileDialog dialog(parent, QStringLiteral("Open"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -44,7 +44,7 @@ QString FileDialog::openFileName(QWidget *parent, const QString &folder)
 
 QString FileDialog::saveFileName(QWidget *parent, const QString &folder, const QString &defaultSuffix)
 {
-    if (script().active)
+    if (dialogScript().active)
         return scriptedAnswer(folder);
     QFileDialog dialog(parent, QStringLiteral("Save As"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -55,16 +55,16 @@ QString FileDialog::saveFileName(QWidget *parent, const QString &folder, const Q
 
 void FileDialog::scriptAnswers(const QStringList &fileNames)
 {
-    script().active = true;
-    script().answers = fileNames;
+    dialogScript().active = true;
+    dialogScript().answers = fileNames;
 }
 
 void FileDialog::stopScripting()
 {
-    script() = Script{};
+    dialogScript() = DialogScript{};
 }
 
 QStringList FileDialog::shownFolders()
 {
-    return script().folders;
+    return dialogScript().folders;
 }
