@@ -29,12 +29,15 @@ void BusLoadHistory::add(qint64 timeUs, int bits)
     if (m_bits.size() <= interval)
         m_bits.resize(interval + 1);
     m_bits[interval] += bits;
+    // A frame stamped seconds before the newest ones (logs merged from several interfaces) is too
+    // old for the recent load and must not clear the newer second that shares its slot.
     const int slot = int(second % RecentSeconds);
-    if (m_recentSecond[slot] != second) {
+    if (m_recentSecond[slot] < second) {
         m_recentSecond[slot] = second;
         m_recentBits[slot] = 0;
     }
-    m_recentBits[slot] += bits;
+    if (m_recentSecond[slot] == second)
+        m_recentBits[slot] += bits;
 }
 
 void BusLoadHistory::mergePairs()

@@ -209,6 +209,7 @@ void TestBusAnalysis::busLoad()
     analysis.start(base);
     for (int i = 0; i < 1000; ++i)
         analysis.add(frameAt(0x3A0, base + i * 10 * ms));
+    analysis.add(frameAt(0x3A1, base + 2000 * ms)); // out of order: the recent load keeps its seconds
     const WatchReport report = analysis.report(base + 10000 * ms);
     QVERIFY2(qAbs(report.loadPercent - 10.8) < 0.01, qPrintable(QString::number(report.loadPercent)));
     QCOMPARE(report.loadHistory.size(), 10);
