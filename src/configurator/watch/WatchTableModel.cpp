@@ -22,6 +22,27 @@ QString lastTimeText(const FrameStatistics &seen)
     return QDateTime::fromMSecsSinceEpoch(seen.lastUs() / 1000).toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
+// The columns that show what was seen of an identifier, configured or not.
+QString seenText(const FrameStatistics &seen, int column)
+{
+    switch (column) {
+    case WatchTableModel::Frames:
+        return QString::number(seen.count());
+    case WatchTableModel::LastData:
+        return QString::fromLatin1(seen.lastData().toHex(' ').toUpper());
+    case WatchTableModel::LastTime:
+        return lastTimeText(seen);
+    case WatchTableModel::MeanMs:
+        return periodText(seen.hasPeriod(), seen.meanPeriodMs());
+    case WatchTableModel::ShortestMs:
+        return periodText(seen.hasPeriod(), seen.shortestPeriodMs());
+    case WatchTableModel::LongestMs:
+        return periodText(seen.hasPeriod(), seen.longestPeriodMs());
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 WatchTableModel::WatchTableModel(const LanguageTable &language, QObject *parent)
@@ -120,7 +141,6 @@ QString WatchTableModel::text(int row, int column) const
 
 QString WatchTableModel::lineText(const WatchReport::Line &line, int column) const
 {
-    const FrameStatistics &seen = line.seen;
     switch (column) {
     case Table:
         switch (line.plan.source) {
@@ -138,18 +158,6 @@ QString WatchTableModel::lineText(const WatchReport::Line &line, int column) con
         return line.plan.mnemonic;
     case Cob:
         return line.plan.cobText();
-    case Frames:
-        return QString::number(seen.count());
-    case LastData:
-        return QString::fromLatin1(seen.lastData().toHex(' ').toUpper());
-    case LastTime:
-        return lastTimeText(seen);
-    case MeanMs:
-        return periodText(seen.hasPeriod(), seen.meanPeriodMs());
-    case ShortestMs:
-        return periodText(seen.hasPeriod(), seen.shortestPeriodMs());
-    case LongestMs:
-        return periodText(seen.hasPeriod(), seen.longestPeriodMs());
     case PlannedMs:
         return line.plan.isCyclic() ? QString::number(line.plan.periodMs) : QString();
     case State: {
@@ -159,37 +167,24 @@ QString WatchTableModel::lineText(const WatchReport::Line &line, int column) con
         return state;
     }
     default:
-        return {};
+        return seenText(line.seen, column);
     }
 }
 
 QString WatchTableModel::unknownText(const WatchReport::Unknown &unknown, int column) const
 {
-    const FrameStatistics &seen = unknown.seen;
     switch (column) {
     case Table:
         return m_language.text(WatchTexts::NotConfigured);
     case Cob:
         return PlannedFrame::cobText(unknown.id, unknown.extended);
-    case Frames:
-        return QString::number(seen.count());
-    case LastData:
-        return QString::fromLatin1(seen.lastData().toHex(' ').toUpper());
-    case LastTime:
-        return lastTimeText(seen);
-    case MeanMs:
-        return periodText(seen.hasPeriod(), seen.meanPeriodMs());
-    case ShortestMs:
-        return periodText(seen.hasPeriod(), seen.shortestPeriodMs());
-    case LongestMs:
-        return periodText(seen.hasPeriod(), seen.longestPeriodMs());
     case State:
         if (unknown.configuredLine >= 0)
             return m_language.text(WatchTexts::OtherFormat) + QStringLiteral(" (") +
                    WatchJson::placeText(m_report.lines.at(unknown.configuredLine).plan) + u')';
         return {};
     default:
-        return {};
+        return seenText(unknown.seen, column);
     }
 }
 
