@@ -12,10 +12,12 @@
 
 namespace {
 
-const char *const Help =
+const char *const WatchUsage =
     "Usage: gatewright-bus watch [--plugin NAME] IFACE DIR [--seconds N] [--record FILE] [--json]\n"
     "       gatewright-bus watch --log FILE DIR [--json]\n"
-    "\n"
+    "\n";
+
+const char *const Details =
     "Watches the CAN interface IFACE (or reads the CAN log FILE, in the text format of candump -l)\n"
     "and compares every frame with the configuration folder DIR: for each COB Request row, each\n"
     "COB Setting row and the heartbeat the frames seen, the measured period against the planned\n"
@@ -47,6 +49,11 @@ QString periodText(const FrameStatistics &seen)
 
 } // namespace
 
+const char *WatchCommand::details()
+{
+    return Details;
+}
+
 WatchCommand::WatchCommand(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
 
 int WatchCommand::parse(const QStringList &arguments, Options &options)
@@ -59,7 +66,7 @@ int WatchCommand::parse(const QStringList &arguments, Options &options)
         if (!argument.startsWith(u'-') || argument == u"-") {
             positional.append(argument);
         } else if (argument == u"--help" || argument == u"-h") {
-            m_out << Help;
+            m_out << WatchUsage << Details;
             return AsPlanned;
         } else if (argument == u"--json") {
             options.json = true;

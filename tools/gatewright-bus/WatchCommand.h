@@ -12,6 +12,9 @@ public:
     enum ExitCode { AsPlanned = 0, NotAsPlanned = 1, UsageError = 2, CannotOpen = 4 };
     static constexpr int DefaultSeconds = 10;
 
+    // What watch does, its options and exit codes, without the usage lines.
+    static const char *details();
+
     WatchCommand(QTextStream &out, QTextStream &err);
     // Arguments after the word "watch". Returns the exit code.
     int run(const QStringList &arguments);

@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
         return WatchCommand::UsageError;
     }
     if (command == u"--help" || command == u"-h") {
-        out << Usage;
+        out << Usage << "\nwatch:\n" << WatchCommand::details();
         return 0;
     }
     err << (command.isEmpty() ? QStringLiteral("gatewright-bus: no command given.\n")
