@@ -1,6 +1,7 @@
 #include "CandumpLine.h"
 #include "CandumpReader.h"
 #include "CandumpWriter.h"
+#include "ChildRun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,6 +14,7 @@ private slots:
     void damagedLine_data();
     void damagedLine();
     void logKeepsReadingAfterDamagedLines();
+    void recordingOnAFullDisk();
 };
 
 namespace {
@@ -161,6 +163,38 @@ void TestCandumpLine::logKeepsReadingAfterDamagedLines()
     QCOMPARE(read.at(3).frame.frameType(), QCanBusFrame::ErrorFrame);
     QVERIFY(read.at(3).frame.error() & QCanBusFrame::BusOffError);
     QCOMPARE(read.at(4).frame.frameId(), 0x185u);
+}
+
+// A disk that fills during a recording: the writer says so with the file's name and the reason,
+// and what was written before stays in the log.
+void TestCandumpLine::recordingOnAFullDisk()
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.log"));
+    ChildRun::Limits limits;
+    limits.fileSizeLimit = 1000;
+    const QString error = ChildRun::run(
+        [&path] {
+            CandumpWriter writer;
+            if (!writer.open(path).isEmpty())
+                return QStringLiteral("not opened");
+            QCanBusFrame frame = dataFrame(0x181, false, QByteArray(8, '\x55'));
+            bool failed = false;
+            for (int i = 0; i < 1000 && !failed; ++i) {
+                failed = !writer.write(frame, QStringLiteral("can0"));
+                if (i % 10 == 0)
+                    writer.flush();
+            }
+            return writer.close();
+        },
+        limits);
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot write ")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("full.log")), qPrintable(error));
+    qint64 frames = 0;
+    QCOMPARE(CandumpReader::read(
+                 path, [&](const CandumpLine &) { ++frames; }, [](qint64, const QString &) {}),
+             QString());
+    QVERIFY(frames > 0);
 }
 
 #include "TestEntry.h"
