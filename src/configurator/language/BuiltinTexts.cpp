@@ -128,7 +128,8 @@ constexpr Entry kEntries[] = {
     {360, "other frame format than configured"},
     {361, "Bus load over time (%)"},
     {362, "Period against plan"},
-    {363, "Send the frame %1 of COB Setting row %2 (%3) with the data %4 on %5? The converter writes it to Modbus slave %6."},
+    {363, "Send the frame %1 of COB Setting row %2 (%3) with the data %4 on %5? The converter writes it to "
+          "Modbus slave %6."},
     {364, "Data bytes of the frame (hexadecimal, separated by blanks):"},
     {365, "The data must be 0 to 8 hexadecimal bytes separated by blanks."},
     {366, "Select a COB Setting row to send its frame."},
