@@ -1,6 +1,6 @@
 # Installation layout and the Debian package (cpack -G DEB, or scripts/package.sh).
 #
-#   bin/                                  the two programs and the three tools
+#   bin/                                  the two programs and the tools
 #   share/gatewright/{LANGUAGE,MASTER}/   read-only copy the configurator seeds the user's data from
 #   share/applications/                   menu entries
 #   share/icons/hicolor/scalable/apps/    the icon
@@ -20,6 +20,7 @@ set(GW_PROGRAM_DESCRIPTIONS
     "SER_40723_Update|write firmware and configuration into the converter's boot loader"
     "ser-update|write firmware and configuration into the converter from the command line"
     "gatewright-image|compose and show the converter's configuration image"
+    "gatewright-bus|watch the CAN bus and try the Modbus line of the converter against its configuration"
     "bootloader-sim|simulate the converter's boot loader on a pseudo-terminal")
 set(GW_PROGRAMS)
 foreach(entry IN LISTS GW_PROGRAM_DESCRIPTIONS)

@@ -23,6 +23,7 @@
 #include "TFOpenConf.h"
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
+#include "TFWatch.h"
 #include "Theme.h"
 #include "UpdaterLanguage.h"
 #include "UpdaterProcess.h"
@@ -201,6 +202,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_CreateBin_USB, "Btn_CreateBin_USB", 258, 288, Icons::Kind::Update},
         {Btn_Check, "Btn_Check", 258, 288, Icons::Kind::Search},
         {Btn_Report, "Btn_Report", 258, 244, Icons::Kind::Save},
+        {Btn_Watch, "Btn_Watch", 258, 244, Icons::Kind::Search},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
@@ -240,6 +242,8 @@ void TFGatewrightFirmWare::Create_Windows()
         this);
     FCheckReport = new TFCheckReport(state, this);
     connect(FCheckReport, &TFCheckReport::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
+    FWatch = new TFWatch(state, this);
+    connect(FWatch, &TFWatch::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -271,6 +275,8 @@ void TFGatewrightFirmWare::Set_Lang()
     Btn_Check->setHint(texts[51]);
     Btn_Report->setText(texts[ReportDocument::ReportButton]);
     Btn_Report->setHint(texts[ReportDocument::ReportHint]);
+    Btn_Watch->setText(texts[337]);
+    Btn_Watch->setHint(texts[338]);
 
     Show_Status_Lines();
 }
@@ -299,6 +305,7 @@ void TFGatewrightFirmWare::Change_Language()
     FCOB_Request_723->Set_Lang();
     FCOB_Setting_723->Set_Lang();
     FCheckReport->Set_Lang();
+    FWatch->Set_Lang();
 }
 
 void TFGatewrightFirmWare::Set_Files()
@@ -367,6 +374,8 @@ void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
         return Show_Check_Report();
     if (Sender == Btn_Report)
         return ReportAction::run(this, state);
+    if (Sender == Btn_Watch)
+        return Show_Watch();
     // Btn_Set_Groups does nothing.
 }
 
@@ -432,6 +441,11 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
 void TFGatewrightFirmWare::Show_Check_Report()
 {
     FCheckReport->Show_Check(TFCheckReport::Mode::Report);
+}
+
+void TFGatewrightFirmWare::Show_Watch()
+{
+    FWatch->Show_Watch();
 }
 
 void TFGatewrightFirmWare::Open_Finding(const Finding &finding)

@@ -14,6 +14,7 @@ class QtTranslations;
 class TFAbout;
 class TFBoot;
 class TFCheckReport;
+class TFWatch;
 struct Finding;
 class TFCOB_Request_723;
 class TFCOB_Setting_723;
@@ -79,6 +80,7 @@ private:
     void Update_Device(int Type_Update);
     // The check report of the open configuration; before an update it asks whether to go on.
     void Show_Check_Report();
+    void Show_Watch();
     void Open_Finding(const Finding &finding);
 
     // Runs the version check timer when both internet options are on, stops it otherwise.
@@ -110,6 +112,7 @@ private:
     PictureButton *Btn_CreateBin_USB = nullptr;
     PictureButton *Btn_Check = nullptr;
     PictureButton *Btn_Report = nullptr;
+    PictureButton *Btn_Watch = nullptr;
     QLabel *L_Corvanta = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
@@ -124,5 +127,6 @@ private:
     TFCOB_Setting_723 *FCOB_Setting_723 = nullptr;
     TFBoot *FBoot = nullptr;
     TFCheckReport *FCheckReport = nullptr;
+    TFWatch *FWatch = nullptr;
     VersionCheck *Version_Check = nullptr;
 };

@@ -3,7 +3,9 @@
 // Each picture is one function below; add a line to the table in main() for a new window.
 
 #include "AutoPanel.h"
+#include "CandumpLine.h"
 #include "ConfigurationFolders.h"
+#include "FileDialog.h"
 #include "GridTableModel.h"
 #include "GridTableView.h"
 #include "ReadConfigurationPanel.h"
@@ -20,6 +22,7 @@
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
 #include "TFUpdate.h"
+#include "TFWatch.h"
 #include "TFprogress.h"
 #include "Theme.h"
 #include "ToolRunner.h"
@@ -429,6 +432,73 @@ QPixmap checkMarks(ShellFixture &fixture)
     });
 }
 
+// The watch window over a recorded log of the open configuration: every cyclic frame on time but
+// one late and one never sent, the heartbeat, and two identifiers nobody configured.
+QPixmap watchWindow(ShellFixture &fixture)
+{
+    const QString folder = QStringLiteral("PROJECTS/Test Bench");
+    writeConfiguration(fixture, folder);
+    QString rows;
+    const struct {
+        const char *cob;
+        int period;
+        const char *name;
+    } requests[] = {{"0x181", 100, "Tank level"},    {"0x182", 100, "Tank temperature"},
+                    {"0x183", 250, "Pump pressure"}, {"0x184", 500, "Flow"},
+                    {"0x185", 200, "Motor current"}, {"0x186", 0, "Alarm word"}};
+    for (const auto &row : requests)
+        rows +=
+            QStringLiteral("<row COB=\"%1\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"0\" Type=\"2\" "
+                           "Quantity=\"2\" Float_To_Int=\"N\" Mol_Fact=\"1\" CycTime=\"%2\" Max_Error=\"3\" "
+                           "Mnemonic=\"%3\"/>")
+                .arg(QLatin1String(row.cob))
+                .arg(row.period)
+                .arg(QLatin1String(row.name));
+    fixture.writeFile(folder + QStringLiteral("/COB_Request.xml"),
+                      "<COB_Request>" + rows.toUtf8() + "</COB_Request><!--SW_VERSION = 1.105-->");
+    ConfiguratorState &state = fixture.state();
+    const QString open = state.Project_Name;
+    ConfigurationFolders::open(state, QStringLiteral("Test Bench"));
+    QString error;
+    const WatchPlan plan = WatchPlan::readFolder(state.Path_Configuration, error);
+    QFile log(fixture.path(QStringLiteral("field.log")));
+    if (!log.open(QIODevice::WriteOnly))
+        return {};
+    constexpr qint64 start = Q_INT64_C(1765900000000000);
+    const auto write = [&log](quint32 id, qint64 timeUs, const QByteArray &data) {
+        QCanBusFrame frame(id, data);
+        frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(timeUs));
+        log.write(CandumpLine::format(frame, QStringLiteral("can0")).toLatin1() + '\n');
+    };
+    int cyclic = 0;
+    for (const PlannedFrame &frame : plan.frames) {
+        if (!frame.isCyclic())
+            continue;
+        ++cyclic;
+        if (cyclic == 5)
+            continue; // never on the bus
+        for (qint64 t = 0; t < 20000; t += frame.periodMs) {
+            if (cyclic == 3 && t > 8000 && t < 8000 + 3 * frame.periodMs / 2 + 10)
+                continue; // one late gap
+            write(frame.cob, start + t * 1000 + (t % 7) * 300,
+                  QByteArray::fromHex("0102").append(char(t / 100)));
+        }
+    }
+    for (qint64 t = 0; t < 20000; t += 50)
+        write(0x3A0, start + t * 1000 + 17, QByteArray::fromHex("FF00"));
+    write(0x581, start + 12000000, QByteArray::fromHex("4300100000000000"));
+    log.close();
+
+    auto *watch = fixture.window().findChild<TFWatch *>();
+    watch->Load_Plan();
+    FileDialog::scriptAnswers({log.fileName()});
+    watch->findChild<QPushButton *>(QStringLiteral("Btn_OpenLog"))->click();
+    FileDialog::stopScripting();
+    const QPixmap result = picture(watch);
+    ConfigurationFolders::open(state, open);
+    return result;
+}
+
 // A program folder with a few configurations, one of them open, and the shipped language files.
 void prepare(ShellFixture &fixture, const QString &languageFolder, const QString &language)
 {
@@ -500,6 +570,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("updater-usage.png"), updaterUsage},
         {QStringLiteral("check-report.png"), checkReport},
         {QStringLiteral("check-marks.png"), checkMarks},
+        {QStringLiteral("watch-window.png"), watchWindow},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {

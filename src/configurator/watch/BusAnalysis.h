@@ -1,0 +1,47 @@
+#pragma once
+
+#include "BusLoadHistory.h"
+#include "WatchPlan.h"
+#include "WatchReport.h"
+
+#include <QCanBusFrame>
+#include <QHash>
+
+// Compares the frames on a bus, live or from a log, with what the configuration plans. Frames are
+// taken one at a time with their time stamps; memory stays the same however many come (the
+// identifiers the configuration does not name are bounded too).
+class BusAnalysis {
+public:
+    static constexpr int MaxUnknownIds = 2048;
+    static constexpr int MaxEvents = 200;
+    static constexpr int MaxReadErrors = 100;
+
+    explicit BusAnalysis(const WatchPlan &plan);
+
+    // The watch starts: gaps of frames not yet seen are counted from here. Without a call the
+    // first frame's time is the start.
+    void start(qint64 timeUs);
+    void add(const QCanBusFrame &frame);
+    void addEvent(qint64 timeUs, const QString &what);
+    void addReadError(qint64 lineNumber, const QString &error);
+
+    // The state at nowUs (the current time for a live bus, the last frame's time for a log). Once
+    // the watch has ended, a cyclic frame never seen is missing however short the watch was.
+    WatchReport report(qint64 nowUs, bool ended = false) const;
+    qint64 lastFrameUs() const { return m_lastUs; }
+    const WatchPlan &plan() const { return m_plan; }
+
+private:
+    static quint64 key(quint32 id, bool extended) { return (quint64(extended) << 32) | id; }
+    void addErrorFrame(qint64 timeUs, const QCanBusFrame &frame);
+    void addUnknown(qint64 timeUs, const QCanBusFrame &frame);
+    WatchReport::State stateOf(const WatchReport::Line &line, qint64 nowUs, bool ended) const;
+
+    WatchPlan m_plan;
+    WatchReport m_state; // lines, unknown identifiers and counters as they stand
+    QHash<quint64, QList<int>> m_linesById;
+    QHash<quint64, int> m_unknownById;
+    BusLoadHistory m_load;
+    bool m_started = false;
+    qint64 m_lastUs = 0;
+};

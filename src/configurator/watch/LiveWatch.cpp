@@ -1,0 +1,186 @@
+#include "LiveWatch.h"
+
+#include <QCanBus>
+#include <QDateTime>
+
+namespace {
+
+QString statusEvent(QCanBusDevice::CanBusStatus status)
+{
+    switch (status) {
+    case QCanBusDevice::CanBusStatus::Warning:
+        return QStringLiteral("error warning");
+    case QCanBusDevice::CanBusStatus::Error:
+        return QStringLiteral("error passive");
+    case QCanBusDevice::CanBusStatus::BusOff:
+        return QStringLiteral("bus off");
+    case QCanBusDevice::CanBusStatus::Good:
+        return QStringLiteral("error active");
+    case QCanBusDevice::CanBusStatus::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+LiveWatch::LiveWatch(const WatchPlan &plan, QObject *parent) : QObject(parent), m_analysis(plan)
+{
+    m_checkTimer.setInterval(CheckIntervalMs);
+    connect(&m_checkTimer, &QTimer::timeout, this, &LiveWatch::check);
+}
+
+LiveWatch::~LiveWatch()
+{
+    stop();
+}
+
+qint64 LiveWatch::nowUs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1000;
+}
+
+QString LiveWatch::open(const QString &plugin, const QString &interfaceName, bool setBitRate)
+{
+    QString error;
+    m_device.reset(QCanBus::instance()->createDevice(plugin, interfaceName, &error));
+    if (!m_device)
+        return error.isEmpty() ? QStringLiteral("no plugin \"%1\"").arg(plugin) : error;
+    // Error frames come only when asked for; they tell of bus off and error passive.
+    m_device->setConfigurationParameter(
+        QCanBusDevice::ErrorFilterKey,
+        QVariant::fromValue(QCanBusFrame::FrameErrors(QCanBusFrame::AnyError)));
+    if (setBitRate)
+        m_device->setConfigurationParameter(QCanBusDevice::BitRateKey, m_analysis.plan().bitRate);
+    if (!m_device->connectDevice()) {
+        error = m_device->errorString();
+        m_device.reset();
+        return error.isEmpty() ? QStringLiteral("the device did not connect") : error;
+    }
+    return {};
+}
+
+QString LiveWatch::start(const QString &plugin, const QString &interfaceName)
+{
+    stop();
+    m_bitRateNote.clear();
+    // The bit rate is the configuration's where the plugin can set it. A SocketCAN interface takes
+    // its bit rate from "ip link" and needs administrator rights to change it, so a refusal there
+    // is noted and the watch runs at the interface's own rate.
+    QString error = open(plugin, interfaceName, true);
+    if (!error.isEmpty()) {
+        m_bitRateNote = error;
+        error = open(plugin, interfaceName, false);
+        if (!error.isEmpty())
+            return error;
+    }
+    m_interfaceName = interfaceName;
+    connect(m_device.get(), &QCanBusDevice::framesReceived, this, &LiveWatch::readFrames);
+    connect(m_device.get(), &QCanBusDevice::errorOccurred, this, &LiveWatch::onError);
+    m_analysis = BusAnalysis(m_analysis.plan());
+    m_analysis.start(nowUs());
+    m_connectDeadlineUs = nowUs() + qint64(ConnectTimeoutMs) * 1000;
+    m_busStatus = QCanBusDevice::CanBusStatus::Unknown;
+    m_checkTimer.start();
+    return {};
+}
+
+void LiveWatch::stop(const QString &reason)
+{
+    m_checkTimer.stop();
+    if (m_device) {
+        m_device->disconnect(this);
+        readFrames();
+        if (m_device->state() != QCanBusDevice::UnconnectedState)
+            m_device->disconnectDevice();
+        m_device.reset();
+        m_endUs = nowUs();
+        if (!reason.isEmpty())
+            m_analysis.addEvent(nowUs(), reason);
+    }
+    stopRecording();
+}
+
+QString LiveWatch::startRecording(const QString &path)
+{
+    return m_writer.open(path);
+}
+
+QString LiveWatch::stopRecording()
+{
+    return m_writer.close();
+}
+
+void LiveWatch::readFrames()
+{
+    if (!m_device)
+        return;
+    while (m_device->framesAvailable() > 0)
+        take(m_device->readFrame());
+}
+
+void LiveWatch::take(QCanBusFrame frame)
+{
+    if (!frame.isValid())
+        return;
+    // Plugins without time stamps of their own get the time of reading.
+    if (frame.timeStamp().seconds() == 0 && frame.timeStamp().microSeconds() == 0)
+        frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(nowUs()));
+    m_analysis.add(frame);
+    if (m_writer.isOpen() && !m_writer.write(frame, m_interfaceName))
+        m_analysis.addEvent(nowUs(), m_writer.error());
+}
+
+QString LiveWatch::send(QCanBusFrame frame)
+{
+    if (!m_device || m_device->state() != QCanBusDevice::ConnectedState)
+        return QStringLiteral("the interface is not connected");
+    if (!m_device->writeFrame(frame))
+        return m_device->errorString();
+    // The frame was on the bus: it counts and is recorded like any other.
+    frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(nowUs()));
+    take(frame);
+    return {};
+}
+
+void LiveWatch::onError(QCanBusDevice::CanBusError error)
+{
+    if (!m_device)
+        return;
+    if (error == QCanBusDevice::ReadError || error == QCanBusDevice::ConnectionError) {
+        const QString reason = m_device->errorString();
+        stop(reason);
+        emit ended(reason);
+    }
+}
+
+void LiveWatch::check()
+{
+    if (!m_device)
+        return;
+    m_writer.flush();
+    const QCanBusDevice::CanBusDeviceState state = m_device->state();
+    QString reason;
+    if (state == QCanBusDevice::UnconnectedState)
+        reason = QStringLiteral("the interface %1 is gone").arg(m_interfaceName);
+    else if (state == QCanBusDevice::ConnectingState && nowUs() > m_connectDeadlineUs)
+        reason = QStringLiteral("the interface %1 did not connect within %2 s")
+                     .arg(m_interfaceName)
+                     .arg(ConnectTimeoutMs / 1000);
+    if (!reason.isEmpty()) {
+        stop(reason);
+        emit ended(reason);
+        return;
+    }
+    if (m_device->hasBusStatus()) {
+        const QCanBusDevice::CanBusStatus status = m_device->busStatus();
+        if (status != m_busStatus && !statusEvent(status).isEmpty())
+            m_analysis.addEvent(nowUs(), statusEvent(status));
+        m_busStatus = status;
+    }
+}
+
+WatchReport LiveWatch::report() const
+{
+    return isRunning() ? m_analysis.report(nowUs()) : m_analysis.report(m_endUs, true);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "BusAnalysis.h"
+#include "CandumpWriter.h"
+
+#include <QCanBusDevice>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+// The watch of a live CAN bus through a Qt CAN plugin. Frames go into the analysis and, while a
+// recording runs, into a CAN log. Nothing is sent unless send() is called, which the window does
+// only after the user confirmed that one frame.
+class LiveWatch : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int ConnectTimeoutMs = 3000;
+    static constexpr int CheckIntervalMs = 1000;
+
+    explicit LiveWatch(const WatchPlan &plan, QObject *parent = nullptr);
+    ~LiveWatch() override;
+
+    // Opens the interface and starts the watch; returns an empty text or why it cannot. The watch
+    // is running when this returns empty, or connecting: ended() then tells a failure.
+    QString start(const QString &plugin, const QString &interfaceName);
+    void stop(const QString &reason = QString());
+    bool isRunning() const { return m_device != nullptr; }
+    QString interfaceName() const { return m_interfaceName; }
+    // Why the bit rate of the configuration could not be set on the device, if it could not.
+    QString bitRateNote() const { return m_bitRateNote; }
+
+    QString startRecording(const QString &path);
+    QString stopRecording();
+    bool isRecording() const { return m_writer.isOpen(); }
+
+    // Sends one frame; returns an empty text or why it was not sent.
+    QString send(QCanBusFrame frame);
+
+    WatchReport report() const;
+    static qint64 nowUs();
+
+signals:
+    // The watch ended by itself: the interface went away, could not be connected, failed to read.
+    void ended(const QString &reason);
+
+private:
+    void readFrames();
+    void take(QCanBusFrame frame);
+    void onError(QCanBusDevice::CanBusError error);
+    void check();
+    QString open(const QString &plugin, const QString &interfaceName, bool setBitRate);
+
+    BusAnalysis m_analysis;
+    std::unique_ptr<QCanBusDevice> m_device;
+    QString m_interfaceName;
+    QString m_bitRateNote;
+    CandumpWriter m_writer;
+    QTimer m_checkTimer;
+    qint64 m_connectDeadlineUs = 0;
+    qint64 m_endUs = 0; // when the watch stopped, the time its report is made for
+    QCanBusDevice::CanBusStatus m_busStatus = QCanBusDevice::CanBusStatus::Unknown;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "PlannedFrame.h"
+
+#include <QList>
+
+struct ConfigurationData;
+
+// What the configuration plans for the CAN bus: every identifier it names, the bit rate and the
+// check's estimate of the bus load.
+struct WatchPlan {
+    QList<PlannedFrame> frames;
+    quint32 bitRate = 1000000;
+    double estimatedLoadPercent = 0;
+    // Rows whose COB-ID cannot be read, so that they cannot be watched: "COB_Request.xml row 4".
+    QStringList unwatchedRows;
+
+    static WatchPlan fromConfiguration(const ConfigurationData &data);
+    // The plan of a configuration folder; error tells why a file of it could not be read.
+    static WatchPlan readFolder(const QString &folder, QString &error);
+};

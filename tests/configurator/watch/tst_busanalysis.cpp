@@ -1,0 +1,231 @@
+#include "BusAnalysis.h"
+#include "BusLoadHistory.h"
+#include "CobRequestTable.h"
+#include "ConfigurationData.h"
+#include "LanguageTable.h"
+#include "LogWatch.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 base = Q_INT64_C(1700000000000000); // a realistic time stamp, in microseconds
+constexpr qint64 ms = 1000;
+
+PlannedFrame planned(PlannedFrame::Source source, int row, quint32 cob, bool extended, qint64 periodMs)
+{
+    PlannedFrame frame;
+    frame.source = source;
+    frame.row = row;
+    frame.cob = cob;
+    frame.extended = extended;
+    frame.periodMs = periodMs;
+    frame.mnemonic = QStringLiteral("row %1").arg(row);
+    return frame;
+}
+
+WatchPlan threeFramePlan()
+{
+    WatchPlan plan;
+    plan.bitRate = 125000;
+    plan.frames = {planned(PlannedFrame::Source::Heartbeat, 0, 0x101, false, 1000),
+                   planned(PlannedFrame::Source::Request, 1, 0x181, false, 100),
+                   planned(PlannedFrame::Source::Setting, 1, 0x201, false, 0)};
+    return plan;
+}
+
+QCanBusFrame frameAt(quint32 id, qint64 timeUs, int bytes = 8, bool extended = false)
+{
+    QCanBusFrame frame(id, QByteArray(bytes, '\x11'));
+    frame.setExtendedFrameFormat(extended);
+    frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(timeUs));
+    return frame;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WatchReport::State)
+
+class TestBusAnalysis : public QObject {
+    Q_OBJECT
+private slots:
+    void cyclicState_data();
+    void cyclicState();
+    void logAgainstConfiguration();
+    void planFromConfiguration();
+    void busLoad();
+};
+
+// The 0x181 row plans a frame every 100 ms; the watch starts at 0 ms.
+void TestBusAnalysis::cyclicState_data()
+{
+    QTest::addColumn<QList<int>>("framesMs");
+    QTest::addColumn<int>("nowMs");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<WatchReport::State>("state");
+
+    using S = WatchReport::State;
+    const QList<int> regular{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
+    QTest::newRow("every 100 ms") << regular << 1000 << true << S::AsPlanned;
+    QTest::newRow("gap of 149 ms") << QList<int>{0, 100, 249, 349} << 349 << true << S::AsPlanned;
+    QTest::newRow("gap of 151 ms") << QList<int>{0, 100, 251, 351} << 351 << true << S::Late;
+    QTest::newRow("late once, then regular again")
+        << QList<int>{0, 200, 300, 400, 500} << 500 << true << S::Late;
+    QTest::newRow("first frame after 160 ms") << QList<int>{160, 260, 360} << 360 << true << S::Late;
+    QTest::newRow("silent for 200 ms now") << QList<int>{0, 100} << 300 << false << S::Late;
+    QTest::newRow("silent for 301 ms now") << QList<int>{0, 100} << 401 << false << S::Missing;
+    QTest::newRow("never seen, watch just begun") << QList<int>{} << 100 << false << S::Waiting;
+    QTest::newRow("never seen, 2 periods") << QList<int>{} << 200 << false << S::Late;
+    QTest::newRow("never seen, 4 periods") << QList<int>{} << 400 << false << S::Missing;
+    QTest::newRow("never seen, watch ended") << QList<int>{} << 50 << true << S::Missing;
+}
+
+void TestBusAnalysis::cyclicState()
+{
+    QFETCH(QList<int>, framesMs);
+    QFETCH(int, nowMs);
+    QFETCH(bool, ended);
+    QFETCH(WatchReport::State, state);
+    BusAnalysis analysis(threeFramePlan());
+    analysis.start(base);
+    for (const int at : framesMs)
+        analysis.add(frameAt(0x181, base + at * ms));
+    const WatchReport report = analysis.report(base + nowMs * ms, ended);
+    const WatchReport::Line &line = report.lines.at(1);
+    QCOMPARE(line.state, state);
+    QCOMPARE(line.seen.count(), qint64(framesMs.size()));
+    QCOMPARE(report.lines.at(2).state, WatchReport::State::NotCyclic);
+    QCOMPARE(report.allCyclicAsPlanned(), false); // the heartbeat is never sent here
+}
+
+// A recorded log: heartbeat, the cyclic request with one gap, an identifier nobody configured,
+// 0x181 as a 29-bit frame, a damaged line, and the bus going error passive and off.
+void TestBusAnalysis::logAgainstConfiguration()
+{
+    QStringList lines;
+    for (int i = 0; i <= 20; ++i) {
+        const QString at =
+            QStringLiteral("(%1.%2)").arg(1700000000 + i / 10).arg(i % 10 * 100000, 6, 10, QLatin1Char('0'));
+        if (i % 10 == 0)
+            lines << at + QStringLiteral(" can0 101#05");
+        if (i != 7 && i != 8)
+            lines << at + QStringLiteral(" can0 181#0102030405060708");
+        if (i % 5 == 0)
+            lines << at + QStringLiteral(" can0 3A0#FF");
+    }
+    lines << QStringLiteral("(1700000001.050000) can0 00000181#01");
+    lines.insert(5, QStringLiteral("(1700000000.2 can0 181#01"));
+    lines << QStringLiteral("(1700000001.500000) can0 20000004#0020000000000000");
+    lines << QStringLiteral("(1700000001.600000) can0 20000040#0000000000000000");
+
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("field.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(QLatin1Char('\n')).toLatin1());
+    file.close();
+
+    const LogWatch::Result result = LogWatch::analyse(path, threeFramePlan());
+    QCOMPARE(result.error, QString());
+    const WatchReport &report = result.report;
+    QCOMPARE(report.readErrorCount, 1);
+    QVERIFY2(report.readErrors.first().startsWith(QStringLiteral("line 6: ")),
+             qPrintable(report.readErrors.first()));
+
+    QCOMPARE(report.lines.at(0).state, WatchReport::State::AsPlanned);
+    QCOMPARE(report.lines.at(0).seen.count(), 3);
+    QCOMPARE(report.lines.at(0).seen.meanPeriodMs(), 1000.0);
+    QCOMPARE(report.lines.at(1).state, WatchReport::State::Late); // 600 ms to 900 ms
+    QCOMPARE(report.lines.at(1).seen.longestPeriodMs(), 300.0);
+    QCOMPARE(report.lines.at(1).seen.shortestPeriodMs(), 100.0);
+    QCOMPARE(report.lines.at(1).otherFormatCount, 1);
+    QCOMPARE(report.lines.at(2).seen.count(), 0);
+
+    QCOMPARE(report.unknown.size(), 2);
+    QCOMPARE(report.unknown.at(0).id, 0x3A0u);
+    QCOMPARE(report.unknown.at(0).seen.count(), 5);
+    QCOMPARE(report.unknown.at(0).configuredLine, -1);
+    QCOMPARE(report.unknown.at(1).extended, true);
+    QCOMPARE(report.unknown.at(1).configuredLine, 1);
+
+    QCOMPARE(report.errorFrames, 2);
+    QCOMPARE(report.errorPassiveCount, 1);
+    QCOMPARE(report.busOffCount, 1);
+    QCOMPARE(report.events.size(), 2);
+    QCOMPARE(report.events.at(1).what, QStringLiteral("bus off"));
+    QCOMPARE(report.events.at(1).timeUs, Q_INT64_C(1700000001600000));
+
+    LanguageTable language;
+    language.Fill_Default_Language();
+    const QString summary = report.summary(language);
+    QVERIFY2(summary.startsWith(
+                 QStringLiteral("1 of 2 frames as planned; 0x181 late; heartbeat every 1000 ms; bus load ")),
+             qPrintable(summary));
+    QVERIFY2(summary.endsWith(QStringLiteral("; 2 identifiers not configured; 2 error frames")),
+             qPrintable(summary));
+}
+
+// Rows are watched by their COB-ID and CAN Type as the editors hold them; a row whose COB-ID is no
+// identifier of its format cannot be watched and is named.
+void TestBusAnalysis::planFromConfiguration()
+{
+    ConfigurationData data;
+    data.parGen.CAN_EN_HB = true;
+    data.parGen.CAN_COB_HB = QStringLiteral("0x1FFFF");
+    data.parGen.CAN_COB_Type_HB = 1;
+    data.parGen.CAN_COB_Time = QStringLiteral("500");
+    data.parGen.CAN_Baud = 6;
+    const QString a = CobRequestTable::standardCan();
+    const QString b = CobRequestTable::extendedCan();
+    data.requests = {{"0x181", a, "1", "0", "Holding Register", "2", "N", "1", "100", "0", "Temperature"},
+                     {"$18FF0001", b, "1", "0", "Holding Register", "2", "N", "1", "0", "0", "Idle"},
+                     {"0x800", a, "1", "0", "Holding Register", "2", "N", "1", "100", "0", "Too big"}};
+    data.settings = {{"0x201", a, "2", "10", "Coil Status", "8", "Valves"}};
+    const WatchPlan plan = WatchPlan::fromConfiguration(data);
+
+    QCOMPARE(plan.bitRate, 250000u);
+    QCOMPARE(plan.frames.size(), 4);
+    QCOMPARE(plan.frames.at(0).source, PlannedFrame::Source::Heartbeat);
+    QCOMPARE(plan.frames.at(0).cob, 0x1FFFFu);
+    QVERIFY(plan.frames.at(0).extended);
+    QCOMPARE(plan.frames.at(0).periodMs, 500);
+    QCOMPARE(plan.frames.at(1).mnemonic, QStringLiteral("Temperature"));
+    QCOMPARE(plan.frames.at(1).periodMs, 100);
+    QCOMPARE(plan.frames.at(2).cob, 0x18FF0001u);
+    QVERIFY(!plan.frames.at(2).isCyclic());
+    QCOMPARE(plan.frames.at(3).source, PlannedFrame::Source::Setting);
+    QCOMPARE(plan.frames.at(3).settingQuantity, 8);
+    QCOMPARE(plan.frames.at(3).slave, 2);
+    QCOMPARE(plan.unwatchedRows, QStringList{QStringLiteral("COB_Request.xml row 3")});
+    QVERIFY(plan.estimatedLoadPercent > 0);
+}
+
+// 100 standard frames of 8 bytes a second at 125 kbit/s: 135 bit times each, 10.8 %. A day of
+// traffic keeps the history within its bound.
+void TestBusAnalysis::busLoad()
+{
+    BusAnalysis analysis(threeFramePlan());
+    analysis.start(base);
+    for (int i = 0; i < 1000; ++i)
+        analysis.add(frameAt(0x3A0, base + i * 10 * ms));
+    analysis.add(frameAt(0x3A1, base + 2000 * ms)); // out of order: the recent load keeps its seconds
+    const WatchReport report = analysis.report(base + 10000 * ms);
+    QVERIFY2(qAbs(report.loadPercent - 10.8) < 0.01, qPrintable(QString::number(report.loadPercent)));
+    QCOMPARE(report.loadHistory.size(), 10);
+    QVERIFY(qAbs(report.loadHistory.at(3).y() - 10.8) < 0.01);
+
+    BusLoadHistory history;
+    history.start(0);
+    const qint64 day = Q_INT64_C(86400000000);
+    for (qint64 t = 0; t < day; t += 1000 * ms)
+        history.add(t, 135);
+    const QList<QPointF> points = history.points(day, 125000);
+    QVERIFY(points.size() <= BusLoadHistory::MaxPoints);
+    QVERIFY(points.size() > BusLoadHistory::MaxPoints / 2);
+    QVERIFY(qAbs(points.at(10).y() - 0.108) < 0.001);
+}
+
+#include "TestEntry.h"
+QTEST_MAIN(TestBusAnalysis)
+#include "tst_busanalysis.moc"

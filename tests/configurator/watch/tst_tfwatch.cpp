@@ -1,0 +1,223 @@
+#include "BusAnalysis.h"
+#include "ConfigurationFixture.h"
+#include "FileDialog.h"
+#include "MessageBox.h"
+#include "ModalDriver.h"
+#include "ShellFixture.h"
+#include "TFGatewrightFirmWare.h"
+#include "TFWatch.h"
+#include "WatchTableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QCanBus>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+void click(QWidget *window, const char *name)
+{
+    auto *button = window->findChild<QPushButton *>(name);
+    QVERIFY2(button, name);
+    QVERIFY2(button->isEnabled(), name);
+    button->click();
+}
+
+QCanBusFrame frameAt(quint32 id, qint64 timeUs)
+{
+    QCanBusFrame frame(id, QByteArray(2, '\x01'));
+    frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(timeUs));
+    return frame;
+}
+
+} // namespace
+
+class TestTFWatch : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void modelSignalsOnlyChangedCells();
+    void logFromTheMainWindow();
+    void doubleClickOpensTheEditor();
+    void frameSentOnlyAfterConfirmation();
+
+private:
+    // A configuration "Plant": 0x181 read every 100 ms, 0x201 written; open in the main window.
+    TFWatch &startWatch();
+
+    std::unique_ptr<ShellFixture> fixture;
+};
+
+void TestTFWatch::init()
+{
+    fixture = std::make_unique<ShellFixture>();
+    QVERIFY(fixture->isValid());
+    MessageBox::scriptAnswers();
+    FileDialog::scriptAnswers({});
+}
+
+void TestTFWatch::cleanup()
+{
+    fixture.reset();
+    MessageBox::stopScripting();
+    FileDialog::stopScripting();
+}
+
+TFWatch &TestTFWatch::startWatch()
+{
+    fixture->makeFolder("PROJECTS/Plant/bin");
+    const ConfigurationFixture configuration(fixture->path("PROJECTS/Plant"));
+    configuration.writeRequests({ConfigurationFixture::requestRow("CycTime=100;Mnemonic=Tank")});
+    configuration.writeSettings({ConfigurationFixture::settingRow("Mnemonic=Valve")});
+    fixture->writeSettings("Plant");
+    TFGatewrightFirmWare &window = fixture->start();
+    auto *watch = window.findChild<TFWatch *>("TFWatch");
+    watch->Load_Plan();
+    return *watch;
+}
+
+// A new report signals the cells whose text changed and nothing else; a new identifier is a row
+// inserted at the end, so the view keeps its selection.
+void TestTFWatch::modelSignalsOnlyChangedCells()
+{
+    LanguageTable language;
+    language.Fill_Default_Language();
+    WatchTableModel model(language);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    WatchPlan plan;
+    PlannedFrame first;
+    first.cob = 0x181;
+    first.periodMs = 100;
+    first.row = 1;
+    PlannedFrame second = first;
+    second.cob = 0x182;
+    second.row = 2;
+    plan.frames = {first, second};
+    BusAnalysis analysis(plan);
+    analysis.start(0);
+    analysis.add(frameAt(0x181, 0));
+    analysis.add(frameAt(0x182, 0));
+    model.setReport(analysis.report(50000));
+    QCOMPARE(model.rowCount(), 2);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    analysis.add(frameAt(0x181, 100000));
+    analysis.add(frameAt(0x3A0, 100000));
+    model.setReport(analysis.report(100000));
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(changed.size(), 1);
+    const QModelIndex from = changed.first().at(0).toModelIndex();
+    const QModelIndex to = changed.first().at(1).toModelIndex();
+    QCOMPARE(from.row(), 0);
+    QCOMPARE(to.row(), 0);
+    QCOMPARE(model.index(2, WatchTableModel::Cob).data().toString(), QStringLiteral("0x3A0"));
+    QCOMPARE(model.index(2, WatchTableModel::Row).data(WatchTableModel::LineRole).toInt(), -1);
+
+    changed.clear();
+    model.setReport(analysis.report(100000));
+    QCOMPARE(changed.size(), 0);
+}
+
+// The button of the main window opens the watch; a log opened there fills the table and the
+// summary, and the rows are coloured by their state.
+void TestTFWatch::logFromTheMainWindow()
+{
+    TFWatch &watch = startWatch();
+    ModalDriver driver;
+    QString caption;
+    driver.onNextModal([&](QWidget *window) {
+        caption = window->windowTitle();
+        click(window, "Btn_Close");
+    });
+    click(watch.parentWidget(), "Btn_Watch");
+    QVERIFY(driver.wasServed());
+    QCOMPARE(caption, QStringLiteral("Watch CAN Bus"));
+
+    QByteArray log;
+    for (int i = 0; i < 10; ++i)
+        log += QStringLiteral("(1700000000.%1) can0 181#0102\n")
+                   .arg(i * 100000, 6, 10, QLatin1Char('0'))
+                   .toLatin1();
+    log += "oops\n";
+    fixture->writeFile("field.log", log);
+    FileDialog::scriptAnswers({fixture->path("field.log")});
+    click(&watch, "Btn_OpenLog");
+    QCOMPARE(watch.model().rowCount(), 2);
+    const QString summary = watch.findChild<QLabel *>("L_Summary")->text();
+    QVERIFY2(summary.startsWith(QStringLiteral("1 of 1 frames as planned")), qPrintable(summary));
+    QCOMPARE(watch.model().index(0, WatchTableModel::State).data().toString(), QStringLiteral("as planned"));
+    QCOMPARE(watch.model().index(0, WatchTableModel::Mnemonic).data().toString(), QStringLiteral("Tank"));
+    QCOMPARE(watch.model().index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+             WatchTableModel::stateColour(WatchReport::State::AsPlanned));
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
+    QVERIFY2(MessageBox::shownTexts().first().contains(QStringLiteral("line 11")),
+             qPrintable(MessageBox::shownTexts().first()));
+}
+
+void TestTFWatch::doubleClickOpensTheEditor()
+{
+    TFWatch &watch = startWatch();
+    QSignalSpy opened(&watch, &TFWatch::Open_Finding);
+    auto *table = watch.findChild<QTableView *>("TV_Watch");
+    ModalDriver driver;
+    QString editor;
+    driver.onNextModal([&](QWidget *window) { editor = window->objectName(); });
+    emit table->doubleClicked(watch.model().index(1, WatchTableModel::Mnemonic));
+    QVERIFY(driver.wasServed());
+    QCOMPARE(editor, QStringLiteral("TFCOB_Setting_723"));
+    QCOMPARE(opened.size(), 1);
+    const Finding place = opened.first().first().value<Finding>();
+    QCOMPARE(place.file, Finding::File::CobSetting);
+    QCOMPARE(place.row, 1);
+}
+
+// On Qt's virtual bus: the selected COB Setting row's frame with the typed data goes out only
+// when the question was answered Yes.
+void TestTFWatch::frameSentOnlyAfterConfirmation()
+{
+    TFWatch &watch = startWatch();
+    auto *interfaces = watch.findChild<QComboBox *>("CB_Interface");
+    const int virtualCan = interfaces->findText(QStringLiteral("virtualcan: can0"));
+    if (virtualCan < 0)
+        QSKIP("Qt's virtualcan plugin is not installed");
+    interfaces->setCurrentIndex(virtualCan);
+    click(&watch, "Btn_Start");
+    const std::unique_ptr<QCanBusDevice> listener(
+        QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), QStringLiteral("can0")));
+    QVERIFY(listener->connectDevice());
+    QTRY_COMPARE(listener->state(), QCanBusDevice::ConnectedState);
+
+    auto *table = watch.findChild<QTableView *>("TV_Watch");
+    table->setCurrentIndex(watch.model().index(1, 0));
+    watch.findChild<QLineEdit *>("E_Send_Data")->setText(QStringLiteral("00 2A"));
+    MessageBox::scriptAnswers({false});
+    click(&watch, "Btn_Send");
+    QTest::qWait(300);
+    QCOMPARE(listener->framesAvailable(), 0);
+    QVERIFY2(MessageBox::shownTexts().last().startsWith(
+                 QStringLiteral("Send the frame 0x201 of COB Setting row 1 (Valve) with the data 00 2A")),
+             qPrintable(MessageBox::shownTexts().last()));
+
+    MessageBox::scriptAnswers({true});
+    click(&watch, "Btn_Send");
+    QTRY_COMPARE(listener->framesAvailable(), 1);
+    const QCanBusFrame sent = listener->readFrame();
+    QCOMPARE(sent.frameId(), 0x201u);
+    QCOMPARE(sent.payload(), QByteArray::fromHex("002A"));
+    click(&watch, "Btn_Stop");
+}
+
+#include "TestEntry.h"
+QTEST_MAIN(TestTFWatch)
+#include "tst_tfwatch.moc"
