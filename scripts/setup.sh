@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake g++ make ninja-build pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-serialbus-dev libgl-dev
     qt6-qpa-plugins qt6-translations-l10n
     fonts-dejavu-core
     xvfb xauth imagemagick
