@@ -1,6 +1,6 @@
 # Installation layout and the Debian package (cpack -G DEB, or scripts/package.sh).
 #
-#   bin/                                  the two programs and the three tools
+#   bin/                                  the two programs and the tools
 #   share/gatewright/{LANGUAGE,MASTER}/   read-only copy the configurator seeds the user's data from
 #   share/applications/                   menu entries
 #   share/icons/hicolor/scalable/apps/    the icon
@@ -15,6 +15,7 @@
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 install(TARGETS Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image ser-update bootloader-sim
+                gatewright-bus modbus-slave-sim
         RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/LANGUAGE ${PROJECT_SOURCE_DIR}/data/MASTER
         DESTINATION share/gatewright
@@ -52,7 +53,9 @@ if(GW_HELP2MAN)
     set(GW_TOOL_NAMES
         "ser-update|write firmware and configuration into the converter from the command line"
         "gatewright-image|compose and show the converter's configuration image"
-        "bootloader-sim|simulate the converter's boot loader on a pseudo-terminal")
+        "bootloader-sim|simulate the converter's boot loader on a pseudo-terminal"
+        "gatewright-bus|try a converter's configuration on the Modbus line from a PC"
+        "modbus-slave-sim|simulate Modbus RTU slaves on a pseudo-terminal")
     foreach(entry IN LISTS GW_TOOL_NAMES)
         string(REPLACE "|" ";" entry "${entry}")
         list(GET entry 0 tool)

@@ -1,0 +1,43 @@
+#include "TryCommand.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+namespace {
+
+const char *const Usage =
+    "Usage: gatewright-bus try PORT DIR [--cyclic SECONDS] [--json] [--write ROW=VALUE]\n"
+    "       gatewright-bus COMMAND --help\n"
+    "\n"
+    "Tries a converter's configuration on its buses from a PC.\n"
+    "\n"
+    "Commands:\n"
+    "  try PORT DIR   send the Modbus requests of the configuration folder DIR on the serial\n"
+    "                 port PORT and show what each slave answered\n"
+    "\n"
+    "Exit codes: 0 success, 1 some request failed, 2 usage error, 4 the port cannot be opened.\n";
+
+} // namespace
+
+// Dispatches on the first word; each command has its own file.
+int main(int argc, char *argv[])
+{
+    const QCoreApplication application(argc, argv);
+    // The tools report damaged answers in their own rows; Qt's notes on them would only repeat it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString command = arguments.value(0);
+    if (command == QLatin1String("try"))
+        return TryCommand(out, err).run(arguments.mid(1));
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        out << Usage;
+        return 0;
+    }
+    err << (command.isEmpty() ? QStringLiteral("gatewright-bus: a command is needed\n")
+                              : QStringLiteral("gatewright-bus: unknown command \"%1\"\n").arg(command))
+        << Usage;
+    return 2;
+}
