@@ -21,6 +21,7 @@
 #include "TFOpenConf.h"
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
+#include "TFTrial.h"
 #include "Theme.h"
 #include "UpdaterProcess.h"
 #include "VersionCheck.h"
@@ -195,6 +196,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_Set_Groups, "Btn_Set_Groups", 258, 156, Icons::Kind::Parameters},
         {Btn_CreateBin_USB, "Btn_CreateBin_USB", 258, 288, Icons::Kind::Update},
         {Btn_Check, "Btn_Check", 258, 288, Icons::Kind::Search},
+        {Btn_Trial, "Btn_Trial", 436, 288, Icons::Kind::Request},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
@@ -234,6 +236,8 @@ void TFGatewrightFirmWare::Create_Windows()
         this);
     FCheckReport = new TFCheckReport(state, this);
     connect(FCheckReport, &TFCheckReport::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
+    FTrial = new TFTrial(state, this);
+    connect(FTrial, &TFTrial::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -263,6 +267,8 @@ void TFGatewrightFirmWare::Set_Lang()
     Btn_CreateBin_USB->setHint(texts[27]);
     Btn_Check->setText(texts[50]);
     Btn_Check->setHint(texts[51]);
+    Btn_Trial->setText(texts[177]);
+    Btn_Trial->setHint(texts[178]);
 
     Show_Status_Lines();
 }
@@ -291,6 +297,7 @@ void TFGatewrightFirmWare::Change_Language()
     FCOB_Request_723->Set_Lang();
     FCOB_Setting_723->Set_Lang();
     FCheckReport->Set_Lang();
+    FTrial->Set_Lang();
 }
 
 void TFGatewrightFirmWare::Set_Files()
@@ -354,6 +361,8 @@ void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
         return Update_Device(0);
     if (Sender == Btn_Check)
         return Show_Check_Report();
+    if (Sender == Btn_Trial)
+        return FTrial->Show_Trial();
     // Btn_Set_Groups does nothing.
 }
 

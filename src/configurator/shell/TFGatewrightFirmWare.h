@@ -12,6 +12,7 @@ class QtTranslations;
 class TFAbout;
 class TFBoot;
 class TFCheckReport;
+class TFTrial;
 struct Finding;
 class TFCOB_Request_723;
 class TFCOB_Setting_723;
@@ -105,6 +106,7 @@ private:
     PictureButton *Btn_Set_Groups = nullptr;
     PictureButton *Btn_CreateBin_USB = nullptr;
     PictureButton *Btn_Check = nullptr;
+    PictureButton *Btn_Trial = nullptr;
     QLabel *L_Corvanta = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
@@ -119,5 +121,6 @@ private:
     TFCOB_Setting_723 *FCOB_Setting_723 = nullptr;
     TFBoot *FBoot = nullptr;
     TFCheckReport *FCheckReport = nullptr;
+    TFTrial *FTrial = nullptr;
     VersionCheck *Version_Check = nullptr;
 };

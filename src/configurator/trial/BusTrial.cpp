@@ -270,12 +270,14 @@ void BusTrial::onDelayOver()
 {
     if (!m_running)
         return;
-    if (m_lastSent >= 0) {
+    // The line's cycle is measured in cyclic trials only, from each row's second request on: the
+    // first ones also carry the port's start.
+    if (m_lastSent >= 0 && m_mode == Mode::Cyclic && m_results.at(m_lastSent).requests > 1) {
         RowResult &previous = m_results[m_lastSent];
         ++previous.slotCount;
         previous.slotSumMs += nowMs() - previous.lastStartMs;
-        m_lastSent = -1;
     }
+    m_lastSent = -1;
     if (m_mode == Mode::Once)
         nextOnce();
     else
