@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
 #include <sys/signalfd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +24,9 @@ constexpr int ReadChunk = 4096;
 constexpr int PeerRecheckMs = 20;
 constexpr double GapCharacters = 3.5;
 constexpr int LeastGapMs = 5;
+constexpr int FixedSilenceAbove = 19200;
+constexpr double FixedSilenceMs = 1.75;
+constexpr double FineWaitMs = 2.5;
 
 void printLine(const QByteArray &line)
 {
@@ -60,6 +65,13 @@ double SlaveSimServer::nowMs() const
 double SlaveSimServer::bytesMs(qsizetype count) const
 {
     return m_options.baud > 0 ? double(count) * m_options.bitsPerCharacter * 1000.0 / m_options.baud : 0.0;
+}
+
+double SlaveSimServer::silenceMs() const
+{
+    if (m_options.baud <= 0)
+        return 0;
+    return m_options.baud > FixedSilenceAbove ? FixedSilenceMs : bytesMs(1) * GapCharacters;
 }
 
 int SlaveSimServer::run()
@@ -140,7 +152,9 @@ void SlaveSimServer::takeRequests()
         logRequest(reply.log, arrived);
         if (reply.frame.isEmpty())
             continue;
-        const double done = arrived + reply.delayMs + bytesMs(reply.frame.size());
+        // A slave knows the request has ended only after 3.5 characters of silence (1.75 ms above
+        // 19,200 baud), and its answer starts after that.
+        const double done = arrived + silenceMs() + reply.delayMs + bytesMs(reply.frame.size());
         m_lineFreeMs = done;
         m_pending.push_back({done, reply.frame});
         scheduleHead();
@@ -151,13 +165,19 @@ void SlaveSimServer::scheduleHead()
 {
     if (m_pending.empty() || m_writeTimer.isActive())
         return;
-    m_writeTimer.start(std::max(0, int(std::ceil(m_pending.front().dueMs - nowMs()))));
+    // The timer wakes a little early (it counts whole ms); writeDue waits out the rest, so that
+    // the answer leaves when its last byte would have arrived, not up to a millisecond later.
+    m_writeTimer.start(std::max(0, int(std::floor(m_pending.front().dueMs - nowMs())) - 1));
 }
 
 void SlaveSimServer::writeDue()
 {
-    const double now = nowMs();
-    while (!m_pending.empty() && m_pending.front().dueMs <= now + 0.2) {
+    while (!m_pending.empty()) {
+        const double wait = m_pending.front().dueMs - nowMs();
+        if (wait > FineWaitMs)
+            break;
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(qint64(wait * 1000)));
         const QByteArray bytes = m_pending.front().bytes;
         m_pending.pop_front();
         if (::write(m_terminal.descriptor(), bytes.constData(), size_t(bytes.size())) < 0 &&

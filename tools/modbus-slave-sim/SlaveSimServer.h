@@ -38,6 +38,7 @@ private:
     void logRequest(QJsonObject log, double atMs);
     double nowMs() const;
     double bytesMs(qsizetype count) const;
+    double silenceMs() const;
     int finish();
 
     SlaveSimOptions m_options;
