@@ -68,9 +68,10 @@ bool runAt(int baudIndex, int baud, int seconds, int delayMs)
         failures += result.failures();
     const double measured = trial.measuredCycleMs();
     const double estimated = trial.plan().estimatedCycleMs;
-    std::printf(
-        "%6d baud, delay %3d ms: measured cycle %8.1f ms, estimated %8.1f ms, ratio %.3f (%d failures)\n",
-        baud, delayMs, measured, estimated, measured / estimated, failures);
+    const double best = trial.bestCycleMs();
+    std::printf("%6d baud, delay %3d ms: measured cycle %7.1f ms, estimated %7.1f ms, ratio %.3f; "
+                "from the shortest requests %7.1f ms, ratio %.3f (%d failures)\n",
+                baud, delayMs, measured, estimated, measured / estimated, best, best / estimated, failures);
     return failures == 0;
 }
 

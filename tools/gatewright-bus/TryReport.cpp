@@ -73,7 +73,7 @@ QString TryReport::table() const
         }
         QString values =
             result.outcome == RowResult::Outcome::Skipped ? row.skipText : RowText::values(row, result);
-        const QString floats = RowText::floats(row, result, m_order);
+        const QString floats = RowText::floats(row, result, m_order, m_language);
         if (!floats.isEmpty())
             values += QStringLiteral(" = ") + floats;
         lines.append(line + QStringLiteral("  ") + values);

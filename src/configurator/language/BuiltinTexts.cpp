@@ -122,6 +122,8 @@ constexpr Entry kEntries[] = {
     {180, "Trial running..."},
     {181, "Write the selected COB Setting row, after a confirmation"},
     {182, "Double-click a row to open its editor at that row."},
+    {183, "slave %1, function %2, address %3, count %4"},
+    {184, "(float \u00D7 %1, %2)"},
     {200, "Open Configuration"},
     {201, "Open an Existing Configuration"},
     {202, "List of Avaliable Configurations"},

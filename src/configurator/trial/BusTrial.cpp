@@ -274,8 +274,10 @@ void BusTrial::onDelayOver()
     // first ones also carry the port's start.
     if (m_lastSent >= 0 && m_mode == Mode::Cyclic && m_results.at(m_lastSent).requests > 1) {
         RowResult &previous = m_results[m_lastSent];
+        const double slot = nowMs() - previous.lastStartMs;
+        previous.bestSlotMs = previous.slotCount == 0 ? slot : std::min(previous.bestSlotMs, slot);
         ++previous.slotCount;
-        previous.slotSumMs += nowMs() - previous.lastStartMs;
+        previous.slotSumMs += slot;
     }
     m_lastSent = -1;
     if (m_mode == Mode::Once)
@@ -335,6 +337,16 @@ double BusTrial::measuredCycleMs() const
     for (int i = 0; i < m_plan.rows.size(); ++i) {
         if (m_plan.rows.at(i).isCyclic())
             total += m_results.at(i).meanSlotMs();
+    }
+    return total;
+}
+
+double BusTrial::bestCycleMs() const
+{
+    double total = 0;
+    for (int i = 0; i < m_plan.rows.size(); ++i) {
+        if (m_plan.rows.at(i).isCyclic())
+            total += m_results.at(i).bestSlotMs;
     }
     return total;
 }

@@ -46,6 +46,8 @@ public:
 
     // One pass over the cyclic reads as measured: the sum of each row's mean slot.
     double measuredCycleMs() const;
+    // The same from each row's shortest slot: the cycle without the PC's own delays.
+    double bestCycleMs() const;
     // The mean period stayed within the row's Cyclic Time and the longest slot of the line (a due
     // request may have to wait for the one on the line); the worst period is shown beside it.
     bool cyclicTimeMet(int index) const;

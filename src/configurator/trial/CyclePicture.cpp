@@ -1,5 +1,6 @@
 #include "CyclePicture.h"
 
+#include "CheckReport.h"
 #include "LanguageTable.h"
 #include "TrialTexts.h"
 
@@ -84,9 +85,9 @@ void CyclePicture::paint(QPainter &painter, const QRect &area, const QList<Cycle
     int top = title.bottom() + gap;
     for (const auto &line : lines) {
         painter.setPen(Qt::black);
-        painter.drawText(QRect(area.left() + 4, top, labelWidth - 8, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1: %2 ms").arg(language.text(line.text)).arg(qRound(line.total)));
+        painter.drawText(
+            QRect(area.left() + 4, top, labelWidth - 8, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("%1: %2 ms").arg(language.text(line.text), CheckReport::roundedUp(line.total)));
         drawLine(painter, QRect(area.left() + labelWidth, top, barsWidth, lineHeight), line.bars, msPerPixel);
         top += lineHeight + gap;
     }

@@ -28,6 +28,7 @@ struct RowResult {
     // the line's cycle.
     int slotCount = 0;
     double slotSumMs = 0;
+    double bestSlotMs = 0; // the shortest: what the line and the slave need without the PC's delays
     double responseSumMs = 0;
     double lastStartMs = -1;
 

@@ -37,20 +37,25 @@ QString RowText::values(const TrialRow &row, const RowResult &result)
     return texts.join(QStringLiteral(", "));
 }
 
-QString RowText::floats(const TrialRow &row, const RowResult &result, FloatWords::Order order)
+QString RowText::floats(const TrialRow &row, const RowResult &result, FloatWords::Order order,
+                        const LanguageTable &language)
 {
     if (!row.floatToInt || result.values.size() < 2)
         return {};
     QStringList texts;
     for (const double value : FloatWords::decode(result.values, order, row.factor))
-        texts.append(QString::number(value, 'g', 9));
-    return QStringLiteral("%1 (float × %2, %3)")
-        .arg(texts.join(QStringLiteral(", ")))
-        .arg(row.factor)
-        .arg(QLatin1String(FloatWords::orderName(order)));
+        texts.append(QString::number(value, 'g', 7)); // a float holds about 7 digits
+    const QString orderText = language.text(
+        order == FloatWords::Order::HighWordFirst ? TrialTexts::WordOrder + 1 : TrialTexts::WordOrder + 2);
+    return texts.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+           language.text(TrialTexts::FloatText).arg(row.factor).arg(orderText);
 }
 
-QString RowText::request(const TrialRow &row)
+QString RowText::request(const TrialRow &row, const LanguageTable &language)
 {
-    return row.requestText();
+    return language.text(TrialTexts::RequestText)
+        .arg(row.slave)
+        .arg(row.functionCode(), 2, 10, QLatin1Char('0'))
+        .arg(row.address)
+        .arg(row.count);
 }

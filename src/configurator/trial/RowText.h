@@ -17,7 +17,8 @@ public:
     // "123 (0x007B), 7 (0x0007)"; coils and statuses as 0 and 1.
     static QString values(const TrialRow &row, const RowResult &result);
     // "12.5, -3 (floats × 10, high word first)"; empty for a row without Float to Int.
-    static QString floats(const TrialRow &row, const RowResult &result, FloatWords::Order order);
-    // What a write of this row sends before the user typed its values.
-    static QString request(const TrialRow &row);
+    static QString floats(const TrialRow &row, const RowResult &result, FloatWords::Order order,
+                          const LanguageTable &language);
+    // "slave 7, function 03, address 40120, count 2": what the row sends.
+    static QString request(const TrialRow &row, const LanguageTable &language);
 };

@@ -70,7 +70,7 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     TV_Rows->verticalHeader()->hide();
     TV_Rows->horizontalHeader()->setStretchLastSection(true);
     TV_Rows->setAlternatingRowColors(true);
-    const int widths[] = {120, 250, 200, 230, 70, 110, 150};
+    const int widths[] = {105, 215, 170, 205};
     for (int column = 0; column < int(std::size(widths)); ++column)
         TV_Rows->setColumnWidth(column, widths[column]);
     connect(TV_Rows, &QTableView::doubleClicked, this, &TFTrial::TV_RowsDblClick);
@@ -95,6 +95,7 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     connect(&m_trial, &BusTrial::finished, this, [this] {
         refreshSummary();
         refreshState();
+        fitColumns();
     });
     resize(1180, 700);
     Set_Lang();
@@ -209,6 +210,15 @@ void TFTrial::Set_Lang()
     model->reset();
     refreshSummary();
     refreshState();
+    fitColumns();
+}
+
+void TFTrial::fitColumns()
+{
+    // The short columns take the width their title or their texts need, in any language.
+    for (const int column : {TrialTableModel::Time, TrialTableModel::Counts, TrialTableModel::Period,
+                             TrialTableModel::CyclicTime})
+        TV_Rows->resizeColumnToContents(column);
 }
 
 void TFTrial::setPortLister(PortLister lister)
@@ -260,9 +270,7 @@ void TFTrial::Show_Trial()
 void TFTrial::showLine(const TrialLine &line)
 {
     CB_Baud->setCurrentIndex(qMax(0, ParGenData::baudItems().indexOf(QString::number(line.baud))));
-    CB_Parity->setCurrentIndex(line.parity == QSerialPort::OddParity    ? 1
-                               : line.parity == QSerialPort::EvenParity ? 2
-                                                                        : 0);
+    CB_Parity->setCurrentIndex(TrialLine::parityIndex(line.parity));
     CB_One_Stop->setChecked(line.oneStopBit);
     E_TimeOut->setValue(line.timeoutMs);
     E_Delay->setValue(line.delayMs);
@@ -272,9 +280,7 @@ TrialLine TFTrial::lineFromControls() const
 {
     TrialLine line;
     line.baud = CB_Baud->currentText().toInt();
-    line.parity = CB_Parity->currentIndex() == 1   ? QSerialPort::OddParity
-                  : CB_Parity->currentIndex() == 2 ? QSerialPort::EvenParity
-                                                   : QSerialPort::NoParity;
+    line.parity = TrialLine::parityFromIndex(CB_Parity->currentIndex());
     line.oneStopBit = CB_One_Stop->isChecked();
     line.timeoutMs = E_TimeOut->value();
     line.delayMs = E_Delay->value();

@@ -54,6 +54,7 @@ private:
     void started(bool ok);
     void refreshState();
     void refreshSummary();
+    void fitColumns();
     void TV_RowsDblClick(const QModelIndex &index);
 
     ConfiguratorState &state;

@@ -50,12 +50,20 @@ TrialLine TrialLine::fromParGen(const ParGenData &parGen)
 {
     TrialLine line;
     line.baud = qint32(CodeTables::modbusBitRate(parGen.ModbusM_Baudrate));
-    line.parity = parGen.ModbusM_Parity == 1   ? QSerialPort::OddParity
-                  : parGen.ModbusM_Parity == 2 ? QSerialPort::EvenParity
-                                               : QSerialPort::NoParity;
+    line.parity = parityFromIndex(parGen.ModbusM_Parity);
     line.timeoutMs = millisecondsOr(parGen.ModbusM_Time_Out, TrialLine().timeoutMs);
     line.delayMs = millisecondsOr(parGen.ModbusM_Delay_Cyclic, TrialLine().delayMs);
     return line;
+}
+
+QSerialPort::Parity TrialLine::parityFromIndex(int index)
+{
+    return index == 1 ? QSerialPort::OddParity : index == 2 ? QSerialPort::EvenParity : QSerialPort::NoParity;
+}
+
+int TrialLine::parityIndex(QSerialPort::Parity parity)
+{
+    return parity == QSerialPort::OddParity ? 1 : parity == QSerialPort::EvenParity ? 2 : 0;
 }
 
 bool TrialLine::parityFromText(const QString &text, QSerialPort::Parity &parity)

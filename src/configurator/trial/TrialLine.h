@@ -23,6 +23,9 @@ struct TrialLine {
 
     // The settings of a configuration; an unusable time-out or delay text gives its default.
     static TrialLine fromParGen(const ParGenData &parGen);
+    // The parity of a ParGen.xml index (0 NONE, 1 ODD, 2 EVEN) and back.
+    static QSerialPort::Parity parityFromIndex(int index);
+    static int parityIndex(QSerialPort::Parity parity);
     // "N", "O", "E" or "NONE", "ODD", "EVEN" (any case); false for anything else.
     static bool parityFromText(const QString &text, QSerialPort::Parity &parity);
 };

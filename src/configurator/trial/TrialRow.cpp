@@ -50,15 +50,6 @@ int TrialRow::functionCode() const
     }
 }
 
-QString TrialRow::requestText() const
-{
-    return QStringLiteral("slave %1, function %2, address %3, count %4")
-        .arg(slave)
-        .arg(functionCode(), 2, 10, QLatin1Char('0'))
-        .arg(address)
-        .arg(count);
-}
-
 TrialRow TrialRow::fromRequestCells(int row, const QStringList &cells)
 {
     TrialRow trial;

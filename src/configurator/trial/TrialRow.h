@@ -28,8 +28,6 @@ struct TrialRow {
     bool isRegisters() const;
     // The Modbus function code: 01 … 04 for a read; 05/06 for one coil or register, 15/16 for more.
     int functionCode() const;
-    // "slave 7, 03 read holding registers 40120 ×2" style short text, in fixed English words.
-    QString requestText() const;
 
     // The cells of a table row as the editors hold them (entry k - 1 for column k). Cells that do
     // not parse leave their field 0; such rows carry the check's error and are skipped anyway.

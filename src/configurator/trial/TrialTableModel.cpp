@@ -123,13 +123,13 @@ QString TrialTableModel::text(int row, int column) const
                      .trimmed())
             .arg(trialRow.row);
     case Request:
-        return trialRow.requestText();
+        return RowText::request(trialRow, m_language);
     case Outcome:
         return RowText::outcome(result, m_language);
     case Values: {
         if (result.outcome == RowResult::Outcome::Skipped)
             return trialRow.skipText;
-        const QString floats = RowText::floats(trialRow, result, m_order);
+        const QString floats = RowText::floats(trialRow, result, m_order, m_language);
         const QString values = RowText::values(trialRow, result);
         return floats.isEmpty() ? values : values + QStringLiteral(" = ") + floats;
     }

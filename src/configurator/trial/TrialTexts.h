@@ -47,4 +47,6 @@ constexpr int NoPort = 179;
 constexpr int Running = 180;
 constexpr int WriteHint = 181;
 constexpr int DoubleClickHint = 182;
+constexpr int RequestText = 183; // "slave %1, function %2, address %3, count %4"
+constexpr int FloatText = 184;   // "(float × %1, %2)"
 } // namespace TrialTexts

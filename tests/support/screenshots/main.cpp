@@ -23,6 +23,7 @@
 #include "TFprogress.h"
 #include "Theme.h"
 #include "ToolRunner.h"
+#include "TrialShots.h"
 #include "UpdateStory.h"
 #include "UpdaterRaise.h"
 
@@ -465,6 +466,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("updater-usage.png"), updaterUsage},
         {QStringLiteral("check-report.png"), checkReport},
         {QStringLiteral("check-marks.png"), checkMarks},
+        {QStringLiteral("trial-window.png"), trialWindow},
+        {QStringLiteral("trial-cycle.png"), trialCycle},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {
