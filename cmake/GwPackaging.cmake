@@ -21,7 +21,8 @@ set(GW_PROGRAM_DESCRIPTIONS
     "ser-update|write firmware and configuration into the converter from the command line"
     "gatewright-image|compose and show the converter's configuration image"
     "gatewright-bus|watch the CAN bus and try the Modbus line of the converter against its configuration"
-    "bootloader-sim|simulate the converter's boot loader on a pseudo-terminal")
+    "bootloader-sim|simulate the converter's boot loader on a pseudo-terminal"
+    "modbus-slave-sim|simulate Modbus RTU slaves on a pseudo-terminal")
 set(GW_PROGRAMS)
 foreach(entry IN LISTS GW_PROGRAM_DESCRIPTIONS)
     string(REGEX REPLACE "\\|.*" "" program "${entry}")

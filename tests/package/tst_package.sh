@@ -41,20 +41,23 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 expected=(
     usr/bin/Gatewright_CAN_ModbusMaster usr/bin/SER_40723_Update
-    usr/bin/gatewright-image usr/bin/gatewright-bus usr/bin/ser-update usr/bin/bootloader-sim
+    usr/bin/gatewright-image usr/bin/ser-update usr/bin/bootloader-sim
+    usr/bin/gatewright-bus usr/bin/modbus-slave-sim
     usr/share/gatewright/LANGUAGE/English.lng usr/share/gatewright/LANGUAGE/Italiano.lng
     usr/share/gatewright/LANGUAGE/DefaultFlag.bmp usr/share/gatewright/MASTER/sim40723.sim
     usr/share/applications/gatewright.desktop usr/share/applications/gatewright-updater.desktop
     usr/share/icons/hicolor/scalable/apps/gatewright.svg
     usr/share/man/man1/ser-update.1.gz usr/share/man/man1/gatewright-image.1.gz
     usr/share/man/man1/bootloader-sim.1.gz usr/share/man/man1/Gatewright_CAN_ModbusMaster.1.gz
-    usr/share/man/man1/SER_40723_Update.1.gz usr/share/man/man1/gatewright-bus.1.gz
+    usr/share/man/man1/SER_40723_Update.1.gz
+    usr/share/man/man1/gatewright-bus.1.gz usr/share/man/man1/modbus-slave-sim.1.gz
     usr/share/doc/gatewright/copyright usr/share/doc/gatewright/changelog.gz
 )
 for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
-for program in Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image gatewright-bus ser-update bootloader-sim; do
+for program in Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image ser-update bootloader-sim \
+    gatewright-bus modbus-slave-sim; do
     [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done
 [ ! -e "$root/usr/share/gatewright/LANGUAGE/make_flags.sh" ] || fail "the flag script is shipped"
@@ -122,6 +125,7 @@ synopsis ser-update | grep -q -- 'IMAGE_FOLDER .*--trace FILE' || fail "ser-upda
 synopsis gatewright-image | grep -q 'decompose' || fail "gatewright-image's synopsis lacks decompose"
 synopsis bootloader-sim | grep -q -- '--dump DIR' || fail "bootloader-sim's synopsis is cut"
 synopsis gatewright-bus | grep -q -- '--log FILE' || fail "gatewright-bus's synopsis lacks watch --log"
+synopsis gatewright-bus | grep -q -- 'try PORT DIR' || fail "gatewright-bus's synopsis lacks try"
 
 echo "== tools from the unpacked tree"
 "$root/usr/bin/ser-update" --help | grep -q '^Usage: ser-update' || fail "ser-update --help"

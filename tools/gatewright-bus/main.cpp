@@ -1,43 +1,53 @@
+#include "TryCommand.h"
 #include "WatchCommand.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 namespace {
 
 const char *const Usage =
-    "Usage: gatewright-bus try ...\n"
+    "Usage: gatewright-bus try PORT DIR [--cyclic SECONDS] [--json] [--write ROW=VALUE]\n"
     "       gatewright-bus watch [--plugin NAME] IFACE DIR [--seconds N] [--record FILE] [--json]\n"
     "       gatewright-bus watch --log FILE DIR [--json]\n"
     "       gatewright-bus COMMAND --help\n"
     "\n"
-    "Works on the buses of a CAN / Modbus master converter with its configuration.\n"
+    "Tries a converter's configuration on its buses from a PC.\n"
     "\n"
     "Commands:\n"
-    "  try     try the Modbus requests of a configuration on the serial line\n"
-    "  watch   watch the CAN bus, or a recorded CAN log, against the configuration\n";
+    "  try PORT DIR   send the Modbus requests of the configuration folder DIR on the serial\n"
+    "                 port PORT and show what each slave answered\n"
+    "  watch          watch the CAN bus, or a recorded CAN log, against the configuration\n"
+    "\n"
+    "Exit status:\n"
+    "  0  try: every row answered; watch: every configured cyclic frame as planned\n"
+    "  1  try: some row failed; watch: some frame was not as planned\n"
+    "  2  usage error\n"
+    "  4  a port, interface or log that cannot be opened\n";
 
 } // namespace
 
+// Dispatches on the first word; each command has its own file.
 int main(int argc, char *argv[])
 {
-    const QCoreApplication app(argc, argv);
+    const QCoreApplication application(argc, argv);
+    // The tools report damaged answers in their own rows; Qt's notes on them would only repeat it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString command = arguments.value(0);
+    if (command == u"try")
+        return TryCommand(out, err).run(arguments.mid(1));
     if (command == u"watch")
         return WatchCommand(out, err).run(arguments.mid(1));
-    if (command == u"try") {
-        err << "gatewright-bus: try is not built into this version.\n";
-        return WatchCommand::UsageError;
-    }
     if (command == u"--help" || command == u"-h") {
-        out << Usage << "\nwatch:\n" << WatchCommand::details();
+        out << Usage;
         return 0;
     }
-    err << (command.isEmpty() ? QStringLiteral("gatewright-bus: no command given.\n")
-                              : QStringLiteral("gatewright-bus: unknown command \"%1\".\n").arg(command))
+    err << (command.isEmpty() ? QStringLiteral("gatewright-bus: a command is needed\n")
+                              : QStringLiteral("gatewright-bus: unknown command \"%1\"\n").arg(command))
         << Usage;
-    return WatchCommand::UsageError;
+    return 2;
 }

@@ -24,6 +24,7 @@
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
 #include "TFWatch.h"
+#include "TFTrial.h"
 #include "Theme.h"
 #include "UpdaterLanguage.h"
 #include "UpdaterProcess.h"
@@ -203,6 +204,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_Check, "Btn_Check", 258, 288, Icons::Kind::Search},
         {Btn_Report, "Btn_Report", 258, 244, Icons::Kind::Save},
         {Btn_Watch, "Btn_Watch", 258, 244, Icons::Kind::Search},
+        {Btn_Trial, "Btn_Trial", 258, 244, Icons::Kind::Request},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
@@ -244,6 +246,8 @@ void TFGatewrightFirmWare::Create_Windows()
     connect(FCheckReport, &TFCheckReport::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
     FWatch = new TFWatch(state, this);
     connect(FWatch, &TFWatch::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
+    FTrial = new TFTrial(state, this);
+    connect(FTrial, &TFTrial::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -277,6 +281,8 @@ void TFGatewrightFirmWare::Set_Lang()
     Btn_Report->setHint(texts[ReportDocument::ReportHint]);
     Btn_Watch->setText(texts[337]);
     Btn_Watch->setHint(texts[338]);
+    Btn_Trial->setText(texts[177]);
+    Btn_Trial->setHint(texts[178]);
 
     Show_Status_Lines();
 }
@@ -306,6 +312,7 @@ void TFGatewrightFirmWare::Change_Language()
     FCOB_Setting_723->Set_Lang();
     FCheckReport->Set_Lang();
     FWatch->Set_Lang();
+    FTrial->Set_Lang();
 }
 
 void TFGatewrightFirmWare::Set_Files()
@@ -376,6 +383,8 @@ void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
         return ReportAction::run(this, state);
     if (Sender == Btn_Watch)
         return Show_Watch();
+    if (Sender == Btn_Trial)
+        return FTrial->Show_Trial();
     // Btn_Set_Groups does nothing.
 }
 

@@ -15,6 +15,7 @@ class TFAbout;
 class TFBoot;
 class TFCheckReport;
 class TFWatch;
+class TFTrial;
 struct Finding;
 class TFCOB_Request_723;
 class TFCOB_Setting_723;
@@ -113,6 +114,7 @@ private:
     PictureButton *Btn_Check = nullptr;
     PictureButton *Btn_Report = nullptr;
     PictureButton *Btn_Watch = nullptr;
+    PictureButton *Btn_Trial = nullptr;
     QLabel *L_Corvanta = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
@@ -128,5 +130,6 @@ private:
     TFBoot *FBoot = nullptr;
     TFCheckReport *FCheckReport = nullptr;
     TFWatch *FWatch = nullptr;
+    TFTrial *FTrial = nullptr;
     VersionCheck *Version_Check = nullptr;
 };

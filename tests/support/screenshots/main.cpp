@@ -26,6 +26,7 @@
 #include "TFprogress.h"
 #include "Theme.h"
 #include "ToolRunner.h"
+#include "TrialShots.h"
 #include "UpdateStory.h"
 #include "UpdaterRaise.h"
 #include "UpdaterTexts.h"
@@ -571,6 +572,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("check-report.png"), checkReport},
         {QStringLiteral("check-marks.png"), checkMarks},
         {QStringLiteral("watch-window.png"), watchWindow},
+        {QStringLiteral("trial-window.png"), trialWindow},
+        {QStringLiteral("trial-cycle.png"), trialCycle},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {

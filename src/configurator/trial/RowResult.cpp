@@ -1,0 +1,20 @@
+#include "RowResult.h"
+
+const char *RowResult::outcomeWord(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Answered:
+        return "answered";
+    case Outcome::Exception:
+        return "exception";
+    case Outcome::NoAnswer:
+        return "no-answer";
+    case Outcome::Damaged:
+        return "damaged";
+    case Outcome::Skipped:
+        return "skipped";
+    case Outcome::NotSent:
+        break;
+    }
+    return "not-sent";
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+// What a trial learnt about one row: the outcome of its last request and, in a cyclic trial, its
+// counts and periods.
+struct RowResult {
+    enum class Outcome { NotSent, Answered, Exception, NoAnswer, Damaged, Skipped };
+
+    Outcome outcome = Outcome::NotSent;
+    QList<quint16> values;
+    int exceptionCode = 0;
+    double responseMs = 0;
+
+    // Cyclic counts.
+    int requests = 0;
+    int answers = 0;
+    int exceptions = 0;
+    int noAnswers = 0;
+    int damaged = 0;
+    bool stoppedByMaxError = false;
+    // Period: from one start of the request to its next start.
+    int periods = 0;
+    double periodSumMs = 0;
+    double worstPeriodMs = 0;
+    // Slot: from the start of the request to the end of the delay after it, the time it takes of
+    // the line's cycle.
+    int slotCount = 0;
+    double slotSumMs = 0;
+    double bestSlotMs = 0; // the shortest: what the line and the slave need without the PC's delays
+    double responseSumMs = 0;
+    double lastStartMs = -1;
+
+    int failures() const { return exceptions + noAnswers + damaged; }
+    double meanPeriodMs() const { return periods > 0 ? periodSumMs / periods : 0; }
+    double meanSlotMs() const { return slotCount > 0 ? slotSumMs / slotCount : 0; }
+    double meanResponseMs() const
+    {
+        return answers + exceptions > 0 ? responseSumMs / (answers + exceptions) : 0;
+    }
+    bool failed() const
+    {
+        return outcome == Outcome::Exception || outcome == Outcome::NoAnswer || outcome == Outcome::Damaged;
+    }
+
+    // Fixed words for the command line and its JSON: "answered", "exception", "no-answer", …
+    static const char *outcomeWord(Outcome outcome);
+};

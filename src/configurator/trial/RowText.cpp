@@ -1,0 +1,61 @@
+#include "RowText.h"
+
+#include "LanguageTable.h"
+#include "TrialTexts.h"
+
+#include <QStringList>
+
+QString RowText::outcome(const RowResult &result, const LanguageTable &language)
+{
+    const QString word = language.text(TrialTexts::Outcome + int(result.outcome));
+    if (result.outcome != RowResult::Outcome::Exception)
+        return word;
+    return QStringLiteral("%1 %2: %3")
+        .arg(word)
+        .arg(result.exceptionCode)
+        .arg(exceptionName(result.exceptionCode, language));
+}
+
+QString RowText::exceptionName(int code, const LanguageTable &language)
+{
+    static const int codes[] = {1, 2, 3, 4, 5, 6, 8, 10, 11};
+    for (int i = 0; i < int(std::size(codes)); ++i) {
+        if (codes[i] == code)
+            return language.text(TrialTexts::ExceptionName + i);
+    }
+    return language.text(TrialTexts::OtherException).arg(code);
+}
+
+QString RowText::values(const TrialRow &row, const RowResult &result)
+{
+    QStringList texts;
+    for (const quint16 value : result.values) {
+        const QString hex = QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        texts.append(row.isRegisters() ? QStringLiteral("%1 (0x%2)").arg(value).arg(hex)
+                                       : QString::number(value));
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+QString RowText::floats(const TrialRow &row, const RowResult &result, FloatWords::Order order,
+                        const LanguageTable &language)
+{
+    if (!row.floatToInt || result.values.size() < 2)
+        return {};
+    QStringList texts;
+    for (const double value : FloatWords::decode(result.values, order, row.factor))
+        texts.append(QString::number(value, 'g', 7)); // a float holds about 7 digits
+    const QString orderText = language.text(
+        order == FloatWords::Order::HighWordFirst ? TrialTexts::WordOrder + 1 : TrialTexts::WordOrder + 2);
+    return texts.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+           language.text(TrialTexts::FloatText).arg(row.factor).arg(orderText);
+}
+
+QString RowText::request(const TrialRow &row, const LanguageTable &language)
+{
+    return language.text(TrialTexts::RequestText)
+        .arg(row.slave)
+        .arg(row.functionCode(), 2, 10, QLatin1Char('0'))
+        .arg(row.address)
+        .arg(row.count);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "BusTrial.h"
+#include "Finding.h"
+#include "SerialPortEntry.h"
+
+#include <QDialog>
+
+class ConfiguratorState;
+class CyclePicture;
+class PictureButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTableView;
+class TrialTableModel;
+
+// The trial window: the port and the line settings (read from the configuration, changeable for
+// this trial only), Try Once, Try Cyclically for N s and Stop, a table with one line per row of
+// both tables, the summary and the picture of one cycle. A COB Setting row is written only with
+// its typed values and after a confirmation that names the slave and the address. A double click
+// asks, through Open_Finding, for the row's editor.
+class TFTrial : public QDialog {
+    Q_OBJECT
+public:
+    TFTrial(ConfiguratorState &state, QWidget *parent = nullptr);
+
+    void Set_Lang();
+    void setPortLister(PortLister lister);
+    // Reads the open configuration and shows the window modally.
+    void Show_Trial();
+    // Reads the open configuration again: its rows, its line settings.
+    void Load();
+    BusTrial &trial() { return m_trial; }
+
+signals:
+    void Open_Finding(const Finding &finding);
+
+protected:
+    void reject() override;
+
+private:
+    void buildLine(QWidget *panel);
+    QWidget *buildButtons();
+    void Fill_Ports();
+    TrialLine lineFromControls() const;
+    void showLine(const TrialLine &line);
+    QString port() const;
+    void Btn_Try_OnceClick();
+    void Btn_Try_CyclicClick();
+    void Btn_WriteClick();
+    void started(bool ok);
+    void refreshState();
+    void refreshSummary();
+    void fitColumns();
+    void TV_RowsDblClick(const QModelIndex &index);
+
+    ConfiguratorState &state;
+    BusTrial m_trial;
+    PortLister portLister;
+    TrialTableModel *model = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QLabel *L_COM_Port = nullptr;
+    QComboBox *CB_COM_Port = nullptr;
+    QLabel *L_Baud = nullptr;
+    QComboBox *CB_Baud = nullptr;
+    QLabel *L_Parity = nullptr;
+    QComboBox *CB_Parity = nullptr;
+    QCheckBox *CB_One_Stop = nullptr;
+    QLabel *L_TimeOut = nullptr;
+    QSpinBox *E_TimeOut = nullptr;
+    QLabel *L_Delay = nullptr;
+    QSpinBox *E_Delay = nullptr;
+    QLabel *L_Word_Order = nullptr;
+    QComboBox *CB_Word_Order = nullptr;
+    QTableView *TV_Rows = nullptr;
+    QLabel *L_Summary = nullptr;
+    QLabel *L_Hint = nullptr;
+    CyclePicture *I_Cycle = nullptr;
+    PictureButton *Btn_Try_Once = nullptr;
+    PictureButton *Btn_Try_Cyclic = nullptr;
+    QSpinBox *E_Seconds = nullptr;
+    QLabel *L_Seconds = nullptr;
+    PictureButton *Btn_Stop = nullptr;
+    QLabel *L_Write = nullptr;
+    QLineEdit *E_Write_Value = nullptr;
+    PictureButton *Btn_Write = nullptr;
+    PictureButton *Btn_Close = nullptr;
+};

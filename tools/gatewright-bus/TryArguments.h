@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FloatWords.h"
+
+#include <QList>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The arguments of "gatewright-bus try".
+struct TryArguments {
+    struct Write {
+        int row = 0; // COB Setting row 1 …
+        QString values;
+    };
+
+    QString port;
+    QString folder;
+    int cyclicSeconds = 0;
+    bool json = false;
+    bool help = false;
+    QList<Write> writes;
+    FloatWords::Order order = FloatWords::Order::HighWordFirst;
+    // Line settings that replace the configuration's for this trial.
+    std::optional<qint32> baud;
+    std::optional<QSerialPort::Parity> parity;
+    bool oneStopBit = false;
+    std::optional<int> timeoutMs;
+    std::optional<int> delayMs;
+
+    // Empty on success, otherwise the usage error.
+    QString parse(const QStringList &arguments);
+
+    static const char *helpText();
+};

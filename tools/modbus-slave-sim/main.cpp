@@ -1,0 +1,23 @@
+#include "SlaveSimOptions.h"
+#include "SlaveSimServer.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    const QCoreApplication application(argc, argv);
+    SlaveSimOptions options;
+    const QString problem = options.parse(QCoreApplication::arguments().mid(1));
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "modbus-slave-sim: %s\nTry \"modbus-slave-sim --help\".\n", qPrintable(problem));
+        return 2;
+    }
+    if (options.helpRequested) {
+        std::fputs(qPrintable(SlaveSimOptions::usage()), stdout);
+        return 0;
+    }
+    SlaveSimServer server(std::move(options));
+    return server.run();
+}
