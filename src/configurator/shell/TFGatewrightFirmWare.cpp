@@ -202,9 +202,9 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_Set_Groups, "Btn_Set_Groups", 258, 156, Icons::Kind::Parameters},
         {Btn_CreateBin_USB, "Btn_CreateBin_USB", 258, 288, Icons::Kind::Update},
         {Btn_Check, "Btn_Check", 258, 288, Icons::Kind::Search},
-        {Btn_Report, "Btn_Report", 258, 244, Icons::Kind::Save},
+        {Btn_Report, "Btn_Report", 258, 156, Icons::Kind::Save},
         {Btn_Watch, "Btn_Watch", 258, 244, Icons::Kind::Search},
-        {Btn_Trial, "Btn_Trial", 258, 244, Icons::Kind::Request},
+        {Btn_Trial, "Btn_Trial", 258, 200, Icons::Kind::Request},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
