@@ -3,6 +3,7 @@
 #if defined(Q_OS_UNIX)
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -62,9 +63,17 @@ bool PlatformSignals::take()
     return m_readEnd >= 0 && ::read(m_readEnd, &byte, 1) == 1;
 }
 
+void PlatformSignals::endAtOnce()
+{
+    std::raise(SIGKILL);
+    std::abort();
+}
+
 #else
-// The Windows implementation goes here: SetConsoleCtrlHandler (see the class comment). Until
-// then nothing is caught and the program ends as the console decides.
+// The Windows implementation goes here: SetConsoleCtrlHandler (see the class comment), and
+// TerminateProcess(GetCurrentProcess(), ...) for endAtOnce. Until then nothing is caught, the
+// program ends as the console decides, and endAtOnce aborts.
+#include <cstdlib>
 
 PlatformSignals::PlatformSignals() = default;
 
@@ -73,6 +82,11 @@ PlatformSignals::~PlatformSignals() = default;
 bool PlatformSignals::take()
 {
     return false;
+}
+
+void PlatformSignals::endAtOnce()
+{
+    std::abort();
 }
 
 #endif

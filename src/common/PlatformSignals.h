@@ -23,6 +23,9 @@ public:
     // Takes one request off the socket; false when there was none.
     bool take();
 
+    // Ends the process at once, as a crash or a power cut would: no clean-up, no handler.
+    [[noreturn]] static void endAtOnce();
+
 private:
     int m_readEnd = -1;
     int m_writeEnd = -1;
