@@ -6,7 +6,6 @@
 #include "SystemErrorText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 

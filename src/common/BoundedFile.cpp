@@ -5,7 +5,6 @@
 #include "SystemErrorText.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 

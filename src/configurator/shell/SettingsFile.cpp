@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <functional>
 #include <optional>
 
