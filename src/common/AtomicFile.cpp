@@ -2,17 +2,14 @@
 
 #include "FaultPoint.h"
 #include "FileDescriptor.h"
+#include "PlatformFiles.h"
 #include "SystemErrorText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,48 +18,29 @@ QString cannotWrite(const QString &path, const QString &reason)
     return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-// Writes all bytes, continuing after partial writes and interruptions. Returns 0 or errno.
-int writeAll(int fd, const QByteArray &data)
-{
-    const char *next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        next += written;
-        left -= written;
-    }
-    return 0;
-}
-
 // Fills the open, empty file and makes sure its bytes reached the disk. Returns 0 or errno.
 int fillAndSync(int fd, const QByteArray &data)
 {
-    if (const int error = writeAll(fd, data))
+    if (const int error = PlatformFiles::writeAll(fd, data))
         return error;
-    if (::fsync(fd) != 0)
+    if (!PlatformFiles::sync(fd))
         return errno;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
+    const auto status = PlatformFiles::status(fd);
+    if (!status)
         return errno;
-    return status.st_size == data.size() ? 0 : EIO;
+    return status->size == data.size() ? 0 : EIO;
 }
 
 // Permission bits the replacement should carry: those of the file it replaces, so a save does
 // not widen or narrow who may read it, except that its owner may always read and write it (a file
 // of mode 000 saved again as 000 could never be read back); a new file gets the usual bits less
 // the umask.
-mode_t permissionsFor(const QByteArray &target)
+unsigned permissionsFor(const QString &target)
 {
-    struct stat status {};
-    if (::stat(target.constData(), &status) == 0 && S_ISREG(status.st_mode))
-        return (status.st_mode & 07777) | S_IRUSR | S_IWUSR;
+    constexpr unsigned OwnerReadWrite = 0600;
+    const auto status = PlatformFiles::status(target);
+    if (status && status->kind == PlatformFiles::Kind::Regular)
+        return status->permissions | OwnerReadWrite;
     return 0666;
 }
 
@@ -72,14 +50,14 @@ bool failureAsked(const QString &target)
     return FaultPoint::fails(QStringLiteral("write:") + QFileInfo(target).fileName());
 }
 
-int createAndFill(const QByteArray &path, const QByteArray &data, mode_t mode)
+int createAndFill(const QString &path, const QByteArray &data, unsigned mode)
 {
-    FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+    FileDescriptor file(PlatformFiles::createNew(path, mode));
     if (file.get() < 0)
         return errno;
     int error = fillAndSync(file.get(), data);
     if (error == 0 && mode != 0666)
-        error = ::fchmod(file.get(), mode) == 0 ? 0 : errno;
+        error = PlatformFiles::setPermissions(file.get(), mode) ? 0 : errno;
     const int closeError = file.closeNow();
     return error ? error : closeError;
 }
@@ -90,12 +68,11 @@ QString AtomicFile::createNew(const QString &path, const QByteArray &data)
 {
     if (failureAsked(path))
         return cannotWrite(path, SystemErrorText::of(ENOSPC));
-    const QByteArray encoded = QFile::encodeName(path);
-    const int error = createAndFill(encoded, data, 0666);
+    const int error = createAndFill(path, data, 0666);
     if (error == 0)
         return {};
     if (error != EEXIST)
-        ::unlink(encoded.constData());
+        PlatformFiles::remove(path);
     return cannotWrite(path, SystemErrorText::of(error));
 }
 
@@ -106,14 +83,11 @@ QString AtomicFile::stage(const QString &path, const QByteArray &data, QString &
     temporary = info.dir().filePath(
         QStringLiteral(".%1.%2.tmp")
             .arg(info.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
-    const QByteArray encodedTemporary = QFile::encodeName(temporary);
-    const int error = failureAsked(path)
-                          ? ENOSPC
-                          : createAndFill(encodedTemporary, data, permissionsFor(QFile::encodeName(path)));
+    const int error = failureAsked(path) ? ENOSPC : createAndFill(temporary, data, permissionsFor(path));
     if (error == 0)
         return {};
     if (error != EEXIST)
-        ::unlink(encodedTemporary.constData());
+        PlatformFiles::remove(temporary);
     temporary.clear();
     return cannotWrite(path, SystemErrorText::of(error));
 }
@@ -126,10 +100,9 @@ QString AtomicFile::write(const QString &path, const QByteArray &data,
         return error;
     if (beforeReplace)
         beforeReplace();
-    const QByteArray encodedTemporary = QFile::encodeName(temporary);
-    if (::rename(encodedTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!PlatformFiles::rename(temporary, path)) {
         const int error = errno;
-        ::unlink(encodedTemporary.constData());
+        PlatformFiles::remove(temporary);
         return cannotWrite(path, SystemErrorText::of(error));
     }
     syncFolder(QFileInfo(path).absolutePath());
@@ -138,8 +111,5 @@ QString AtomicFile::write(const QString &path, const QByteArray &data,
 
 void AtomicFile::syncFolder(const QString &folder)
 {
-    FileDescriptor directory(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
-        ::fsync(directory.get());
+    PlatformFiles::syncFolder(folder);
 }

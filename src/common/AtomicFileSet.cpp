@@ -2,18 +2,15 @@
 
 #include "AtomicFile.h"
 #include "FaultPoint.h"
+#include "PlatformFiles.h"
 #include "SystemErrorText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,13 +29,13 @@ QString hiddenBeside(const QString &path, const char *kind)
 
 bool renameFile(const QString &from, const QString &to)
 {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return PlatformFiles::rename(from, to);
 }
 
 void removeFile(const QString &path)
 {
     if (!path.isEmpty())
-        ::unlink(QFile::encodeName(path).constData());
+        PlatformFiles::remove(path);
 }
 
 // One file of the set on its way into place.
@@ -53,12 +50,10 @@ struct Slot {
 // target never disappears; otherwise the target is moved aside just before its replacement.
 void keepPrevious(Slot &slot)
 {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(slot.target).constData(), &status) != 0)
+    if (!PlatformFiles::linkStatus(slot.target))
         return;
     slot.previous = hiddenBeside(slot.target, "old");
-    slot.previousIsLink =
-        ::link(QFile::encodeName(slot.target).constData(), QFile::encodeName(slot.previous).constData()) == 0;
+    slot.previousIsLink = PlatformFiles::addName(slot.target, slot.previous);
 }
 
 // Renames the new content over the target. Returns 0 or errno.
@@ -156,12 +151,12 @@ QString AtomicFileSet::createFolder(const QString &folder, const QList<File> &fi
     if (!QDir().mkpath(info.absolutePath()))
         return QStringLiteral("Cannot create the folder %1.").arg(shown(info.absolutePath()));
     const QString fresh = hiddenBeside(info.absoluteFilePath(), "new");
-    if (::mkdir(QFile::encodeName(fresh).constData(), 0777) != 0)
+    if (!PlatformFiles::makeFolder(fresh, 0777))
         return QStringLiteral("Cannot create a folder in %1: %2")
             .arg(shown(info.absolutePath()), SystemErrorText::of(errno));
     QString error;
     for (const QString &name : subfolders) {
-        if (error.isEmpty() && ::mkdir(QFile::encodeName(QDir(fresh).filePath(name)).constData(), 0777) != 0)
+        if (error.isEmpty() && !PlatformFiles::makeFolder(QDir(fresh).filePath(name), 0777))
             error = QStringLiteral("Cannot create the folder %1: %2")
                         .arg(shown(QDir(folder).filePath(name)), SystemErrorText::of(errno));
     }

@@ -1,19 +1,15 @@
 #include "FaultPoint.h"
 
-#include <QByteArray>
+#include "PlatformSignals.h"
 
-#include <csignal>
+#include <QByteArray>
 
 void FaultPoint::reached(const char *step)
 {
     static const QByteArray killAt = qgetenv("GATEWRIGHT_KILL_AT");
     if (killAt.isEmpty() || killAt != step)
         return;
-#ifdef SIGKILL
-    std::raise(SIGKILL);
-#else
-    std::abort();
-#endif
+    PlatformSignals::endAtOnce();
 }
 
 bool FaultPoint::fails(const QString &step)

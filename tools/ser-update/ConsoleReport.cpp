@@ -2,15 +2,11 @@
 
 #include "AutoUpdater.h"
 #include "MemoryMap.h"
+#include "PlatformConsole.h"
 #include "UpdateStory.h"
 
 #include <QLocale>
 #include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -117,11 +113,8 @@ QString ConsoleReport::progressLine(qint64 done, qint64 total, int columns)
 
 int ConsoleReport::terminalColumns()
 {
-#ifdef Q_OS_UNIX
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-#endif
+    if (const int width = PlatformConsole::columns(); width > 0)
+        return width;
     bool ok = false;
     const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
     return ok && columns > 0 ? columns : 80;

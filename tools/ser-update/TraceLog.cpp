@@ -1,37 +1,30 @@
 #include "TraceLog.h"
 
+#include "PlatformFiles.h"
 #include "SystemErrorText.h"
 
 #include <QDateTime>
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-
-int openLog(const QByteArray &path, int blocking)
-{
-    return ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (blocking ? 0 : O_NONBLOCK),
-                  0666);
-}
 
 // Opens the log without blocking. A FIFO that no program reads yet (ENXIO) would block the open
 // without a word: the wait is announced on stderr first. Returns the descriptor or -1 with errno.
 int openWithoutHanging(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    int fd = openLog(encoded, false);
+    int fd = PlatformFiles::openLog(path, false);
     if (fd < 0 && errno == ENXIO) {
         std::fprintf(stderr, "ser-update: waiting for a program to read the FIFO %s (Ctrl+C stops)\n",
                      encoded.constData());
         std::fflush(stderr);
-        fd = openLog(encoded, true);
+        fd = PlatformFiles::openLog(path, true);
     }
     // Writes may wait for a slow reader rather than fail.
     if (fd >= 0)
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        PlatformFiles::makeBlocking(fd);
     return fd;
 }
 
@@ -94,7 +87,7 @@ QString TraceLog::save()
         if (fd < 0)
             return QStringLiteral("Cannot write %1: %2").arg(m_path, SystemErrorText::of(errno));
         if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
+            PlatformFiles::close(fd);
             return QStringLiteral("Cannot write %1: %2").arg(m_path, m_file.errorString());
         }
     }

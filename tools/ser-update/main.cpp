@@ -2,6 +2,7 @@
 
 #include "AutoUpdater.h"
 #include "ConsoleReport.h"
+#include "PlatformConsole.h"
 #include "ReadImageRun.h"
 #include "SerUpdateOptions.h"
 #include "TerminationSignal.h"
@@ -13,14 +14,6 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <memory>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -72,7 +65,7 @@ int main(int argc, char *argv[])
     if (options.retries > 0)
         settings.maxAttempts = options.retries;
     updater.setLinkSettings(settings);
-    const bool terminal = isatty(fileno(stdout)) != 0;
+    const bool terminal = PlatformConsole::isTerminal(stdout);
     ConsoleReport report(updater, options.quiet, terminal, terminal ? ConsoleReport::terminalColumns() : 80);
     if (!options.quiet)
         std::fputs((QStringLiteral("Port ") + UpdateStory::portLine(fields.Com_Port) + QLatin1Char('\n'))

@@ -2,18 +2,14 @@
 
 #include "AtomicFile.h"
 #include "FaultPoint.h"
+#include "PlatformFiles.h"
 #include "SystemErrorText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,15 +25,6 @@ bool isImageFile(const QString &name)
 {
     return name.compare(Bank1Name, Qt::CaseInsensitive) == 0 ||
            name.compare(Bank2Name, Qt::CaseInsensitive) == 0;
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    struct stat first {};
-    struct stat second {};
-    return ::lstat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::lstat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
 }
 
 // The bin folder and the names of the helper folders beside it.
@@ -73,10 +60,10 @@ void clearHelperFolder(const QString &folder, const QString &bin)
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : entries) {
         const QString path = dir.filePath(name);
-        if (isImageFile(name) || sameFile(path, QDir(bin).filePath(name)))
-            ::unlink(QFile::encodeName(path).constData());
+        if (isImageFile(name) || PlatformFiles::sameFile(path, QDir(bin).filePath(name)))
+            PlatformFiles::remove(path);
     }
-    ::rmdir(QFile::encodeName(folder).constData());
+    PlatformFiles::removeFolder(folder);
 }
 
 // Mends what an interrupted save left: an old bin set aside and no bin (the fallback's window),
@@ -88,9 +75,7 @@ void repair(const Places &places)
     const QStringList helpers = parent.entryList(filter, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     if (!QFileInfo::exists(places.bin)) {
         for (const QString &name : helpers) {
-            if (name.startsWith(places.oldStem) &&
-                ::rename(QFile::encodeName(parent.filePath(name)).constData(),
-                         QFile::encodeName(places.bin).constData()) == 0)
+            if (name.startsWith(places.oldStem) && PlatformFiles::rename(parent.filePath(name), places.bin))
                 break;
         }
     }
@@ -132,8 +117,7 @@ bool linkOtherFiles(const QString &bin, const QString &fresh)
             errno = EISDIR;
             return false;
         }
-        if (::link(QFile::encodeName(entry.absoluteFilePath()).constData(),
-                   QFile::encodeName(QDir(fresh).filePath(entry.fileName())).constData()) != 0)
+        if (!PlatformFiles::addName(entry.absoluteFilePath(), QDir(fresh).filePath(entry.fileName())))
             return false;
     }
     return true;
@@ -141,9 +125,9 @@ bool linkOtherFiles(const QString &bin, const QString &fresh)
 
 QString stage(const Places &places, const QString &fresh, const QByteArray &bank1, const QByteArray &bank2)
 {
-    struct stat binStatus {};
-    const bool hasBin = ::stat(QFile::encodeName(places.bin).constData(), &binStatus) == 0;
-    if (::mkdir(QFile::encodeName(fresh).constData(), hasBin ? binStatus.st_mode & 07777 : 0777) != 0)
+    const auto binStatus = PlatformFiles::status(places.bin);
+    const bool hasBin = binStatus.has_value();
+    if (!PlatformFiles::makeFolder(fresh, hasBin ? binStatus->permissions : 0777))
         return QStringLiteral("Cannot create a folder in %1: %2")
             .arg(shown(places.parent), SystemErrorText::of(errno));
     QString error = AtomicFile::createNew(QDir(fresh).filePath(Bank1Name), bank1);
@@ -162,42 +146,26 @@ QString stage(const Places &places, const QString &fresh, const QByteArray &bank
     return {};
 }
 
-#ifdef Q_OS_LINUX
-bool exchange(const QString &a, const QString &b)
-{
-    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
-                       RENAME_EXCHANGE) == 0;
-}
-#else
-bool exchange(const QString &, const QString &)
-{
-    errno = ENOSYS;
-    return false;
-}
-#endif
-
 // Gives bin the fresh folder's content; afterwards 'fresh' names the old folder (when there was
 // one). Returns the reason on failure.
 QString swapIn(const Places &places, const QString &fresh)
 {
-    const QByteArray freshName = QFile::encodeName(fresh);
-    const QByteArray binName = QFile::encodeName(places.bin);
     if (!QFileInfo::exists(places.bin)) {
-        if (::rename(freshName.constData(), binName.constData()) == 0)
+        if (PlatformFiles::rename(fresh, places.bin))
             return {};
-    } else if (exchange(fresh, places.bin)) {
+    } else if (PlatformFiles::exchange(fresh, places.bin)) {
         return {};
     } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
         // The file system cannot swap: bin goes aside first, the fresh folder follows.
         const QString aside = places.aside();
-        if (::rename(binName.constData(), QFile::encodeName(aside).constData()) == 0) {
+        if (PlatformFiles::rename(places.bin, aside)) {
             FaultPoint::reached("image.aside");
-            if (::rename(freshName.constData(), binName.constData()) == 0) {
-                ::rename(QFile::encodeName(aside).constData(), freshName.constData());
+            if (PlatformFiles::rename(fresh, places.bin)) {
+                PlatformFiles::rename(aside, fresh);
                 return {};
             }
             const int error = errno;
-            ::rename(QFile::encodeName(aside).constData(), binName.constData());
+            PlatformFiles::rename(aside, places.bin);
             errno = error;
         }
     }

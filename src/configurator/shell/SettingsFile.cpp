@@ -4,16 +4,13 @@
 #include "BoundedFile.h"
 #include "ConfiguratorState.h"
 #include "IntegerText.h"
+#include "PlatformFiles.h"
 #include "XmlFile.h"
 
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <functional>
 #include <optional>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -100,8 +97,7 @@ std::optional<QString> findText(const QDomNode &root, const StoredValue &value)
 // device in its place, too large, malformed XML (invalid UTF-8, nesting too deep).
 bool existsUnreadable(const QString &path)
 {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+    if (!PlatformFiles::linkStatus(path))
         return false;
     QString error;
     const std::optional<QByteArray> content = BoundedFile::read(path, BoundedFile::TextLimit, error);
@@ -115,8 +111,7 @@ bool existsUnreadable(const QString &path)
 void keepUnreadable(const QString &path)
 {
     if (existsUnreadable(path))
-        ::link(QFile::encodeName(path).constData(),
-               QFile::encodeName(SettingsFile::unreadableCopyPath(path)).constData());
+        PlatformFiles::addName(path, SettingsFile::unreadableCopyPath(path));
 }
 
 } // namespace

@@ -1,79 +1,26 @@
 #include "TerminationSignal.h"
 
+#include "PlatformSignals.h"
+
 #include <QSocketNotifier>
 
-#ifdef Q_OS_UNIX
-#include <atomic>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-constexpr int watchedSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// A signal handler can reach no object: the write end of the pipe to the event loop is kept here.
-std::atomic<int> handlerWriteEnd{-1};
-
-extern "C" void onTerminationSignal(int signalNumber)
+TerminationSignal::TerminationSignal(QObject *parent)
+    : QObject(parent), m_signals(std::make_unique<PlatformSignals>())
 {
-    // Every signal is caught, also a repeated one: `timeout` and service managers send SIGTERM
-    // more than once, and dying then would skip the clean-up under way (port, read-back file).
-    // The clean-up is bounded in time; SIGKILL still ends the program at once.
-    static_cast<void>(signalNumber);
-    const char byte = 1;
-    const int fd = handlerWriteEnd.load();
-    // Nothing can be done in a handler when the write fails; the signal is then simply lost.
-    if (fd >= 0 && ::write(fd, &byte, 1) < 0)
+    if (!m_signals->isWatching())
         return;
-}
-
-} // namespace
-
-TerminationSignal::TerminationSignal(QObject *parent) : QObject(parent)
-{
-    int ends[2] = {-1, -1};
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-        return;
-    m_writeEnd = ends[0];
-    m_readEnd = ends[1];
-    handlerWriteEnd.store(m_writeEnd);
-    m_notifier = std::make_unique<QSocketNotifier>(m_readEnd, QSocketNotifier::Read);
+    m_notifier = std::make_unique<QSocketNotifier>(m_signals->socket(), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignal::onReadable);
-    for (const int signalNumber : watchedSignals) {
-        struct sigaction action {};
-        action.sa_handler = onTerminationSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(signalNumber, &action, nullptr);
-    }
 }
 
 TerminationSignal::~TerminationSignal()
 {
-    if (m_writeEnd < 0)
-        return;
-    for (const int signalNumber : watchedSignals)
-        std::signal(signalNumber, SIG_DFL);
-    handlerWriteEnd.store(-1);
+    // The notifier goes before the socket it watches.
     m_notifier.reset();
-    ::close(m_writeEnd);
-    ::close(m_readEnd);
 }
 
 void TerminationSignal::onReadable()
 {
-    char byte = 0;
-    if (::read(m_readEnd, &byte, 1) == 1)
+    if (m_signals->take())
         emit received();
 }
-
-#else
-
-TerminationSignal::TerminationSignal(QObject *parent) : QObject(parent) {}
-
-TerminationSignal::~TerminationSignal() = default;
-
-void TerminationSignal::onReadable() {}
-
-#endif

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <memory>
 
+class PlatformSignals;
 class QSocketNotifier;
 
 // Turns the first SIGTERM, SIGINT or SIGHUP into a Qt signal on the event loop, so a program can
@@ -21,7 +22,6 @@ signals:
 private:
     void onReadable();
 
-    int m_readEnd = -1;
-    int m_writeEnd = -1;
+    std::unique_ptr<PlatformSignals> m_signals;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

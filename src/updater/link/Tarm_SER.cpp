@@ -4,6 +4,7 @@
 #include "BoundedFile.h"
 #include "FirmwareCheckRecord.h"
 #include "MemoryMap.h"
+#include "PlatformFiles.h"
 #include "PortErrorText.h"
 #include "ReplyDecoder.h"
 
@@ -14,10 +15,6 @@
 #include <QMutexLocker>
 #include <QSerialPort>
 #include <limits>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -39,8 +36,8 @@ QString systemPortName(const QString &name)
 QString notACharacterDevice(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISCHR(info.st_mode))
+    const auto status = PlatformFiles::status(path);
+    if (status && status->kind != PlatformFiles::Kind::CharacterDevice)
         return QStringLiteral("Cannot open %1: not a character device").arg(path);
 #else
     Q_UNUSED(path);

@@ -1,0 +1,36 @@
+#include "PlatformConsole.h"
+
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX)
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+bool PlatformConsole::isTerminal(FILE *stream)
+{
+    return ::isatty(::fileno(stream)) != 0;
+}
+
+int PlatformConsole::columns()
+{
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 0;
+}
+
+#elif defined(Q_OS_WIN)
+#include <io.h>
+
+bool PlatformConsole::isTerminal(FILE *stream)
+{
+    return ::_isatty(::_fileno(stream)) != 0;
+}
+
+int PlatformConsole::columns()
+{
+    // To come: GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE)), srWindow's width.
+    return 0;
+}
+
+#endif

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdio>
+
+// What the command-line tools ask about the console they write to.
+//
+// Linux: isatty and the TIOCGWINSZ request. Windows (not written yet, see "Porting to Windows" in
+// README.md): _isatty(_fileno()) and GetConsoleScreenBufferInfo on the standard output handle.
+class PlatformConsole {
+public:
+    // Whether the stream is a terminal (a person watches), not a file or a pipe.
+    static bool isTerminal(FILE *stream);
+    // The width of the terminal on the standard output, 0 when it is none or unknown.
+    static int columns();
+};
