@@ -155,6 +155,9 @@ requests. It composes the configuration image and starts SER_40723_Update,
 which writes the firmware and the image into the device's boot loader over
 a serial port.
 .
-Command-line tools: gatewright-image (compose and show images), ser-update
-(the update without a window) and bootloader-sim (a simulated device).")
+Command-line tools: gatewright-image (compose and show images, tables as
+CSV, a report as PDF), gatewright-bus (try the configuration on the Modbus
+line, watch the CAN bus against it), ser-update (the update without a
+window), bootloader-sim and modbus-slave-sim (a simulated device and
+simulated Modbus slaves).")
 include(CPack)

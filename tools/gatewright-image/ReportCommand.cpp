@@ -50,7 +50,9 @@ bool ReportCommand::needsGuiApplication(int argc, char *argv[])
 {
     const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
 #ifndef Q_OS_WIN
-    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The report needs fonts, never a screen: a platform asked for in the environment (xcb
+    // without a display) would only stop the tool.
+    if (report)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     return report;

@@ -26,6 +26,7 @@ QString SlaveSimOptions::usage()
 {
     return QStringLiteral(
         "Usage: modbus-slave-sim --link PATH [options]\n"
+        "\n"
         "Answers as one or more Modbus RTU slaves on a pseudo-terminal published as PATH.\n"
         "Its bytes take the time they would take on a real line at the given rate.\n"
         "\n"
@@ -35,7 +36,8 @@ QString SlaveSimOptions::usage()
         "  --parity N|E|O                 parity of the line (default N); only the timing depends on it\n"
         "  --stop-bits 1|2                stop bits (default 2 without parity, 1 with parity)\n"
         "  --slave N                      a slave at address N (1 to 247) with the default values\n"
-        "  --set N:TABLE:ADDRESS=V[,V...] values from ADDRESS on; TABLE is coil, status, holding or input\n"
+        "  --set N:TABLE:ADDRESS=V[,V...]\n"
+        "                                 values from ADDRESS on; TABLE is coil, status, holding or input\n"
         "  --silent N                     slave N never answers\n"
         "  --exception N:FIRST-LAST=CODE  slave N answers requests touching FIRST..LAST with exception CODE\n"
         "  --delay N=MS                   slave N waits MS milliseconds before it answers\n"
