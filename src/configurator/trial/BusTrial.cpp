@@ -2,6 +2,7 @@
 
 #include "PortErrorText.h"
 
+#include <QDataStream>
 #include <QFileInfo>
 #include <QModbusReply>
 #include <QModbusRtuSerialClient>
@@ -12,13 +13,27 @@
 
 namespace {
 
+// The exception code of an exception answer, 0 for any other answer. Read from the answer's bytes:
+// Qt 6.4 keeps the function code of an exception answer sign-extended in its enum, and its inline
+// accessors (isException, exceptionCode) load that out-of-range value.
+int exceptionCodeOf(const QModbusReply &reply)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << reply.rawResult();
+    constexpr quint8 ExceptionFlag = 0x80;
+    if (bytes.size() < 2 || (quint8(bytes.at(0)) & ExceptionFlag) == 0)
+        return 0;
+    return quint8(bytes.at(1));
+}
+
 RowResult::Outcome outcomeOf(const QModbusReply &reply)
 {
     switch (reply.error()) {
     case QModbusDevice::NoError:
         return RowResult::Outcome::Answered;
     case QModbusDevice::ProtocolError:
-        return reply.rawResult().isException() ? RowResult::Outcome::Exception : RowResult::Outcome::Damaged;
+        return exceptionCodeOf(reply) != 0 ? RowResult::Outcome::Exception : RowResult::Outcome::Damaged;
     case QModbusDevice::TimeoutError:
         // Answers with a wrong CRC or from the wrong slave are dropped and the wait runs out.
         return reply.intermediateErrors().isEmpty() ? RowResult::Outcome::NoAnswer
@@ -238,7 +253,7 @@ void BusTrial::onReply(QModbusReply *reply, int index)
                             ? m_writeValues
                             : reply->result().values().mid(0, m_plan.rows.at(index).count);
     result.exceptionCode =
-        outcome == RowResult::Outcome::Exception ? int(reply->rawResult().exceptionCode()) : 0;
+        outcome == RowResult::Outcome::Exception ? exceptionCodeOf(*reply) : 0;
     switch (outcome) {
     case RowResult::Outcome::Answered:
         ++result.answers;

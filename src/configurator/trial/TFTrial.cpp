@@ -181,6 +181,13 @@ QWidget *TFTrial::buildButtons()
     return panel;
 }
 
+// The table's model reads the trial, a member that dies before the window's children: the model
+// goes first, so the view never asks a trial that is being destroyed.
+TFTrial::~TFTrial()
+{
+    delete model;
+}
+
 void TFTrial::Set_Lang()
 {
     const LanguageTable &language = state.Lang_Table;

@@ -26,6 +26,7 @@ class TFTrial : public QDialog {
     Q_OBJECT
 public:
     TFTrial(ConfiguratorState &state, QWidget *parent = nullptr);
+    ~TFTrial() override;
 
     void Set_Lang();
     void setPortLister(PortLister lister);
