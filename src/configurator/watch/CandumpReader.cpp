@@ -12,7 +12,8 @@ constexpr qint64 maxLineBytes = 4096;
 
 } // namespace
 
-QString CandumpReader::read(const QString &path, const FrameHandler &onFrame, const ErrorHandler &onError)
+QString CandumpReader::read(const QString &path, const FrameHandler &onFrame, const ErrorHandler &onError,
+                            const Control &control)
 {
     const QString notAFile = BoundedFile::check(path, MaxLogBytes);
     if (!notAFile.isEmpty())
@@ -24,6 +25,10 @@ QString CandumpReader::read(const QString &path, const FrameHandler &onFrame, co
     qint64 lineNumber = 0;
     bool continuation = false; // the rest of an over-long line, already reported
     while (true) {
+        if (control.progress && lineNumber % Control::ProgressLines == 0)
+            control.progress(file.pos(), file.size());
+        if (control.cancelled())
+            break;
         const qint64 length = file.readLine(buffer.data(), buffer.size());
         if (length <= 0)
             break;
@@ -46,5 +51,7 @@ QString CandumpReader::read(const QString &path, const FrameHandler &onFrame, co
     }
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    if (control.progress)
+        control.progress(file.pos(), file.size());
     return {};
 }

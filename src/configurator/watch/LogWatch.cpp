@@ -1,15 +1,21 @@
 #include "LogWatch.h"
 
 #include "BusAnalysis.h"
-#include "CandumpReader.h"
 
-LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan)
+LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan,
+                                   const CandumpReader::Control &control)
 {
     BusAnalysis analysis(plan);
     Result result;
     result.error = CandumpReader::read(
-        logPath, [&analysis](const CandumpLine &line) { analysis.add(line.frame); },
-        [&analysis](qint64 lineNumber, const QString &error) { analysis.addReadError(lineNumber, error); });
+        logPath,
+        [&](const CandumpLine &line) {
+            ++result.frames;
+            analysis.add(line.frame);
+        },
+        [&analysis](qint64 lineNumber, const QString &error) { analysis.addReadError(lineNumber, error); },
+        control);
+    result.stopped = control.cancelled();
     result.report = analysis.report(analysis.lastFrameUs(), true);
     return result;
 }

@@ -14,21 +14,25 @@
 #include "WatchTableModel.h"
 #include "WatchTexts.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 constexpr QSize watchButtonSize(120, 28);
 constexpr int maxSendBytes = 8;
+constexpr int progressSteps = 1000;
 
 // "01 02 A0": 0 to 8 hexadecimal bytes separated by blanks.
 std::optional<QByteArray> sendBytes(const QString &text)
@@ -89,6 +93,11 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Status->setWordWrap(true);
     layout->addWidget(L_Status);
+    P_Log = new QProgressBar(this);
+    P_Log->setObjectName(QStringLiteral("P_Log"));
+    P_Log->setRange(0, progressSteps);
+    P_Log->hide();
+    layout->addWidget(P_Log);
     layout->addWidget(buildButtons());
 
     m_refresh.setInterval(RefreshMs);
@@ -98,7 +107,10 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
     Enable_Buttons();
 }
 
-TFWatch::~TFWatch() = default;
+TFWatch::~TFWatch()
+{
+    Stop_Log();
+}
 
 void TFWatch::buildHeader()
 {
@@ -216,11 +228,12 @@ void TFWatch::Fill_Interfaces()
 void TFWatch::Enable_Buttons()
 {
     const bool running = m_live && m_live->isRunning();
-    Btn_Start->setEnabled(!running && CB_Interface->count() > 0);
-    CB_Interface->setEnabled(!running);
-    Btn_Stop->setEnabled(running);
+    Btn_Start->setEnabled(!running && !analysing() && CB_Interface->count() > 0);
+    CB_Interface->setEnabled(!running && !analysing());
+    Btn_Stop->setEnabled(running || analysing());
+    Btn_Stop->setToolTip(analysing() ? state.Lang_Table[WatchTexts::StopLogHint] : QString());
     Btn_Record->setEnabled(running);
-    Btn_OpenLog->setEnabled(!running);
+    Btn_OpenLog->setEnabled(!running && !analysing());
     const int line = TV_Watch->currentIndex().data(WatchTableModel::LineRole).toInt();
     const bool setting = TV_Watch->currentIndex().isValid() && line >= 0 && line < m_plan.frames.size() &&
                          m_plan.frames.at(line).source == PlannedFrame::Source::Setting;
@@ -249,6 +262,10 @@ void TFWatch::Btn_StartClick()
 
 void TFWatch::Btn_StopClick()
 {
+    if (analysing()) {
+        m_logCancel = true; // the worker ends before its next line and Log_Ended shows the rest
+        return;
+    }
     if (!m_live)
         return;
     m_refresh.stop();
@@ -268,7 +285,8 @@ void TFWatch::Btn_RecordClick()
         L_Status->clear();
         return;
     }
-    const QString path = FileDialog::saveFileName(this, state.Path_Configuration, QStringLiteral("log"));
+    const QString path = FileDialog::saveFileName(this, state.Path_Configuration, QStringLiteral("log"),
+                                                  state.Lang_Table[WatchTexts::Record], logFilter());
     if (path.isEmpty())
         return;
     const QString error = m_live->startRecording(path);
@@ -281,14 +299,47 @@ void TFWatch::Btn_RecordClick()
 
 void TFWatch::Btn_OpenLogClick()
 {
-    const QString path = FileDialog::openFileName(this, state.Path_Configuration);
-    if (path.isEmpty())
+    const QString path = FileDialog::openFileName(this, state.Path_Configuration,
+                                                  state.Lang_Table[WatchTexts::OpenLog], logFilter());
+    if (path.isEmpty() || analysing())
         return;
     m_live.reset();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const LogWatch::Result result = LogWatch::analyse(path, m_plan);
-    QApplication::restoreOverrideCursor();
+    m_logPath = path;
+    m_logCancel = false;
+    m_logBytesRead = 0;
+    m_logBytesTotal = 0;
+    CandumpReader::Control control;
+    control.cancel = &m_logCancel;
+    control.progress = [this](qint64 bytesRead, qint64 bytesTotal) {
+        m_logBytesRead = bytesRead;
+        m_logBytesTotal = bytesTotal;
+    };
+    m_logThread.reset(QThread::create(
+        [this, path, plan = m_plan, control] { m_logResult = LogWatch::analyse(path, plan, control); }));
+    connect(m_logThread.get(), &QThread::finished, this, &TFWatch::Log_Ended);
+    m_logThread->start();
+    P_Log->setValue(0);
+    P_Log->show();
+    L_Status->setText(state.Lang_Table[WatchTexts::ReadingLog].arg(QDir::toNativeSeparators(path)));
+    m_refresh.start();
+    Enable_Buttons();
+}
+
+void TFWatch::Log_Ended()
+{
+    if (!m_logThread)
+        return; // stopped by closing the window
+    m_logThread->wait();
+    m_logThread.reset();
+    m_refresh.stop();
+    P_Log->hide();
+    const LogWatch::Result result = std::exchange(m_logResult, {});
     show(result.report);
+    const QString path = QDir::toNativeSeparators(m_logPath);
+    L_Status->setText(result.stopped
+                          ? state.Lang_Table[WatchTexts::LogStopped].arg(QString::number(result.frames), path)
+                          : path);
+    Enable_Buttons();
     if (!result.error.isEmpty()) {
         MessageBox::error(this, result.error);
     } else if (result.report.readErrorCount > 0) {
@@ -296,8 +347,22 @@ void TFWatch::Btn_OpenLogClick()
             this, state.Lang_Table[WatchTexts::LogErrors].arg(QString::number(result.report.readErrorCount),
                                                               result.report.readErrors.first()));
     }
-    L_Status->setText(QDir::toNativeSeparators(path));
-    Enable_Buttons();
+}
+
+void TFWatch::Stop_Log()
+{
+    if (!m_logThread)
+        return;
+    m_logCancel = true;
+    m_logThread->wait();
+    m_logThread.reset();
+    m_logResult = {};
+    P_Log->hide();
+}
+
+QString TFWatch::logFilter() const
+{
+    return state.Lang_Table[WatchTexts::LogFiles] + QStringLiteral(" (*.log)");
 }
 
 void TFWatch::Btn_SendClick()
@@ -350,6 +415,11 @@ void TFWatch::TV_WatchDblClick(const QModelIndex &index)
 
 void TFWatch::Refresh()
 {
+    if (analysing()) {
+        const qint64 total = m_logBytesTotal;
+        P_Log->setValue(total > 0 ? int(m_logBytesRead * progressSteps / total) : 0);
+        return;
+    }
     if (m_live)
         show(m_live->report());
 }
@@ -372,6 +442,7 @@ void TFWatch::Watch_Ended(const QString &reason)
 void TFWatch::reject()
 {
     m_refresh.stop();
+    Stop_Log();
     if (m_live)
         m_live->stop();
     Enable_Buttons();

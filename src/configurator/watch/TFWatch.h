@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Finding.h"
+#include "LogWatch.h"
 #include "WatchPlan.h"
 
 #include <QDialog>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 class ConfiguratorState;
@@ -13,8 +15,10 @@ class LiveWatch;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableView;
+class QThread;
 class WatchPicture;
 class WatchTableModel;
 struct WatchReport;
@@ -22,7 +26,8 @@ struct WatchReport;
 // The watch window: the CAN bus (or a recorded log) against the open configuration, one table row
 // per configured identifier, coloured by state, with a summary line and a picture. A double click
 // asks, through Open_Finding, for the row's editor. A frame is sent only for one COB Setting row,
-// with the data typed for it, after the user confirmed it.
+// with the data typed for it, after the user confirmed it. A log is analysed on a worker thread,
+// with its progress shown and Stop ending it; closing the window stops it too.
 class TFWatch : public QDialog {
     Q_OBJECT
 public:
@@ -59,10 +64,21 @@ private:
     void show(const WatchReport &report);
     void Enable_Buttons();
     void Fill_Interfaces();
+    bool analysing() const { return m_logThread != nullptr; }
+    void Log_Ended();
+    void Stop_Log();
+    QString logFilter() const;
 
     ConfiguratorState &state;
     WatchPlan m_plan;
     std::unique_ptr<LiveWatch> m_live;
+    // The log analysis: the worker writes the result and the progress, the window reads them.
+    std::unique_ptr<QThread> m_logThread;
+    LogWatch::Result m_logResult;
+    QString m_logPath;
+    std::atomic<bool> m_logCancel{false};
+    std::atomic<qint64> m_logBytesRead{0};
+    std::atomic<qint64> m_logBytesTotal{0};
     WatchTableModel *m_model = nullptr;
     QTimer m_refresh;
     QLabel *L_SW_Desc = nullptr;
@@ -79,4 +95,5 @@ private:
     WatchPicture *I_Watch = nullptr;
     QLabel *L_Summary = nullptr;
     QLabel *L_Status = nullptr;
+    QProgressBar *P_Log = nullptr;
 };

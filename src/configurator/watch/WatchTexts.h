@@ -44,4 +44,7 @@ constexpr int RecordHint = 375;
 constexpr int OpenLogHint = 376;
 constexpr int SendHint = 377;
 constexpr int DoubleClickHint = 378;
+constexpr int ReadingLog = 379;
+constexpr int LogStopped = 380;
+constexpr int StopLogHint = 381;
 } // namespace WatchTexts

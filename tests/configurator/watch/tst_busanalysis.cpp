@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
 constexpr qint64 base = Q_INT64_C(1700000000000000); // a realistic time stamp, in microseconds
@@ -43,6 +46,21 @@ QCanBusFrame frameAt(quint32 id, qint64 timeUs, int bytes = 8, bool extended = f
     return frame;
 }
 
+// 'count' lines of 0x181 every 100 ms.
+QString writeRegularLog(const QTemporaryDir &dir, qint64 count)
+{
+    const QString path = dir.filePath(QStringLiteral("long.log"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    for (qint64 i = 0; i < count; ++i)
+        file.write(QStringLiteral("(%1.%2) can0 181#0102\n")
+                       .arg(1700000000 + i / 10)
+                       .arg(i % 10 * 100000, 6, 10, QLatin1Char('0'))
+                       .toLatin1());
+    return path;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(WatchReport::State)
@@ -53,6 +71,8 @@ private slots:
     void cyclicState_data();
     void cyclicState();
     void logAgainstConfiguration();
+    void logProgressAndCancel_data();
+    void logProgressAndCancel();
     void planFromConfiguration();
     void busLoad();
 };
@@ -168,6 +188,54 @@ void TestBusAnalysis::logAgainstConfiguration()
 
 // Rows are watched by their COB-ID and CAN Type as the editors hold them; a row whose COB-ID is no
 // identifier of its format cannot be watched and is named.
+// A long log reports its bytes read as it goes; a cancel set from another thread (here from the
+// progress report) ends the reading before the next line and the report covers what was read.
+void TestBusAnalysis::logProgressAndCancel_data()
+{
+    QTest::addColumn<int>("cancelAtReport"); // 0: never
+    QTest::newRow("to the end") << 0;
+    QTest::newRow("cancelled at the third report") << 3;
+}
+
+void TestBusAnalysis::logProgressAndCancel()
+{
+    QFETCH(int, cancelAtReport);
+    constexpr qint64 lines = 10 * CandumpReader::Control::ProgressLines;
+    const QTemporaryDir dir;
+    const QString path = writeRegularLog(dir, lines);
+    QVERIFY(!path.isEmpty());
+    const qint64 size = QFileInfo(path).size();
+
+    std::atomic<bool> cancel{false};
+    QList<qint64> reported;
+    qint64 reportedTotal = 0;
+    CandumpReader::Control control;
+    control.cancel = &cancel;
+    control.progress = [&](qint64 bytesRead, qint64 bytesTotal) {
+        reportedTotal = bytesTotal;
+        reported.append(bytesRead);
+        if (reported.size() == cancelAtReport)
+            cancel = true;
+    };
+    const LogWatch::Result result = LogWatch::analyse(path, threeFramePlan(), control);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(reportedTotal, size);
+    QVERIFY2(std::is_sorted(reported.cbegin(), reported.cend()), "the progress went back");
+    QVERIFY(reported.last() > reported.first());
+    if (cancelAtReport == 0) {
+        QVERIFY(!result.stopped);
+        QCOMPARE(result.frames, lines);
+        QVERIFY(reported.size() >= 10);
+        QCOMPARE(reported.last(), size);
+    } else {
+        QVERIFY(result.stopped);
+        QCOMPARE(reported.size(), cancelAtReport + 1); // and once where the reading stopped
+        QCOMPARE(result.frames, (cancelAtReport - 1) * CandumpReader::Control::ProgressLines);
+        QVERIFY(reported.last() < size);
+    }
+    QCOMPARE(result.report.lines.at(1).seen.count(), result.frames);
+}
+
 void TestBusAnalysis::planFromConfiguration()
 {
     ConfigurationData data;

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -45,6 +46,8 @@ private slots:
     void cleanup();
     void modelSignalsOnlyChangedCells();
     void logFromTheMainWindow();
+    void longLogStopped_data();
+    void longLogStopped();
     void doubleClickOpensTheEditor();
     void frameSentOnlyAfterConfirmation();
 
@@ -153,9 +156,15 @@ void TestTFWatch::logFromTheMainWindow()
     fixture->writeFile("field.log", log);
     FileDialog::scriptAnswers({fixture->path("field.log")});
     click(&watch, "Btn_OpenLog");
+    // The analysis runs on a worker: the click returns at once and the result comes through the
+    // event loop.
+    QVERIFY(!watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+    QVERIFY(watch.findChild<QPushButton *>("Btn_Stop")->isEnabled());
+    auto *summaryLabel = watch.findChild<QLabel *>("L_Summary");
+    QTRY_VERIFY2(summaryLabel->text().startsWith(QStringLiteral("1 of 1 frames as planned")),
+                 qPrintable(summaryLabel->text()));
+    QVERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
     QCOMPARE(watch.model().rowCount(), 2);
-    const QString summary = watch.findChild<QLabel *>("L_Summary")->text();
-    QVERIFY2(summary.startsWith(QStringLiteral("1 of 1 frames as planned")), qPrintable(summary));
     QCOMPARE(watch.model().index(0, WatchTableModel::State).data().toString(), QStringLiteral("as planned"));
     QCOMPARE(watch.model().index(0, WatchTableModel::Mnemonic).data().toString(), QStringLiteral("Tank"));
     QCOMPARE(watch.model().index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
@@ -163,6 +172,48 @@ void TestTFWatch::logFromTheMainWindow()
     QCOMPARE(MessageBox::shownTexts().size(), 1);
     QVERIFY2(MessageBox::shownTexts().first().contains(QStringLiteral("line 11")),
              qPrintable(MessageBox::shownTexts().first()));
+}
+
+// A long log is read with a progress bar; Stop ends it with the frames read up to there, closing
+// the window ends it and waits for the worker, so no result arrives afterwards.
+void TestTFWatch::longLogStopped_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("stop") << QByteArray("Btn_Stop");
+    QTest::newRow("close") << QByteArray("Btn_Close");
+}
+
+void TestTFWatch::longLogStopped()
+{
+    QFETCH(QByteArray, button);
+    TFWatch &watch = startWatch();
+    QByteArray log;
+    for (int i = 0; i < 400000; ++i)
+        log += "(1700000000.000000) can0 181#0102\n";
+    fixture->writeFile("long.log", log);
+    FileDialog::scriptAnswers({fixture->path("long.log")});
+    click(&watch, "Btn_OpenLog");
+    auto *progress = watch.findChild<QProgressBar *>("P_Log");
+    auto *status = watch.findChild<QLabel *>("L_Status");
+    QVERIFY(!progress->isHidden());
+    QVERIFY2(status->text().startsWith(QStringLiteral("Reading the log")), qPrintable(status->text()));
+    QVERIFY(!watch.findChild<QPushButton *>("Btn_Start")->isEnabled());
+
+    click(&watch, button.constData());
+    if (button == "Btn_Close") {
+        QVERIFY(progress->isHidden());
+        QVERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+        QTest::qWait(TFWatch::RefreshMs * 2);
+        QVERIFY2(status->text().startsWith(QStringLiteral("Reading the log")), qPrintable(status->text()));
+        return;
+    }
+    QTRY_VERIFY2(status->text().startsWith(QStringLiteral("Stopped after ")), qPrintable(status->text()));
+    QVERIFY(progress->isHidden());
+    QVERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+    const qint64 seen = watch.model().report().lines.at(0).seen.count();
+    QVERIFY2(seen < 400000, qPrintable(QString::number(seen)));
+    QVERIFY2(status->text().contains(QString::number(seen)), qPrintable(status->text()));
+    QCOMPARE(MessageBox::shownTexts().size(), 0);
 }
 
 void TestTFWatch::doubleClickOpensTheEditor()

@@ -493,8 +493,14 @@ QPixmap watchWindow(ShellFixture &fixture)
     auto *watch = fixture.window().findChild<TFWatch *>();
     watch->Load_Plan();
     FileDialog::scriptAnswers({log.fileName()});
-    watch->findChild<QPushButton *>(QStringLiteral("Btn_OpenLog"))->click();
+    auto *openLog = watch->findChild<QPushButton *>(QStringLiteral("Btn_OpenLog"));
+    openLog->click();
     FileDialog::stopScripting();
+    // The log is read on a worker; the button comes back when the table shows it.
+    QElapsedTimer clock;
+    clock.start();
+    while (!openLog->isEnabled() && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     const QPixmap result = picture(watch);
     ConfigurationFolders::open(state, open);
     return result;
