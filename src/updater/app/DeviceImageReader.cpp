@@ -1,12 +1,13 @@
 #include "DeviceImageReader.h"
 
 #include "AtomicFileSet.h"
+#include "BoundedFile.h"
 #include "CaseInsensitiveFile.h"
 #include "DeviceBank1.h"
+#include "MemoryMap.h"
 #include "Tarm_SER.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -99,13 +100,15 @@ bool DeviceImageReader::takeBank(int bank, quint32 length, QByteArray &bytes)
         end(ReadImageResult::ReadFailed, failure);
         return false;
     }
-    QFile file(m_session.link()->filename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        end(ReadImageResult::ReadFailed,
-            QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+    // The file holds whole blocks: the bank is at its start.
+    QString error;
+    const std::optional<QByteArray> read = BoundedFile::read(
+        m_session.link()->filename, qint64(MemoryMap::blocksFor(length)) * MemoryMap::BlockSize, error);
+    if (!read) {
+        end(ReadImageResult::ReadFailed, error);
         return false;
     }
-    bytes = file.read(length);
+    bytes = read->left(int(length));
     if (quint32(bytes.size()) != length) {
         end(ReadImageResult::ReadFailed,
             QStringLiteral("Bank %1 came back with %2 of %3 bytes").arg(bank).arg(bytes.size()).arg(length));
