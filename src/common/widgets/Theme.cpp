@@ -1,5 +1,7 @@
 #include "Theme.h"
 
+#include <QLabel>
+
 #include <QWidget>
 
 QFont Theme::font(int pixelSize, bool bold)
@@ -33,4 +35,16 @@ void Theme::styleHeaderSubject(QWidget *label)
 {
     label->setFont(font(11, true));
     label->setStyleSheet(QStringLiteral("color: grey;"));
+}
+
+Theme::HeaderLabels Theme::headerLabels(QWidget *parent, const QString &code)
+{
+    HeaderLabels labels{new QLabel(code, parent), new QLabel(parent)};
+    labels.code->setObjectName(QStringLiteral("L_SW_Code"));
+    labels.subject->setObjectName(QStringLiteral("L_SW_Desc"));
+    for (QLabel *label : {labels.code, labels.subject})
+        label->setTextFormat(Qt::PlainText);
+    styleHeaderCode(labels.code);
+    styleHeaderSubject(labels.subject);
+    return labels;
 }

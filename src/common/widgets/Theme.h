@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+class QLabel;
+class QString;
 class QWidget;
 
 // The look every window of both programs shares: Verdana (or the closest sans-serif installed)
@@ -18,4 +20,11 @@ public:
     // The header labels of a dialog: the software code in large grey type, its subject in bold grey.
     static void styleHeaderCode(QWidget *label);
     static void styleHeaderSubject(QWidget *label);
+    // Both header labels, styled and named L_SW_Code and L_SW_Desc, as plain text; the caller
+    // places them and sets the subject.
+    struct HeaderLabels {
+        QLabel *code = nullptr;
+        QLabel *subject = nullptr;
+    };
+    static HeaderLabels headerLabels(QWidget *parent, const QString &code);
 };

@@ -76,18 +76,14 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
 
 void TFCheckReport::buildHeader()
 {
-    auto *L_SW_Code = new QLabel(ConfiguratorState::Software_Code, this);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    Theme::styleHeaderCode(L_SW_Code);
-    L_SW_Desc = new QLabel(this);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    Theme::styleHeaderSubject(L_SW_Desc);
+    const Theme::HeaderLabels header = Theme::headerLabels(this, ConfiguratorState::Software_Code);
+    L_SW_Desc = header.subject;
     L_Question = new QLabel(this);
     L_Question->setObjectName(QStringLiteral("L_Question"));
     L_Question->setWordWrap(true);
     L_Question->setFont(Theme::font(11, true));
     auto *box = static_cast<QVBoxLayout *>(layout());
-    box->addWidget(L_SW_Code);
+    box->addWidget(header.code);
     box->addWidget(L_SW_Desc);
     box->addSpacing(6);
     box->addWidget(L_Question);

@@ -61,16 +61,12 @@ QWidget *CobTableWindow::buildHeader()
 {
     auto *panel = new QWidget(this);
     panel->setFixedHeight(headerHeight);
-    auto *L_SW_Code = new QLabel(ConfiguratorState::Software_Code, panel);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    Theme::styleHeaderCode(L_SW_Code);
-    L_SW_Desc = new QLabel(panel);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    Theme::styleHeaderSubject(L_SW_Desc);
+    const Theme::HeaderLabels header = Theme::headerLabels(panel, ConfiguratorState::Software_Code);
+    L_SW_Desc = header.subject;
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(10, 2, 10, 6);
     layout->setSpacing(0);
-    layout->addWidget(L_SW_Code);
+    layout->addWidget(header.code);
     layout->addWidget(L_SW_Desc);
     return panel;
 }

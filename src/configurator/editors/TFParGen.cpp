@@ -89,13 +89,9 @@ int TFParGen::Show_At(const QString &parameter)
 
 void TFParGen::buildHeader()
 {
-    auto *L_SW_Code = new QLabel(ConfiguratorState::Software_Code, this);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    Theme::styleHeaderCode(L_SW_Code);
-    L_SW_Code->setGeometry(groupLeft, 0, groupWidth, 44);
-    L_SW_Desc = new QLabel(this);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    Theme::styleHeaderSubject(L_SW_Desc);
+    const Theme::HeaderLabels header = Theme::headerLabels(this, ConfiguratorState::Software_Code);
+    header.code->setGeometry(groupLeft, 0, groupWidth, 44);
+    L_SW_Desc = header.subject;
     L_SW_Desc->setGeometry(groupLeft + 2, 44, groupWidth, 20);
 }
 

@@ -61,14 +61,9 @@ FormBuilder::Header FormBuilder::dialogHeader(QWidget *dialog)
     layout->setContentsMargins(12, 2, 12, 0);
     layout->setSpacing(0);
 
-    auto *code = new QLabel(ConfiguratorState::Software_Code, panel);
-    code->setObjectName(QStringLiteral("L_SW_Code"));
-    code->setTextFormat(Qt::PlainText);
-    Theme::styleHeaderCode(code);
-    auto *subject = new QLabel(panel);
-    subject->setObjectName(QStringLiteral("L_SW_Desc"));
-    subject->setTextFormat(Qt::PlainText);
-    Theme::styleHeaderSubject(subject);
+    const Theme::HeaderLabels header = Theme::headerLabels(panel, ConfiguratorState::Software_Code);
+    QLabel *code = header.code;
+    QLabel *subject = header.subject;
     auto *line = new QFrame(panel);
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: silver;"));

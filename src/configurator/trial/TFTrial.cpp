@@ -50,11 +50,9 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     Theme::apply(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 2, 10, 8);
-    auto *L_SW_Code = named(new QLabel(ConfiguratorState::Software_Code, this), "L_SW_Code");
-    Theme::styleHeaderCode(L_SW_Code);
-    L_SW_Desc = named(new QLabel(this), "L_SW_Desc");
-    Theme::styleHeaderSubject(L_SW_Desc);
-    layout->addWidget(L_SW_Code);
+    const Theme::HeaderLabels header = Theme::headerLabels(this, ConfiguratorState::Software_Code);
+    L_SW_Desc = header.subject;
+    layout->addWidget(header.code);
     layout->addWidget(L_SW_Desc);
 
     auto *linePanel = new QWidget(this);

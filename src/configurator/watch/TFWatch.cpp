@@ -114,14 +114,10 @@ TFWatch::~TFWatch()
 
 void TFWatch::buildHeader()
 {
-    auto *L_SW_Code = new QLabel(ConfiguratorState::Software_Code, this);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    Theme::styleHeaderCode(L_SW_Code);
-    L_SW_Desc = new QLabel(this);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    Theme::styleHeaderSubject(L_SW_Desc);
+    const Theme::HeaderLabels header = Theme::headerLabels(this, ConfiguratorState::Software_Code);
+    L_SW_Desc = header.subject;
     auto *box = static_cast<QVBoxLayout *>(layout());
-    box->addWidget(L_SW_Code);
+    box->addWidget(header.code);
     box->addWidget(L_SW_Desc);
     box->addSpacing(6);
 }

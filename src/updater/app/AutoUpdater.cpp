@@ -4,7 +4,6 @@
 #include "ImagePairCheck.h"
 #include "ReadBackName.h"
 #include "Tarm_SER.h"
-#include "TransferProgress.h"
 #include "UpdaterTexts.h"
 
 #include <QDateTime>
@@ -30,22 +29,27 @@ AutoUpdater::AutoUpdater(const UpdateCommandLine &fields, QObject *parent)
     : QObject(parent), m_fields(fields), m_story(fields)
 {
     m_codes = {StatusText::InitWaiting, StatusText::NotUsed, StatusText::NotUsed};
-    m_steps.setPollAction([this] {
-        if (m_inTransfer)
-            reportProgress(); // a receiver of progress() may cancel
-    });
+    connect(&m_session, &LinkSession::progress, this, &AutoUpdater::progress);
+    connect(&m_session, &LinkSession::traffic, this, &AutoUpdater::traffic);
+    connect(&m_session, &LinkSession::retrying, this,
+            [this](quint32 address, int attempt, int maxAttempts, bool unanswered) {
+                onRetry(address, attempt, maxAttempts, unanswered);
+            });
 }
 
 AutoUpdater::~AutoUpdater()
 {
-    if (m_running && m_link)
-        m_link->blocca_operazioni();
     removeReadBackFile();
 }
 
 LinkCounters AutoUpdater::counters() const
 {
-    return m_link ? m_link->counters() : LinkCounters{};
+    return m_session.counters();
+}
+
+Tarm_SER *AutoUpdater::link() const
+{
+    return m_session.link();
 }
 
 void AutoUpdater::start()
@@ -70,7 +74,7 @@ void AutoUpdater::cancel()
     if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
-    m_steps.stop();
+    m_session.cancel();
     // A step may be under way on the stack (cancel() called from one of our signals): it is let
     // finish, it can schedule nothing more, and the closing follows once it has returned.
     QTimer::singleShot(0, this, &AutoUpdater::beginClose);
@@ -78,9 +82,7 @@ void AutoUpdater::cancel()
 
 void AutoUpdater::beginClose()
 {
-    m_closing = true;
-    if (m_link)
-        m_link->blocca_operazioni();
+    m_session.stopTransfer();
     removeReadBackFile();
     for (const int row : {Firmware, Project}) {
         const int code = m_codes.at(size_t(row));
@@ -94,41 +96,13 @@ void AutoUpdater::beginClose()
 
 void AutoUpdater::after(int ms, Step next)
 {
-    if (m_cancelled && !m_closing)
-        return;
-    m_steps.after(ms, std::move(next));
-}
-
-void AutoUpdater::waitUntil(std::function<bool()> done, int limitMs, Step next)
-{
-    if (m_cancelled && !m_closing)
-        return;
-    m_steps.waitUntil(std::move(done), limitMs, m_timing.pollMs, std::move(next));
+    m_session.after(ms, std::move(next));
 }
 
 void AutoUpdater::whenTransferEnds(int row, Step next)
 {
     m_activeRow = row;
-    m_inTransfer = true;
-    m_lastDone = -1;
-    m_lastTotal = -1;
-    reportProgress();
-    waitUntil([this] { return linkIdle(); }, -1,
-              [this, next = std::move(next)] {
-                  reportProgress();
-                  m_inTransfer = false;
-                  next();
-              });
-}
-
-void AutoUpdater::reportProgress()
-{
-    const TransferProgress::Bytes bytes = TransferProgress::bytes(*m_link);
-    if (bytes.done == m_lastDone && bytes.total == m_lastTotal)
-        return;
-    m_lastDone = bytes.done;
-    m_lastTotal = bytes.total;
-    emit progress(bytes.done, bytes.total);
+    m_session.whenTransferEnds(std::move(next));
 }
 
 // ---- Status lines ----
@@ -185,18 +159,12 @@ QString AutoUpdater::sizeProblem(const QString &file, quint8 section)
         .arg(room);
 }
 
-bool AutoUpdater::linkIdle() const
-{
-    return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle;
-}
-
 bool AutoUpdater::transferFailed(int row)
 {
-    if (m_link->outcome() == LinkOutcome::Completed)
+    const QString failure = m_session.failure(UpdaterTexts::text(UpdaterTexts::TransferStopped));
+    if (failure.isEmpty())
         return false;
-    const QString reason = m_link->lastError();
-    fail(row, StatusText::Error,
-         reason.isEmpty() ? UpdaterTexts::text(UpdaterTexts::TransferStopped) : reason);
+    fail(row, StatusText::Error, failure);
     return true;
 }
 
@@ -226,32 +194,23 @@ QString AutoUpdater::bankFile(int bank) const
 
 void AutoUpdater::openLink()
 {
-    m_link = std::make_unique<Tarm_SER>();
-    m_link->Com_Port = m_fields.Com_Port;
-    m_link->setSettings(m_linkSettings);
-    connect(m_link.get(), &Tarm_SER::retrying, this, &AutoUpdater::onRetry);
-    connect(m_link.get(), &Tarm_SER::traffic, this, &AutoUpdater::traffic);
     m_portLine = UpdateStory::portLine(m_fields.Com_Port);
     showDetail(UpdaterTexts::text(UpdaterTexts::Opening).arg(m_portLine), false);
-    m_link->start();
-    waitUntil([this] { return m_link->initFinished(); }, m_timing.openLimitMs, [this] { linkOpened(); });
+    m_session.open(m_fields.Com_Port, [this](const QString &problem) { linkOpened(problem); });
 }
 
-void AutoUpdater::linkOpened()
+void AutoUpdater::linkOpened(const QString &problem)
 {
-    if (m_link->res_connessione() != 1) {
-        const QString reason = m_link->initFinished()
-                                   ? m_link->connectionError()
-                                   : UpdaterTexts::text(UpdaterTexts::NotOpenInTime).arg(m_fields.Com_Port);
-        fail(Init, StatusText::InitDeviceNotFound, reason);
+    if (!problem.isEmpty()) {
+        fail(Init, StatusText::InitDeviceNotFound, problem);
         startApplication();
         return;
     }
     showDetail(m_portLine, false);
     // A device that resets when DTR rises needs this time before the first frame.
-    after(m_timing.initPauseMs, [this] {
+    after(timing().initPauseMs, [this] {
         setStatus(Init, StatusText::InitOk);
-        after(m_timing.afterInitMs, [this] { writeFirmware(); });
+        after(timing().afterInitMs, [this] { writeFirmware(); });
     });
 }
 
@@ -273,9 +232,9 @@ void AutoUpdater::writeFirmware()
         firmwareDone();
         return;
     }
-    m_link->filename = file;
+    link()->filename = file;
     m_story.begin(UpdateStory::Part::FirmwareWrite);
-    const int answer = m_link->write_mem_prg(0, m_length);
+    const int answer = link()->write_mem_prg(0, m_length);
     if (answer != 1) {
         fail(Firmware, StatusText::Error, refusal(answer, file));
         firmwareDone();
@@ -291,12 +250,12 @@ void AutoUpdater::firmwareWritten()
         firmwareDone();
         return;
     }
-    after(m_timing.beforeCheckRecordMs, [this] { writeCheckRecord(); });
+    after(timing().beforeCheckRecordMs, [this] { writeCheckRecord(); });
 }
 
 void AutoUpdater::writeCheckRecord()
 {
-    const int answer = m_link->write_CRC_FW();
+    const int answer = link()->write_CRC_FW();
     if (answer != 1) {
         fail(Firmware, StatusText::Error, refusal(answer, QString()));
         firmwareDone();
@@ -304,7 +263,7 @@ void AutoUpdater::writeCheckRecord()
     }
     // The record must be acknowledged before the firmware counts as written.
     m_activeRow = Firmware;
-    waitUntil([this] { return linkIdle(); }, -1, [this] { checkRecordWritten(); });
+    m_session.waitUntil([this] { return m_session.isIdle(); }, -1, [this] { checkRecordWritten(); });
 }
 
 void AutoUpdater::checkRecordWritten()
@@ -313,7 +272,7 @@ void AutoUpdater::checkRecordWritten()
         firmwareDone();
         return;
     }
-    after(m_timing.afterCheckRecordMs, [this] { readFirmwareBack(); });
+    after(timing().afterCheckRecordMs, [this] { readFirmwareBack(); });
 }
 
 void AutoUpdater::readFirmwareBack()
@@ -325,9 +284,9 @@ void AutoUpdater::readFirmwareBack()
     }
     emit progress(0, 0);
     m_readBackFile = ReadBackName::firmware(m_fields.Firm_File, QDateTime::currentDateTime());
-    m_link->filename = m_readBackFile;
+    link()->filename = m_readBackFile;
     m_story.begin(UpdateStory::Part::FirmwareReadBack);
-    const int answer = m_link->read_mem_prg(0, m_length);
+    const int answer = link()->read_mem_prg(0, m_length);
     if (answer != 1) {
         fail(Firmware, StatusText::Error, refusal(answer, m_readBackFile));
         m_readBackFile.clear();
@@ -349,13 +308,13 @@ void AutoUpdater::firmwareReadBack()
 
 void AutoUpdater::firmwareDone()
 {
-    after(m_timing.afterFirmwareMs, [this] {
+    after(timing().afterFirmwareMs, [this] {
         if (fineOrUnused(m_codes.at(Firmware))) {
             writeImage(1);
             return;
         }
-        after(m_timing.beforeResetMs, [this] {
-            m_link->reset_scheda();
+        after(timing().beforeResetMs, [this] {
+            link()->reset_scheda();
             startApplication();
         });
     });
@@ -373,9 +332,9 @@ void AutoUpdater::writeImage(int bank)
         return;
     }
     const QString file = bankFile(bank);
-    m_link->filename = file;
+    link()->filename = file;
     m_story.begin(UpdateStory::Part::ImageWrite);
-    const int answer = m_link->write_mem_prg(quint8(bank), m_length);
+    const int answer = link()->write_mem_prg(quint8(bank), m_length);
     if (answer != 1) {
         fail(Project, StatusText::Error, refusal(answer, file));
         imageDone();
@@ -407,7 +366,7 @@ void AutoUpdater::imageWritten(int bank)
         imageDone();
         return;
     }
-    after(m_timing.afterImageWriteMs, [this, bank] { readImageBack(bank); });
+    after(timing().afterImageWriteMs, [this, bank] { readImageBack(bank); });
 }
 
 void AutoUpdater::readImageBack(int bank)
@@ -419,9 +378,9 @@ void AutoUpdater::readImageBack(int bank)
     }
     emit progress(0, 0);
     m_readBackFile = ReadBackName::image(m_fields.Proj_File, QDateTime::currentDateTime());
-    m_link->filename = m_readBackFile;
+    link()->filename = m_readBackFile;
     m_story.begin(UpdateStory::Part::ImageReadBack);
-    const int answer = m_link->read_mem_prg(quint8(bank), m_length);
+    const int answer = link()->read_mem_prg(quint8(bank), m_length);
     if (answer != 1) {
         fail(Project, StatusText::Error, refusal(answer, m_readBackFile));
         m_readBackFile.clear();
@@ -454,8 +413,8 @@ void AutoUpdater::imageDone()
         startApplication();
         return;
     }
-    after(m_timing.beforeResetMs, [this] {
-        m_link->reset_scheda();
+    after(timing().beforeResetMs, [this] {
+        link()->reset_scheda();
         startApplication();
     });
 }
@@ -465,29 +424,19 @@ void AutoUpdater::startApplication()
     const bool everythingFine = m_codes.at(Init) == StatusText::InitOk &&
                                 fineOrUnused(m_codes.at(Firmware)) && fineOrUnused(m_codes.at(Project));
     if (!everythingFine) {
-        after(m_timing.beforeCloseMs, [this] { closeLink(); });
+        closeLink(timing().beforeCloseMs);
         return;
     }
-    after(m_timing.beforeStartMs, [this] {
-        // The reset request may still be under way.
-        waitUntil([this] { return linkIdle(); }, m_timing.closeWaitMs,
-                  [this] {
-                      m_story.begin(UpdateStory::Part::StartApplication);
-                      const int answer = m_link->Go_To_App();
-                      if (answer != 1) {
-                          startFrameFailed(refusal(answer, {}));
-                          return;
-                      }
-                      waitUntil([this] { return linkIdle(); }, m_timing.closeWaitMs,
-                                [this] {
-                                    m_applicationStarted = m_link->outcome() == LinkOutcome::Completed;
-                                    if (!m_applicationStarted) {
-                                        startFrameFailed(m_link->lastError());
-                                        return;
-                                    }
-                                    after(m_timing.beforeCloseMs, [this] { closeLink(); });
-                                });
-                  });
+    after(timing().beforeStartMs, [this] {
+        m_story.begin(UpdateStory::Part::StartApplication);
+        m_session.startApplication([this](int answer, bool sent, const QString &error) {
+            m_applicationStarted = sent;
+            if (!m_applicationStarted) {
+                startFrameFailed(answer == 1 ? error : refusal(answer, {}));
+                return;
+            }
+            closeLink(timing().beforeCloseMs);
+        });
     });
 }
 
@@ -497,21 +446,12 @@ void AutoUpdater::startFrameFailed(const QString &reason)
     emit statusDetail(Init, text);
     m_story.startFrameFailed(reason);
     showDetail(text, true);
-    after(m_timing.beforeCloseMs, [this] { closeLink(); });
+    closeLink(timing().beforeCloseMs);
 }
 
-void AutoUpdater::closeLink()
+void AutoUpdater::closeLink(int pauseMs)
 {
-    if (!m_link) {
-        finish();
-        return;
-    }
-    waitUntil([this] { return linkIdle(); }, m_timing.closeWaitMs,
-              [this] {
-                  m_link->Close_SER();
-                  waitUntil([this] { return m_link->isClosed(); }, m_timing.closeWaitMs,
-                            [this] { finish(); });
-              });
+    m_session.close(pauseMs, [this] { finish(); });
 }
 
 void AutoUpdater::finish()

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "LinkCounters.h"
+#include "LinkSession.h"
 #include "LinkSettings.h"
 #include "LinkTraffic.h"
 #include "StatusText.h"
-#include "StepTimer.h"
 #include "UpdateCommandLine.h"
 #include "UpdateResult.h"
 #include "UpdateStory.h"
@@ -13,7 +13,6 @@
 #include <QObject>
 #include <array>
 #include <functional>
-#include <memory>
 
 class Tarm_SER;
 
@@ -33,8 +32,8 @@ public:
     ~AutoUpdater() override;
 
     // Before start().
-    void setTiming(const UpdateTiming &timing) { m_timing = timing; }
-    void setLinkSettings(const LinkSettings &settings) { m_linkSettings = settings; }
+    void setTiming(const UpdateTiming &timing) { m_session.setTiming(timing); }
+    void setLinkSettings(const LinkSettings &settings) { m_session.setLinkSettings(settings); }
 
     // Starts the sequence; finished() follows, also when nothing was requested (then at once and
     // without touching the port).
@@ -50,7 +49,7 @@ public:
     // The traffic of the link so far (zeros before the port was opened).
     LinkCounters counters() const;
     // The link of this run, once created; for a window that wants to show its fields.
-    Tarm_SER *link() const { return m_link.get(); }
+    Tarm_SER *link() const;
 
 signals:
     // A status line changed: row (StatusText::Row), its code and text.
@@ -78,13 +77,12 @@ private:
     void showDetail(const QString &text, bool failure);
     void onRetry(quint32 address, int attempt, int maxAttempts, bool unanswered);
     void fail(int row, int code, const QString &detail);
+    const UpdateTiming &timing() const { return m_session.timing(); }
     void after(int ms, Step next);
-    void waitUntil(std::function<bool()> done, int limitMs, Step next);
     void whenTransferEnds(int row, Step next);
-    void reportProgress();
 
     void openLink();
-    void linkOpened();
+    void linkOpened(const QString &problem);
     void writeFirmware();
     void firmwareWritten();
     void writeCheckRecord();
@@ -102,12 +100,10 @@ private:
     void startApplication();
     void startFrameFailed(const QString &reason);
     void beginClose();
-    void closeLink();
-    void waitForClose();
+    void closeLink(int pauseMs = 0);
     void finish();
     UpdateResult::Kind result() const;
 
-    bool linkIdle() const;
     bool transferFailed(int row);
     bool readBackMatches(int row, const QString &written);
     void removeReadBackFile();
@@ -117,21 +113,14 @@ private:
     QString bankFile(int bank) const;
 
     UpdateCommandLine m_fields;
-    UpdateTiming m_timing;
-    LinkSettings m_linkSettings;
-    std::unique_ptr<Tarm_SER> m_link;
+    LinkSession m_session;
     std::array<int, StatusText::RowCount> m_codes{};
     UpdateStory m_story;
     QString m_portLine;
-    StepTimer m_steps;
-    bool m_inTransfer = false;
     int m_activeRow = StatusText::Init;
-    qint64 m_lastDone = -1;
-    qint64 m_lastTotal = -1;
     quint32 m_length = 0;
     QString m_readBackFile;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_applicationStarted = false;
-    bool m_closing = false;
 };

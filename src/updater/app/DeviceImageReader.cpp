@@ -1,13 +1,13 @@
 #include "DeviceImageReader.h"
 
 #include "AtomicFileSet.h"
+#include "BoundedFile.h"
 #include "CaseInsensitiveFile.h"
 #include "DeviceBank1.h"
+#include "MemoryMap.h"
 #include "Tarm_SER.h"
-#include "TransferProgress.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -21,39 +21,21 @@ QString bankName(int bank)
 DeviceImageReader::DeviceImageReader(const QString &port, const QString &folder, QObject *parent)
     : QObject(parent), m_port(port), m_folder(folder)
 {
-    m_steps.setPollAction([this] {
-        if (m_transfer)
-            reportProgress();
-    });
+    connect(&m_session, &LinkSession::progress, this, &DeviceImageReader::progress);
+    connect(&m_session, &LinkSession::retrying, this, &DeviceImageReader::retrying);
+    connect(&m_session, &LinkSession::traffic, this, &DeviceImageReader::traffic);
 }
 
-DeviceImageReader::~DeviceImageReader()
-{
-    if (m_link)
-        m_link->blocca_operazioni();
-}
+DeviceImageReader::~DeviceImageReader() = default;
 
 LinkCounters DeviceImageReader::counters() const
 {
-    return m_link ? m_link->counters() : LinkCounters{};
+    return m_session.counters();
 }
-
-// ---- Timers ----
 
 void DeviceImageReader::after(int ms, Next next)
 {
-    m_steps.after(ms, std::move(next));
-}
-
-void DeviceImageReader::waitUntil(std::function<bool()> done, int limitMs, Next next)
-{
-    m_steps.waitUntil(std::move(done), limitMs, m_timing.pollMs, std::move(next));
-}
-
-void DeviceImageReader::reportProgress()
-{
-    const TransferProgress::Bytes bytes = TransferProgress::bytes(*m_link);
-    emit progress(bytes.done, bytes.total);
+    m_session.after(ms, std::move(next));
 }
 
 // ---- The sequence ----
@@ -70,77 +52,63 @@ void DeviceImageReader::start()
         });
         return;
     }
-    m_link = std::make_unique<Tarm_SER>();
-    m_link->Com_Port = m_port;
-    m_link->setSettings(m_linkSettings);
-    connect(m_link.get(), &Tarm_SER::retrying, this, &DeviceImageReader::retrying);
-    connect(m_link.get(), &Tarm_SER::traffic, this, &DeviceImageReader::traffic);
-    m_link->start();
-    waitUntil([this] { return m_link->initFinished(); }, m_timing.openLimitMs, [this] { linkOpened(); });
+    m_session.open(m_port, [this](const QString &problem) { linkOpened(problem); });
 }
 
 void DeviceImageReader::cancel()
 {
     if (!m_running || m_ending)
         return;
-    m_steps.stop();
-    m_transfer = false;
-    if (m_link)
-        m_link->blocca_operazioni();
+    m_session.cancel();
+    m_session.stopTransfer();
     end(ReadImageResult::Cancelled);
 }
 
-void DeviceImageReader::linkOpened()
+void DeviceImageReader::linkOpened(const QString &problem)
 {
-    if (m_link->res_connessione() != 1) {
-        const QString reason = m_link->initFinished() ? m_link->connectionError()
-                                                      : QStringLiteral("%1 did not open in time").arg(m_port);
+    if (!problem.isEmpty()) {
         emit step(QStringLiteral("INIT: Device Not Found"), true);
-        end(ReadImageResult::DeviceNotFound, reason);
+        end(ReadImageResult::DeviceNotFound, problem);
         return;
     }
     // A device that resets when DTR rises needs this time before the first frame.
-    after(m_timing.initPauseMs, [this] {
+    after(m_session.timing().initPauseMs, [this] {
         emit step(QStringLiteral("INIT: OK"), false);
-        after(m_timing.afterInitMs, [this] { readBank(1, DeviceBank1::Size, [this] { bank1Read(); }); });
+        after(m_session.timing().afterInitMs,
+              [this] { readBank(1, DeviceBank1::Size, [this] { bank1Read(); }); });
     });
 }
 
 void DeviceImageReader::readBank(int bank, quint32 length, Next next)
 {
-    m_link->filename = m_scratch.filePath(QStringLiteral("bank%1.read").arg(bank));
-    const int answer = m_link->read_mem_prg(quint8(bank), length);
+    Tarm_SER &link = *m_session.link();
+    link.filename = m_scratch.filePath(QStringLiteral("bank%1.read").arg(bank));
+    const int answer = link.read_mem_prg(quint8(bank), length);
     if (answer != 1) {
         end(ReadImageResult::ReadFailed,
             QStringLiteral("The link refused to read bank %1 (%2)").arg(bank).arg(answer));
         return;
     }
     emit step(bankName(bank) + QStringLiteral(": Read in Progress..."), false);
-    m_transfer = true;
-    reportProgress();
-    waitUntil([this] { return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle; }, -1,
-              [this, next = std::move(next)] {
-                  reportProgress();
-                  m_transfer = false;
-                  next();
-              });
+    m_session.whenTransferEnds(std::move(next));
 }
 
 bool DeviceImageReader::takeBank(int bank, quint32 length, QByteArray &bytes)
 {
-    if (m_link->outcome() != LinkOutcome::Completed) {
-        const QString reason = m_link->lastError();
-        end(ReadImageResult::ReadFailed,
-            reason.isEmpty() ? QStringLiteral("The transfer was stopped") : reason);
+    if (const QString failure = m_session.failure(QStringLiteral("The transfer was stopped"));
+        !failure.isEmpty()) {
+        end(ReadImageResult::ReadFailed, failure);
         return false;
     }
-    QFile file(m_link->filename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        end(ReadImageResult::ReadFailed,
-            QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+    // The file holds whole blocks: the bank is at its start.
+    QString error;
+    const std::optional<QByteArray> read = BoundedFile::read(
+        m_session.link()->filename, qint64(MemoryMap::blocksFor(length)) * MemoryMap::BlockSize, error);
+    if (!read) {
+        end(ReadImageResult::ReadFailed, error);
         return false;
     }
-    bytes = file.read(length);
+    bytes = read->left(int(length));
     if (quint32(bytes.size()) != length) {
         end(ReadImageResult::ReadFailed,
             QStringLiteral("Bank %1 came back with %2 of %3 bytes").arg(bank).arg(bytes.size()).arg(length));
@@ -205,22 +173,19 @@ void DeviceImageReader::startApplication()
         end(ReadImageResult::Success);
         return;
     }
-    after(m_timing.beforeStartMs, [this] {
-        if (m_link->Go_To_App() != 1) {
-            end(ReadImageResult::Success, QStringLiteral("The start frame was not sent: the link was busy"));
-            return;
-        }
-        waitUntil([this] { return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle; },
-                  m_timing.closeWaitMs,
-                  [this] {
-                      if (m_link->outcome() == LinkOutcome::Completed)
-                          emit step(QStringLiteral("START: the device application was started"), false);
-                      else
-                          emit step(QStringLiteral("START: the start frame was not sent: ") +
-                                        m_link->lastError(),
-                                    true);
-                      end(ReadImageResult::Success);
-                  });
+    after(m_session.timing().beforeStartMs, [this] {
+        m_session.startApplication([this](int answer, bool sent, const QString &error) {
+            if (answer != 1) {
+                end(ReadImageResult::Success,
+                    QStringLiteral("The start frame was not sent: the link was busy"));
+                return;
+            }
+            if (sent)
+                emit step(QStringLiteral("START: the device application was started"), false);
+            else
+                emit step(QStringLiteral("START: the start frame was not sent: ") + error, true);
+            end(ReadImageResult::Success);
+        });
     });
 }
 
@@ -237,20 +202,8 @@ void DeviceImageReader::end(ReadImageResult::Kind result, const QString &why)
 
 void DeviceImageReader::closeLink()
 {
-    const auto finish = [this] {
+    m_session.close(m_session.timing().beforeCloseMs, [this] {
         m_running = false;
         emit finished(m_result);
-    };
-    if (!m_link) {
-        after(0, finish);
-        return;
-    }
-    after(m_timing.beforeCloseMs, [this, finish] {
-        waitUntil([this] { return m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle; },
-                  m_timing.closeWaitMs,
-                  [this, finish] {
-                      m_link->Close_SER();
-                      waitUntil([this] { return m_link->isClosed(); }, m_timing.closeWaitMs, finish);
-                  });
     });
 }

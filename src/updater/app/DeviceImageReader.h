@@ -1,19 +1,16 @@
 #pragma once
 
 #include "LinkCounters.h"
+#include "LinkSession.h"
 #include "LinkSettings.h"
 #include "LinkTraffic.h"
 #include "ReadImageResult.h"
-#include "StepTimer.h"
 #include "UpdateTiming.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QTemporaryDir>
 #include <functional>
-#include <memory>
-
-class Tarm_SER;
 
 // Reads the configuration image out of a device's boot loader: opens the port as the automatic
 // update does (and makes its pause after Init), reads bank 1 (2048 bytes at 0x68000), checks it,
@@ -30,8 +27,8 @@ public:
     ~DeviceImageReader() override;
 
     // Before start().
-    void setTiming(const UpdateTiming &timing) { m_timing = timing; }
-    void setLinkSettings(const LinkSettings &settings) { m_linkSettings = settings; }
+    void setTiming(const UpdateTiming &timing) { m_session.setTiming(timing); }
+    void setLinkSettings(const LinkSettings &settings) { m_session.setLinkSettings(settings); }
     void setStartApplication(bool start) { m_startApplication = start; }
 
     void start();
@@ -55,10 +52,7 @@ private:
     using Next = std::function<void()>;
 
     void after(int ms, Next next);
-    void waitUntil(std::function<bool()> done, int limitMs, Next next);
-    void reportProgress();
-
-    void linkOpened();
+    void linkOpened(const QString &problem);
     void readBank(int bank, quint32 length, Next next);
     void bank1Read();
     void bank2Read();
@@ -70,13 +64,9 @@ private:
 
     QString m_port;
     QString m_folder;
-    UpdateTiming m_timing;
-    LinkSettings m_linkSettings;
     bool m_startApplication = false;
-    std::unique_ptr<Tarm_SER> m_link;
+    LinkSession m_session;
     QTemporaryDir m_scratch;
-    StepTimer m_steps;
-    bool m_transfer = false;
     QByteArray m_bank1;
     QByteArray m_bank2;
     quint32 m_recordCount = 0;

@@ -1,10 +1,19 @@
 #include "FileCompare.h"
 
+#include "BoundedFile.h"
+
 #include <QFile>
 
 namespace {
 
 constexpr qint64 Chunk = 200;
+// Far above the largest memory area: a file past it is no transfer of this device.
+constexpr qint64 MostBytes = 16 * 1024 * 1024;
+
+bool comparable(const QString &path)
+{
+    return BoundedFile::check(path, MostBytes).isEmpty();
+}
 
 bool sameBytes(QFile &written, QFile &readBack)
 {
@@ -29,7 +38,9 @@ bool FileCompare::Compare_Files(const QString &written, const QString &readBack)
     {
         QFile a(written);
         QFile b(readBack);
-        if (a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly))
+        // Both are checked first: a FIFO or device in a file's place would block the open.
+        if (comparable(written) && comparable(readBack) && a.open(QIODevice::ReadOnly) &&
+            b.open(QIODevice::ReadOnly))
             equal = sameBytes(a, b);
     }
     QFile::remove(readBack);

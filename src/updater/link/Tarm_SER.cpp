@@ -1,53 +1,20 @@
 #include "Tarm_SER.h"
 
-#include "BootFrames.h"
 #include "BoundedFile.h"
 #include "FirmwareCheckRecord.h"
 #include "MemoryMap.h"
-#include "PlatformFiles.h"
-#include "PortErrorText.h"
-#include "ReplyDecoder.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSerialPort>
 #include <limits>
 
-namespace {
-
-constexpr qint64 MostAcknowledgementBytes = 2556;
-constexpr qint64 MostReplyBytes = 5001;
-
-// The name handed to the serial port: on Windows exactly as given; elsewhere a relative path is
-// taken from the current folder instead of being looked up under /dev.
-QString systemPortName(const QString &name)
-{
-#ifdef Q_OS_WIN
-    return name;
-#else
-    return QFileInfo(name).isRelative() ? QFileInfo(name).absoluteFilePath() : name;
-#endif
-}
-
-// Empty when the path may be a serial device, otherwise why it is not one.
-QString notACharacterDevice(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    const auto status = PlatformFiles::status(path);
-    if (status && status->kind != PlatformFiles::Kind::CharacterDevice)
-        return QStringLiteral("Cannot open %1: not a character device").arg(path);
-#else
-    Q_UNUSED(path);
-#endif
-    return {};
-}
-
-} // namespace
-
-Tarm_SER::Tarm_SER(QObject *parent) : QThread(parent)
+Tarm_SER::Tarm_SER(QObject *parent)
+    : QThread(parent), m_port(m_settings,
+                              [this](LinkTraffic kind, const QByteArray &bytes) {
+                                  emit traffic(kind, bytes, QDateTime::currentMSecsSinceEpoch());
+                              }),
+      m_steps(m_port, m_settings, NUMEROBYTELETTI, m_quit, m_closeRequested)
 {
     qRegisterMetaType<LinkOutcome>();
     qRegisterMetaType<LinkTraffic>();
@@ -85,7 +52,7 @@ QString Tarm_SER::lastError() const
 
 LinkCounters Tarm_SER::counters() const
 {
-    return {m_bytesSent.load(), m_bytesReceived.load(), m_retries.load()};
+    return {m_port.bytesSent(), m_port.bytesReceived(), m_retries.load()};
 }
 
 // ---- Requests (caller's thread) ----
@@ -185,31 +152,6 @@ int Tarm_SER::requestPlain(qint32 state, qint32 memory)
     return 1;
 }
 
-int Tarm_SER::read_mem_prg(quint8 section, quint32 Dim)
-{
-    return requestRead(MemoryMap::ProgramMemory, section, Dim);
-}
-
-int Tarm_SER::read_mem_ext(quint8 section, quint32 Dim)
-{
-    return requestRead(MemoryMap::ExternalMemory, section, Dim);
-}
-
-int Tarm_SER::write_mem_prg(quint8 section, quint32 &Dim)
-{
-    return requestWrite(MemoryMap::ProgramMemory, section, Dim);
-}
-
-int Tarm_SER::write_mem_ext(quint8 section, quint32 &Dim)
-{
-    return requestWrite(MemoryMap::ExternalMemory, section, Dim);
-}
-
-int Tarm_SER::del_mem_ext()
-{
-    return requestPlain(EraseExternal, MemoryMap::ExternalMemory);
-}
-
 int Tarm_SER::erase_ext_mem()
 {
     QMutexLocker locker(&m_lock);
@@ -220,26 +162,6 @@ int Tarm_SER::erase_ext_mem()
     setRangeLocked(MemoryMap::ExternalMemory, 0, quint32(QFileInfo(filename).size()));
     beginOperationLocked(EraseSectors);
     return 1;
-}
-
-int Tarm_SER::write_CRC_FW()
-{
-    return requestPlain(WriteCheckRecord, MemoryMap::ProgramMemory);
-}
-
-int Tarm_SER::reset_scheda()
-{
-    return requestPlain(ResetRequest, -1);
-}
-
-int Tarm_SER::Go_To_App()
-{
-    return requestPlain(StartApplication, MemoryMap::ProgramMemory);
-}
-
-int Tarm_SER::Go_To_Boot()
-{
-    return requestPlain(EnterBoot, -1);
 }
 
 int Tarm_SER::blocca_operazioni()
@@ -273,12 +195,12 @@ void Tarm_SER::run()
     init_SER();
     while (!m_quit.load()) {
         if (m_closeRequested.load() && !m_closed.load()) {
-            closePort();
+            m_port.close();
             m_closed.store(true, std::memory_order_release);
             emit closed();
             continue;
         }
-        Step step;
+        LinkStep step;
         if (takeStep(step))
             runStep(step);
         else
@@ -286,66 +208,18 @@ void Tarm_SER::run()
         reportPending();
         QThread::yieldCurrentThread();
     }
-    if (Comm1)
-        Comm1->close();
-    Comm1.reset();
+    m_port.release();
 }
 
 void Tarm_SER::init_SER()
 {
-    Comm1 = std::make_unique<QSerialPort>();
-    if (Com_Port.trimmed().isEmpty()) {
-        openFailed(QStringLiteral("No serial port was named"));
-        return;
-    }
-    const QString device = systemPortName(Com_Port);
-    const QString notDevice = notACharacterDevice(device);
-    if (!notDevice.isEmpty()) {
-        openFailed(notDevice);
-        return;
-    }
-    Comm1->setPortName(device);
-    Comm1->setBaudRate(115200);
-    Comm1->setDataBits(QSerialPort::Data8);
-    Comm1->setParity(QSerialPort::NoParity);
-    Comm1->setStopBits(QSerialPort::OneStop);
-    Comm1->setFlowControl(QSerialPort::NoFlowControl);
-    if (!Comm1->open(QIODevice::ReadWrite)) {
-        openFailed(PortErrorText::openFailure(Com_Port, Comm1->error(), Comm1->errorString()));
-        return;
-    }
-    raiseModemLines();
-    m_resConnessione.store(1);
-    m_initFinished.store(true, std::memory_order_release);
-    emit portOpened(true);
-}
-
-void Tarm_SER::openFailed(const QString &reason)
-{
+    const QString problem = m_port.open(Com_Port);
     {
         QMutexLocker locker(&m_lock);
-        m_connectionError = reason;
+        m_connectionError = problem;
     }
-    m_portError = reason;
-    m_resConnessione.store(0);
     m_initFinished.store(true, std::memory_order_release);
-    emit portOpened(false);
-}
-
-void Tarm_SER::raiseModemLines()
-{
-    // A pseudo-terminal has no modem lines: the driver refuses, which is no failure to open.
-    Comm1->setDataTerminalReady(true);
-    Comm1->setRequestToSend(false);
-    Comm1->clearError();
-}
-
-void Tarm_SER::closePort()
-{
-    if (Comm1)
-        Comm1->close();
-    QThread::msleep(m_settings.afterCloseMs);
-    Comm1.reset();
+    emit portOpened(problem.isEmpty());
 }
 
 void Tarm_SER::waitForWork()
@@ -379,12 +253,12 @@ void Tarm_SER::reportPending()
         emit operationEnded(endedOutcome);
 }
 
-bool Tarm_SER::isCurrentLocked(const Step &step) const
+bool Tarm_SER::isCurrentLocked(const LinkStep &step) const
 {
     return stato.load(std::memory_order_acquire) == step.state && m_generation.load() == step.generation;
 }
 
-bool Tarm_SER::isAborted(const Step &step) const
+bool Tarm_SER::isAborted(const LinkStep &step) const
 {
     return m_quit.load() || stato.load(std::memory_order_acquire) != step.state ||
            m_generation.load() != step.generation;
@@ -404,25 +278,26 @@ void Tarm_SER::finishLocked(LinkOutcome outcome, const QString &error)
 
 bool Tarm_SER::endIfPortLostLocked()
 {
-    if (!m_portLost.load() && Comm1 && Comm1->isOpen())
+    if (m_port.usable())
         return false;
-    finishLocked(LinkOutcome::PortLost, m_portError.isEmpty()
-                                            ? QStringLiteral("The serial port %1 is not open").arg(Com_Port)
-                                            : m_portError);
+    const QString reason = m_port.lossReason();
+    finishLocked(LinkOutcome::PortLost,
+                 reason.isEmpty() ? QStringLiteral("The serial port %1 is not open").arg(Com_Port) : reason);
     return true;
 }
 
-void Tarm_SER::failureLocked(const Step &step, const QString &what)
+void Tarm_SER::failureLocked(const LinkStep &step, const QString &what)
 {
     m_errorLastCommand.store(1);
     ++m_failuresInRow;
+    const bool unanswered = m_port.lastWaitUnanswered();
     if (m_failuresInRow >= m_settings.maxAttempts) {
         // Silence is told as the updater tells it while it retries: the likely causes with it.
         const QString problem =
-            m_lastWaitUnanswered
+            unanswered
                 ? QStringLiteral(
                       "No answer from the device \u2014 is it in its boot loader? is this the right port?")
-                : m_lastWaitProblem;
+                : m_port.lastWaitProblem();
         finishLocked(
             LinkOutcome::Failed,
             QStringLiteral("%1 after %2 %3%4")
@@ -435,11 +310,11 @@ void Tarm_SER::failureLocked(const Step &step, const QString &what)
     m_retries.fetch_add(1);
     m_retryAttemptToReport = m_failuresInRow + 1;
     m_retryAddressToReport = step.address;
-    m_retryUnansweredToReport = m_lastWaitUnanswered;
-    m_retryReasonToReport = m_lastWaitProblem;
+    m_retryUnansweredToReport = unanswered;
+    m_retryReasonToReport = m_port.lastWaitProblem();
 }
 
-bool Tarm_SER::takeStep(Step &step)
+bool Tarm_SER::takeStep(LinkStep &step)
 {
     QMutexLocker locker(&m_lock);
     step.state = stato.load(std::memory_order_acquire);
@@ -454,35 +329,15 @@ bool Tarm_SER::takeStep(Step &step)
     }
     if (endIfPortLostLocked())
         return false;
-    const bool rangeDone = step.address >= indice_memoria_end.load();
     switch (step.state) {
     case ReadBlocks:
     case EraseSectors:
-        if (rangeDone) {
-            finishLocked(LinkOutcome::Completed);
-            return false;
-        }
-        return true;
     case WriteBlocks:
-        if (rangeDone) {
+        if (step.address >= indice_memoria_end.load()) {
             finishLocked(LinkOutcome::Completed);
             return false;
         }
-        if (!Prev_Write_Error.load()) {
-            buf_rd = QByteArray(int(MemoryMap::BlockSize), char(0xFF));
-            const qint64 count = FileHandle.read(buf_rd.data(), MemoryMap::BlockSize);
-            if (count < 0) {
-                finishLocked(LinkOutcome::Failed, QStringLiteral("Cannot read %1: %2")
-                                                      .arg(FileHandle.fileName(), FileHandle.errorString()));
-                return false;
-            }
-            if (CRC_FW_Enable.load())
-                CRC_FW_CRC.store(qint32(
-                    FirmwareCheckRecord::addToSum(quint32(CRC_FW_CRC.load()), buf_rd.constData(), count)));
-        }
-        Prev_Write_Error.store(0);
-        step.data = buf_rd;
-        return true;
+        return step.state != WriteBlocks || takeBlockLocked(step);
     case WriteCheckRecord:
         step.data = FirmwareCheckRecord{quint32(CRC_FW_Start.load()), quint32(CRC_FW_Stop.load()),
                                         quint32(CRC_FW_CRC.load())}
@@ -493,385 +348,73 @@ bool Tarm_SER::takeStep(Step &step)
     }
 }
 
-void Tarm_SER::runStep(Step &step)
+bool Tarm_SER::takeBlockLocked(LinkStep &step)
 {
-    switch (step.state) {
-    case ReadBlocks:
-        readBlockStep(step);
-        break;
-    case WriteBlocks:
-        writeBlockStep(step);
-        break;
-    case EraseExternal:
-        eraseExternalStep(step);
-        break;
-    case EraseSectors:
-        eraseSectorStep(step);
-        break;
-    case WriteCheckRecord:
-        checkRecordStep(step);
-        break;
-    case StartApplication:
-        startApplicationStep(step);
-        break;
-    case EnterBoot:
-        enterBootStep(step);
-        break;
-    default: {
-        QMutexLocker locker(&m_lock);
-        if (isCurrentLocked(step))
-            finishLocked(LinkOutcome::Failed, QStringLiteral("Unknown link state %1").arg(step.state));
-        break;
-    }
-    }
-}
-
-void Tarm_SER::readBlockStep(Step &step)
-{
-    const bool ok = send_command(step.memory, step.address, BootFrames::ReadBlock, MemoryMap::BlockSize) &&
-                    read_reply(step, int(MemoryMap::BlockSize));
-    {
-        QMutexLocker locker(&m_lock);
-        if (!isCurrentLocked(step) || endIfPortLostLocked())
-            return;
-        if (ok) {
-            if (FileHandle.write(m_reply) != m_reply.size() || !FileHandle.flush()) {
-                finishLocked(LinkOutcome::Failed, QStringLiteral("Cannot write %1: %2")
-                                                      .arg(FileHandle.fileName(), FileHandle.errorString()));
-                return;
-            }
-            nciclo.fetch_add(1);
-            indice_memoria.fetch_add(MemoryMap::BlockSize);
-            m_failuresInRow = 0;
-            return;
+    if (!Prev_Write_Error.load()) {
+        buf_rd = QByteArray(int(MemoryMap::BlockSize), char(0xFF));
+        const qint64 count = FileHandle.read(buf_rd.data(), MemoryMap::BlockSize);
+        if (count < 0) {
+            finishLocked(
+                LinkOutcome::Failed,
+                QStringLiteral("Cannot read %1: %2").arg(FileHandle.fileName(), FileHandle.errorString()));
+            return false;
         }
-        failureLocked(step, QStringLiteral("No valid answer to the read of the block at %1")
-                                .arg(MemoryMap::addressText(step.address)));
+        if (CRC_FW_Enable.load())
+            CRC_FW_CRC.store(
+                qint32(FirmwareCheckRecord::addToSum(quint32(CRC_FW_CRC.load()), buf_rd.constData(), count)));
     }
-    settleLine();
-    pause(m_settings.afterFailedReadMs, step);
-}
-
-void Tarm_SER::writeBlockStep(Step &step)
-{
-    const bool ok = send_data(step.memory, step.address, BootFrames::WriteBlock, step.data) && wait_ok(step);
-    {
-        QMutexLocker locker(&m_lock);
-        if (!isCurrentLocked(step) || endIfPortLostLocked())
-            return;
-        if (ok) {
-            nciclo.fetch_add(1);
-            indice_memoria.fetch_add(MemoryMap::BlockSize);
-            m_failuresInRow = 0;
-            return;
-        }
-        Prev_Write_Error.store(1);
-        failureLocked(step, QStringLiteral("No acknowledgement for the block at %1")
-                                .arg(MemoryMap::addressText(step.address)));
-    }
-    settleLine();
-}
-
-void Tarm_SER::eraseExternalStep(Step &step)
-{
-    const bool ok = send_command(MemoryMap::ExternalMemory, 0, BootFrames::EraseExternal, 0) && wait_ok(step);
-    if (!ok)
-        settleLine();
-    pause(m_settings.afterEraseExternalMs, step);
-    QMutexLocker locker(&m_lock);
-    if (!isCurrentLocked(step) || endIfPortLostLocked())
-        return;
-    if (ok)
-        finishLocked(LinkOutcome::Completed);
-    else
-        finishLocked(LinkOutcome::Failed,
-                     QStringLiteral("No acknowledgement for the erase of the external memory"));
-}
-
-void Tarm_SER::eraseSectorStep(Step &step)
-{
-    const bool ok =
-        send_command(MemoryMap::ExternalMemory, step.address, BootFrames::EraseSector, 0) && wait_ok(step);
-    {
-        QMutexLocker locker(&m_lock);
-        if (!isCurrentLocked(step) || endIfPortLostLocked())
-            return;
-        if (ok) {
-            nciclo.fetch_add(1);
-            indice_memoria.fetch_add(MemoryMap::SectorSize);
-            m_failuresInRow = 0;
-            return;
-        }
-        failureLocked(step, QStringLiteral("No acknowledgement for the erase of the sector at %1")
-                                .arg(MemoryMap::addressText(step.address)));
-    }
-    settleLine();
-}
-
-void Tarm_SER::checkRecordStep(Step &step)
-{
-    step.address = MemoryMap::CheckRecordAddress;
-    const bool ok = send_data(MemoryMap::ProgramMemory, MemoryMap::CheckRecordAddress,
-                              BootFrames::WriteCheckRecord, step.data) &&
-                    wait_ok(step);
-    {
-        QMutexLocker locker(&m_lock);
-        if (!isCurrentLocked(step) || endIfPortLostLocked())
-            return;
-        if (ok) {
-            finishLocked(LinkOutcome::Completed);
-            return;
-        }
-        failureLocked(step, QStringLiteral("No acknowledgement for the firmware check record"));
-    }
-    settleLine();
-}
-
-void Tarm_SER::startApplicationStep(Step &step)
-{
-    purge();
-    const bool ok = writeFrame(BootFrames::startApplicationFrame());
-    QMutexLocker locker(&m_lock);
-    if (!isCurrentLocked(step) || endIfPortLostLocked())
-        return;
-    if (ok)
-        finishLocked(LinkOutcome::Completed);
-    else
-        finishLocked(LinkOutcome::Failed, QStringLiteral("The start frame could not be sent"));
-}
-
-void Tarm_SER::enterBootStep(Step &step)
-{
-    purge();
-    const bool sent = writeFrame(BootFrames::enterBootFrame());
-    Comm1->close();
-    // The device restarts into its boot loader; the port is opened again afterwards whatever
-    // happens meanwhile, so only an ending program shortens the pause.
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < m_settings.enterBootReopenMs && !m_quit.load())
-        QThread::msleep(10);
-    const bool reopened = Comm1->open(QIODevice::ReadWrite);
-    if (reopened) {
-        raiseModemLines();
-    } else {
-        m_portError = PortErrorText::openFailure(Com_Port, Comm1->error(), Comm1->errorString());
-        m_portLost.store(true);
-        m_resConnessione.store(0);
-    }
-    QMutexLocker locker(&m_lock);
-    if (!isCurrentLocked(step) || endIfPortLostLocked())
-        return;
-    if (sent)
-        finishLocked(LinkOutcome::Completed);
-    else
-        finishLocked(LinkOutcome::Failed,
-                     QStringLiteral("The frame asking for the boot loader could not be sent"));
-}
-
-// ---- Exchanges ----
-
-bool Tarm_SER::portUsable() const
-{
-    return Comm1 && Comm1->isOpen() && !m_portLost.load();
-}
-
-void Tarm_SER::checkPortHealth()
-{
-    switch (Comm1->error()) {
-    case QSerialPort::NoError:
-        return;
-    case QSerialPort::TimeoutError:
-    case QSerialPort::UnsupportedOperationError:
-        Comm1->clearError();
-        return;
-    default:
-        break;
-    }
-    m_portError =
-        QStringLiteral("The serial port %1 stopped working: %2 (check the cable and that the device is on)")
-            .arg(Com_Port, Comm1->errorString());
-    m_portLost.store(true);
-    Comm1->close();
-}
-
-void Tarm_SER::purge()
-{
-    if (!portUsable())
-        return;
-    Comm1->clear(QSerialPort::AllDirections);
-    checkPortHealth();
-}
-
-bool Tarm_SER::writeFrame(const QByteArray &frame)
-{
-    if (!portUsable())
-        return false;
-    noteTraffic(LinkTraffic::Sent, frame);
-    if (Comm1->write(frame) != frame.size()) {
-        checkPortHealth();
-        return false;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (Comm1->bytesToWrite() > 0 && portUsable()) {
-        const qint64 left = m_settings.writeTimeoutMs - timer.elapsed();
-        if (left <= 0)
-            break;
-        Comm1->waitForBytesWritten(int(left));
-        checkPortHealth();
-    }
-    if (!portUsable())
-        return false;
-    const qint64 unsent = Comm1->bytesToWrite();
-    m_bytesSent.fetch_add(frame.size() - unsent);
-    if (unsent > 0) {
-        Comm1->clear(QSerialPort::Output);
-        return false;
-    }
+    Prev_Write_Error.store(0);
+    step.data = buf_rd;
     return true;
 }
 
-bool Tarm_SER::send_command(qint32 memory, quint32 address, quint8 code, quint32 length)
+void Tarm_SER::runStep(LinkStep &step)
 {
-    purge();
-    return writeFrame(BootFrames::commandFrame(memory, address, code, length));
+    const StepResult result = m_steps.run(step, [this, &step] { return isAborted(step); });
+    if (BootSteps::isRepeated(step.state))
+        endRepeatedStep(step, result);
+    else
+        endSingleStep(step, result);
 }
 
-bool Tarm_SER::send_data(qint32 memory, quint32 address, quint8 code, const QByteArray &data)
+void Tarm_SER::endRepeatedStep(const LinkStep &step, const StepResult &result)
 {
-    const QByteArray frame = BootFrames::dataFrame(memory, address, code, data);
-    purge();
-    return writeFrame(frame);
-}
-
-void Tarm_SER::waitForBytes(int timeoutMs)
-{
-    if (timeoutMs <= 0 || !portUsable())
-        return;
-    Comm1->waitForReadyRead(timeoutMs);
-    checkPortHealth();
-}
-
-QByteArray Tarm_SER::take(qint64 most)
-{
-    const QByteArray bytes = Comm1->read(most);
-    m_bytesReceived.fetch_add(bytes.size());
-    if (!bytes.isEmpty())
-        noteTraffic(LinkTraffic::Received, bytes);
-    return bytes;
-}
-
-void Tarm_SER::discardQueued()
-{
-    if (portUsable() && Comm1->bytesAvailable() > 0)
-        take(Comm1->bytesAvailable());
-}
-
-bool Tarm_SER::wait_ok(const Step &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const int timeout = m_settings.acknowledgementTimeoutMs;
-    qint64 lastCount = 0;
-    m_lastWaitUnanswered = false;
-    m_lastWaitProblem.clear();
-    for (;;) {
-        if (isAborted(step) || !portUsable())
-            return false;
-        const qint64 count = Comm1->bytesAvailable();
-        const qint64 left = timeout - timer.elapsed();
-        if (count == 0) {
-            if (left <= 0) {
-                m_lastWaitUnanswered = true;
-                m_lastWaitProblem = QStringLiteral("no answer");
-                noteTraffic(LinkTraffic::NoAnswer, {});
-                return false;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!isCurrentLocked(step) || endIfPortLostLocked())
+            return;
+        if (result.ok) {
+            if (step.state == ReadBlocks && !appendToFileLocked(m_port.reply()))
+                return;
+            if (result.advance == 0) {
+                finishLocked(LinkOutcome::Completed);
+                return;
             }
-            waitForBytes(int(qMin<qint64>(m_settings.pollMs, left)));
-            continue;
+            nciclo.fetch_add(1);
+            indice_memoria.fetch_add(result.advance);
+            m_failuresInRow = 0;
+            return;
         }
-        // Bytes still coming in: look again once the line has been quiet. A device that never
-        // stops talking is cut off at the time-out.
-        if (count != lastCount && left > 0) {
-            lastCount = count;
-            waitForBytes(m_settings.quietMs);
-            continue;
-        }
-        const QByteArray answer = take(MostAcknowledgementBytes);
-        discardQueued();
-        const bool acknowledged = BootFrames::isAcknowledgement(answer);
-        if (!acknowledged)
-            m_lastWaitProblem = QStringLiteral("an answer that is no acknowledgement");
-        return acknowledged;
+        if (result.resend)
+            Prev_Write_Error.store(1);
+        failureLocked(step, result.failure);
     }
+    m_steps.recover(result, [this, &step] { return isAborted(step); });
 }
 
-bool Tarm_SER::read_reply(const Step &step, int byteCount)
+void Tarm_SER::endSingleStep(const LinkStep &step, const StepResult &result)
 {
-    NUMEROBYTELETTI.store(0);
-    m_reply.clear();
-    m_lastWaitUnanswered = false;
-    m_lastWaitProblem.clear();
-    const qint64 expected = ReplyDecoder::expectedLength(byteCount);
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        if (isAborted(step) || !portUsable())
-            return false;
-        if (Comm1->bytesAvailable() >= expected) {
-            const ReplyDecoder::Result reply = ReplyDecoder::decode(take(MostReplyBytes));
-            discardQueued();
-            m_reply = reply.data;
-            NUMEROBYTELETTI.store(qint32(reply.data.size()));
-            if (!reply.valid)
-                m_lastWaitProblem = QStringLiteral("an answer with a bad checksum");
-            return reply.valid;
-        }
-        const qint64 left = m_settings.replyTimeoutMs - timer.elapsed();
-        if (left <= 0) {
-            const qint64 received = Comm1->bytesAvailable();
-            m_lastWaitUnanswered = received == 0;
-            m_lastWaitProblem =
-                m_lastWaitUnanswered
-                    ? QStringLiteral("no answer")
-                    : QStringLiteral("a short answer (%1 of %2 characters)").arg(received).arg(expected);
-            discardQueued();
-            noteTraffic(LinkTraffic::NoAnswer, {});
-            return false;
-        }
-        waitForBytes(int(qMin<qint64>(m_settings.pollMs, left)));
-    }
+    QMutexLocker locker(&m_lock);
+    if (!isCurrentLocked(step) || endIfPortLostLocked())
+        return;
+    finishLocked(result.ok ? LinkOutcome::Completed : LinkOutcome::Failed, result.failure);
 }
 
-void Tarm_SER::settleLine()
+bool Tarm_SER::appendToFileLocked(const QByteArray &block)
 {
-    // Only an ending program or a closing link cuts this short: a cancelled or failed operation
-    // may be followed by the next one at once, which must not receive this one's answer.
-    const QDeadlineTimer limit(m_settings.settleLimitMs, Qt::PreciseTimer);
-    QDeadlineTimer quiet(m_settings.settleQuietMs, Qt::PreciseTimer);
-    while (!quiet.hasExpired() && !limit.hasExpired() && portUsable() && !m_quit.load() &&
-           !m_closeRequested.load()) {
-        if (Comm1->bytesAvailable() > 0) {
-            take(Comm1->bytesAvailable());
-            quiet.setRemainingTime(m_settings.settleQuietMs, Qt::PreciseTimer);
-            continue;
-        }
-        const qint64 left = qMin(quiet.remainingTime(), limit.remainingTime());
-        // Waits in short steps, so that a closing link is noticed soon.
-        waitForBytes(int(qBound(qint64(1), left, qint64(50))));
-    }
-}
-
-void Tarm_SER::pause(int ms, const Step &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms && !isAborted(step))
-        QThread::msleep(quint64(qMin<qint64>(10, ms - timer.elapsed())));
-}
-
-void Tarm_SER::noteTraffic(LinkTraffic kind, const QByteArray &bytes)
-{
-    emit traffic(kind, bytes, QDateTime::currentMSecsSinceEpoch());
+    if (FileHandle.write(block) == block.size() && FileHandle.flush())
+        return true;
+    finishLocked(LinkOutcome::Failed,
+                 QStringLiteral("Cannot write %1: %2").arg(FileHandle.fileName(), FileHandle.errorString()));
+    return false;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "BootPort.h"
+#include "BootSteps.h"
 #include "LinkCounters.h"
 #include "LinkOutcome.h"
 #include "LinkSettings.h"
+#include "LinkState.h"
+#include "LinkStep.h"
 #include "LinkTraffic.h"
 #include "MemoryMap.h"
 
@@ -13,36 +17,63 @@
 #include <QThread>
 #include <QWaitCondition>
 #include <atomic>
-#include <memory>
 
-class QSerialPort;
-
-// The updater's connection to the device's boot loader: a worker thread that owns the serial
-// port and carries out one request at a time.
+// The updater's connection to the device's boot loader: a worker thread that carries out one
+// request at a time over the serial port.
+//
+// Three pieces: BootPort owns the port and exchanges bytes (a frame out, an acknowledgement or a
+// data reply back); BootSteps knows each step of an operation (which frame, which answer); this
+// class takes the requests, hands each step to the thread loop and ends it.
 //
 // The caller sets Com_Port (and the settings), then calls start(); the thread opens the port and
 // reports it through res_connessione() and portOpened(). Requests are made on the caller's
 // thread; each sets the operation's fields and then stato, and returns at once with 1
 // (accepted), -1 (the link is busy or closed, nothing changed) or -2 (the file, or the memory
-// area, cannot be used). stato goes back to 0 when the operation ends; outcome() then tells how.
+// area, cannot be used). stato goes back to Idle when the operation ends; outcome() then tells how.
 //
 // stato is the hand-over point between the threads (release on store, acquire on load). The
 // progress fields may be read at any time and may be one block stale. All file access and every
 // move of indice_memoria happens under a lock that blocca_operazioni() takes as well, so once a
 // cancel returns the thread neither touches the file nor moves indice_memoria again.
+//
+// What the link's Italian names mean:
+//   stato                  state: the operation under way (LinkState), Idle when none
+//   nciclo                 cycle: blocks or sectors done in the current operation
+//   indice_memoria         memory index: device address of the next block or sector;
+//                          _start and _end: the operation's first and end (exclusive) address
+//   tipo_memoria           memory type: 0 program memory, 1 external memory
+//   CRC_FW_Start/_Stop/_CRC/_Enable
+//                          the firmware check record: range and byte sum of the last firmware write
+//   Prev_Write_Error       previous write error: the next pass sends the same block again
+//   NUMEROBYTELETTI        number of bytes read: decoded from the last data reply
+//   res_connessione        connection result: 1 once the port opened
+//   ErrorLastCommand       1 once an exchange of the current operation failed
+//   buf_rd                 read buffer: the block being written
+//   Comm1, init_SER, Close_SER
+//                          the port object (in BootPort), opening it, closing it
+//   send_command, send_data, wait_ok, read_reply
+//                          the exchanges on the port (BootPort)
+//   read_mem_prg/_ext, write_mem_prg/_ext
+//                          read or write program / external memory
+//   del_mem_ext            delete (erase) the whole external memory
+//   erase_ext_mem          erase the external memory's sectors that a file covers
+//   write_CRC_FW           write the firmware check record
+//   reset_scheda           reset the board's request state (nothing is sent)
+//   Go_To_App, Go_To_Boot  start the application; ask the application for the boot loader
+//   blocca_operazioni      block (cancel) the operations
 class Tarm_SER : public QThread {
     Q_OBJECT
 public:
     // Values of stato.
-    static constexpr qint32 Idle = 0;
-    static constexpr qint32 EraseExternal = 4;
-    static constexpr qint32 ReadBlocks = 5;
-    static constexpr qint32 WriteBlocks = 6;
-    static constexpr qint32 ResetRequest = 7;
-    static constexpr qint32 WriteCheckRecord = 26;
-    static constexpr qint32 EnterBoot = 40;
-    static constexpr qint32 StartApplication = 41;
-    static constexpr qint32 EraseSectors = 99;
+    static constexpr qint32 Idle = LinkState::Idle;
+    static constexpr qint32 EraseExternal = LinkState::EraseExternal;
+    static constexpr qint32 ReadBlocks = LinkState::ReadBlocks;
+    static constexpr qint32 WriteBlocks = LinkState::WriteBlocks;
+    static constexpr qint32 ResetRequest = LinkState::ResetRequest;
+    static constexpr qint32 WriteCheckRecord = LinkState::WriteCheckRecord;
+    static constexpr qint32 EnterBoot = LinkState::EnterBoot;
+    static constexpr qint32 StartApplication = LinkState::StartApplication;
+    static constexpr qint32 EraseSectors = LinkState::EraseSectors;
 
     explicit Tarm_SER(QObject *parent = nullptr);
     // Cancels whatever runs, closes the port and ends the thread.
@@ -70,8 +101,10 @@ public:
     std::atomic<qint32> Prev_Write_Error{0};
     std::atomic<qint32> NUMEROBYTELETTI{0};
 
-    // 1 once the port opened, 0 before and when opening failed.
-    qint32 res_connessione() const { return m_resConnessione.load(); }
+    // No operation under way: the next request will be taken.
+    bool isIdle() const { return stato.load(std::memory_order_acquire) == Idle; }
+    // 1 once the port opened, 0 before and when opening (or opening again) failed.
+    qint32 res_connessione() const { return m_port.isConnected() ? 1 : 0; }
     // 0 when a request is accepted; 1 once an exchange of the operation failed.
     quint8 ErrorLastCommand() const { return m_errorLastCommand.load(); }
     // True once the thread has tried to open the port.
@@ -85,16 +118,28 @@ public:
 
     // Requests. section is the memory area, Dim a read length (0: the whole area) or, for
     // writes, receives the file's length.
-    int read_mem_prg(quint8 section, quint32 Dim);
-    int read_mem_ext(quint8 section, quint32 Dim);
-    int write_mem_prg(quint8 section, quint32 &Dim);
-    int write_mem_ext(quint8 section, quint32 &Dim);
-    int del_mem_ext();
+    int read_mem_prg(quint8 section, quint32 Dim)
+    {
+        return requestRead(MemoryMap::ProgramMemory, section, Dim);
+    }
+    int read_mem_ext(quint8 section, quint32 Dim)
+    {
+        return requestRead(MemoryMap::ExternalMemory, section, Dim);
+    }
+    int write_mem_prg(quint8 section, quint32 &Dim)
+    {
+        return requestWrite(MemoryMap::ProgramMemory, section, Dim);
+    }
+    int write_mem_ext(quint8 section, quint32 &Dim)
+    {
+        return requestWrite(MemoryMap::ExternalMemory, section, Dim);
+    }
+    int del_mem_ext() { return requestPlain(EraseExternal, MemoryMap::ExternalMemory); }
     int erase_ext_mem();
-    int write_CRC_FW();
-    int reset_scheda();
-    int Go_To_App();
-    int Go_To_Boot();
+    int write_CRC_FW() { return requestPlain(WriteCheckRecord, MemoryMap::ProgramMemory); }
+    int reset_scheda() { return requestPlain(ResetRequest, -1); }
+    int Go_To_App() { return requestPlain(StartApplication, MemoryMap::ProgramMemory); }
+    int Go_To_Boot() { return requestPlain(EnterBoot, -1); }
     // Cancel: stato back to 0 and the file closed, keeping what was written to it; returns 0.
     int blocca_operazioni();
 
@@ -116,14 +161,6 @@ protected:
     void run() override;
 
 private:
-    struct Step {
-        qint32 state = Idle;
-        quint64 generation = 0;
-        quint32 address = 0;
-        qint32 memory = 0;
-        QByteArray data;
-    };
-
     int requestRead(qint32 memory, quint8 section, quint32 dim);
     int requestWrite(qint32 memory, quint8 section, quint32 &dim);
     // Checks a transfer request and opens its file: 1 with the area set, -1 while busy, -2 for an
@@ -134,43 +171,24 @@ private:
     void beginOperationLocked(qint32 state);
     // The memory and address range of the operation about to begin; the transfer starts at first.
     void setRangeLocked(qint32 memory, quint32 first, quint32 end);
-    void finishLocked(LinkOutcome outcome, const QString &error = QString());
-    void failureLocked(const Step &step, const QString &what);
-    bool isCurrentLocked(const Step &step) const;
-    bool isAborted(const Step &step) const;
 
+    // The link's thread.
     void init_SER();
-    void closePort();
     void waitForWork();
-    bool takeStep(Step &step);
-    void runStep(Step &step);
-    void readBlockStep(Step &step);
-    void writeBlockStep(Step &step);
-    void eraseExternalStep(Step &step);
-    void eraseSectorStep(Step &step);
-    void checkRecordStep(Step &step);
-    void startApplicationStep(Step &step);
-    void enterBootStep(Step &step);
+    bool takeStep(LinkStep &step);
+    bool takeBlockLocked(LinkStep &step);
+    void runStep(LinkStep &step);
+    // A repeated step ends by moving on, by completing its operation, or by a failure that is
+    // tried again until the attempts run out; a single step completes or fails its operation.
+    void endRepeatedStep(const LinkStep &step, const StepResult &result);
+    void endSingleStep(const LinkStep &step, const StepResult &result);
+    bool appendToFileLocked(const QByteArray &block);
+    void finishLocked(LinkOutcome outcome, const QString &error = QString());
+    void failureLocked(const LinkStep &step, const QString &what);
     bool endIfPortLostLocked();
+    bool isCurrentLocked(const LinkStep &step) const;
+    bool isAborted(const LinkStep &step) const;
     void reportPending();
-
-    // Exchanges on the port, on the link's thread only.
-    bool portUsable() const;
-    void purge();
-    bool writeFrame(const QByteArray &frame);
-    bool send_command(qint32 memory, quint32 address, quint8 code, quint32 length);
-    bool send_data(qint32 memory, quint32 address, quint8 code, const QByteArray &data);
-    bool wait_ok(const Step &step);
-    bool read_reply(const Step &step, int byteCount);
-    void waitForBytes(int timeoutMs);
-    void checkPortHealth();
-    void openFailed(const QString &reason);
-    void raiseModemLines();
-    QByteArray take(qint64 most);
-    void discardQueued();
-    void pause(int ms, const Step &step);
-    void settleLine();
-    void noteTraffic(LinkTraffic kind, const QByteArray &bytes);
 
     LinkSettings m_settings;
 
@@ -188,28 +206,18 @@ private:
     quint32 m_retryAddressToReport = 0;
     bool m_retryUnansweredToReport = false;
     QString m_retryReasonToReport;
-    // The last wait for an answer ended without a single byte.
-    bool m_lastWaitUnanswered = false;
-    // What was wrong with the last answer waited for, in a few words.
-    QString m_lastWaitProblem;
 
-    std::atomic<qint32> m_resConnessione{0};
     std::atomic<quint8> m_errorLastCommand{0};
     std::atomic<int> m_outcome{int(LinkOutcome::None)};
     std::atomic<bool> m_initFinished{false};
     std::atomic<bool> m_quit{false};
     std::atomic<bool> m_closeRequested{false};
     std::atomic<bool> m_closed{false};
-    std::atomic<bool> m_portLost{false};
-    std::atomic<qint64> m_bytesSent{0};
-    std::atomic<qint64> m_bytesReceived{0};
     std::atomic<qint64> m_retries{0};
 
-    // Owned by the link's thread from init_SER until the port is closed.
-    std::unique_ptr<QSerialPort> Comm1;
-    QString m_portError;
     // The block being written; sent again unchanged after a failed attempt.
     QByteArray buf_rd;
-    // Data decoded from the last reply.
-    QByteArray m_reply;
+    // The port belongs to the link's thread from init_SER until it is closed.
+    BootPort m_port;
+    BootSteps m_steps;
 };

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 class TestFileCompare : public QObject {
     Q_OBJECT
 private slots:
@@ -12,6 +16,8 @@ private slots:
     void compare();
     void missingFiles_data();
     void missingFiles();
+    void fifoInAFilesPlace_data();
+    void fifoInAFilesPlace();
     void readBackNames();
 };
 
@@ -93,6 +99,31 @@ void TestFileCompare::missingFiles()
         QVERIFY(writeFile(b, pattern(10)));
     QVERIFY(!FileCompare::Compare_Files(a, b));
     QVERIFY(!QFile::exists(b));
+}
+
+void TestFileCompare::fifoInAFilesPlace_data()
+{
+    QTest::addColumn<bool>("writtenIsFifo");
+    QTest::newRow("written file") << true;
+    QTest::newRow("read-back file") << false;
+}
+
+// A FIFO with no writer would block the comparison for ever: it counts as a difference at once.
+void TestFileCompare::fifoInAFilesPlace()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are made on Unix only");
+#else
+    QFETCH(bool, writtenIsFifo);
+    QTemporaryDir dir;
+    const QString a = dir.filePath("fw.sim");
+    const QString b = dir.filePath("USB1.b79");
+    const QString fifo = writtenIsFifo ? a : b;
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(writeFile(writtenIsFifo ? b : a, pattern(10)));
+    QVERIFY(!FileCompare::Compare_Files(a, b));
+    QVERIFY(!QFile::exists(b));
+#endif
 }
 
 void TestFileCompare::readBackNames()

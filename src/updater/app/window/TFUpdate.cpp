@@ -246,7 +246,7 @@ void TFUpdate::T_AutoTimer()
 {
     Panel_Auto->setProgress(TransferProgress::percent(m_progressDone, m_progressTotal));
     const Tarm_SER *current = link();
-    if (!current || current->stato.load(std::memory_order_acquire) == Tarm_SER::Idle)
+    if (!current || current->isIdle())
         T_Auto->stop();
 }
 

@@ -70,7 +70,7 @@ void TFprogress::showEvent(QShowEvent *event)
 
 void TFprogress::Timer1Timer()
 {
-    if (!m_link || m_link->stato.load(std::memory_order_acquire) == Tarm_SER::Idle) {
+    if (!m_link || m_link->isIdle()) {
         Timer1->stop();
         close();
         return;
