@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // What every run of ser-update does around its operation (the update or the read of the image):
 // the trace, the retries of the link, Ctrl+C, the "Port ..." line, the clock and the traffic line
