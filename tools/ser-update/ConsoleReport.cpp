@@ -127,11 +127,8 @@ void ConsoleReport::onRetry(int row, quint32 address, int attempt, int maxAttemp
             UpdateStory::retryLine(address, attempt, maxAttempts, true));
         return;
     }
-    const QString what = address == MemoryMap::CheckRecordAddress
-                             ? QStringLiteral("check record")
-                             : QStringLiteral("block at %1").arg(MemoryMap::addressText(address));
     out(QStringLiteral("%1: %2 failed, attempt %3 of %4")
-            .arg(StatusText::rowName(row), what)
+            .arg(StatusText::rowName(row), MemoryMap::placeText(address))
             .arg(attempt)
             .arg(maxAttempts));
 }
@@ -154,11 +151,8 @@ bool ConsoleReport::carriedTraffic(const LinkCounters &counters)
     return counters.bytesSent > 0 || counters.bytesReceived > 0;
 }
 
-void ConsoleReport::printSummary(const LinkCounters &counters, qint64 elapsedMs, UpdateResult::Kind result)
+void ConsoleReport::printResult(UpdateResult::Kind result)
 {
-    // A port that never opened carried nothing: no line of traffic for it.
-    if (carriedTraffic(counters))
-        out(summary(counters, elapsedMs));
     if (result == UpdateResult::Success) {
         out(UpdateResult::describe(result));
         return;

@@ -9,7 +9,7 @@
 class AutoUpdater;
 
 // Prints what an automatic update does: status changes ("INIT: OK"), progress (a bar redrawn in
-// place on a terminal, a line every 10 % otherwise), repeated blocks and the closing summary.
+// place on a terminal, a line every 10 % otherwise), repeated blocks and the result.
 // Normal output goes to stdout, failures to stderr; quiet mode prints failures only.
 class ConsoleReport : public QObject {
     Q_OBJECT
@@ -27,14 +27,16 @@ public:
     static QString summary(const LinkCounters &counters, qint64 elapsedMs);
     // Whether anything went over the line: a port that never opened carried nothing.
     static bool carriedTraffic(const LinkCounters &counters);
-    void printSummary(const LinkCounters &counters, qint64 elapsedMs, UpdateResult::Kind result);
+    // The result, and on failure the updater's verdict on stderr.
+    void printResult(UpdateResult::Kind result);
+    // A line on stdout below the progress bar; none in quiet mode.
+    void out(const QString &line);
 
 private:
     void onStatus(int row, int code, const QString &text);
     void onDetail(int row, const QString &detail);
     void onProgress(qint64 done, qint64 total);
     void onRetry(int row, quint32 address, int attempt, int maxAttempts, bool unanswered);
-    void out(const QString &line);
     void err(const QString &line);
     void endBar();
 

@@ -32,4 +32,12 @@ public:
         return QStringLiteral("0x") +
                QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0'));
     }
+    // What a transfer at the address carries, as a failure or retry names it: "block at 0x068000",
+    // or "check record" for the firmware's check record.
+    static QString placeText(quint32 address)
+    {
+        if (address == CheckRecordAddress)
+            return QStringLiteral("check record");
+        return QStringLiteral("block at ") + addressText(address);
+    }
 };

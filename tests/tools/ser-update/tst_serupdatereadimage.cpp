@@ -114,6 +114,10 @@ void TestSerUpdateReadImage::usageErrors_data()
     QTest::newRow("start without read")
         << QStringList{"/dev/null", "FW", "NO", "NO", "NO", "fw.sim", "bin/", "--start"}
         << "--start goes only";
+    // Told before the port is opened: a port that cannot be opened would end with 4.
+    QTest::newRow("trace not writable")
+        << QStringList{"/no/such/port", "--read-image", "out", "--trace", "/no/such/folder/trace.log"}
+        << "/no/such/folder/trace.log";
 }
 
 void TestSerUpdateReadImage::usageErrors()

@@ -17,6 +17,8 @@ private slots:
     void checkRecord();
     void areas_data();
     void areas();
+    void placeText_data();
+    void placeText();
 };
 
 void TestBootFrames::commandFrames_data()
@@ -138,6 +140,25 @@ void TestBootFrames::areas()
         QCOMPARE(area->first, first);
         QCOMPARE(area->end, end);
     }
+}
+
+void TestBootFrames::placeText_data()
+{
+    QTest::addColumn<uint>("address");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first firmware block") << 0x8000u << "block at 0x008000";
+    QTest::newRow("bank 1") << 0x68000u << "block at 0x068000";
+    QTest::newRow("block before the check record") << 0x78000u << "block at 0x078000";
+    QTest::newRow("check record") << MemoryMap::CheckRecordAddress << "check record";
+    QTest::newRow("widest address") << 0xFFFFFFu << "block at 0xFFFFFF";
+}
+
+// What a retry or failure names: the check record is no block of the firmware file.
+void TestBootFrames::placeText()
+{
+    QFETCH(uint, address);
+    QFETCH(QString, text);
+    QCOMPARE(MemoryMap::placeText(address), text);
 }
 
 #include "TestEntry.h"
