@@ -190,6 +190,7 @@ constexpr Entry kEntries[] = {
     {261, "No configuration image file %1"},
     {262, "The start frame was not sent: %1"},
     {263, "Run the update again before using the device; missing: %1."},
+    {264, "The check record failed and is sent again (attempt %1 of %2)"},
     {300, "Software Options"},
     {301, "Software Options"},
     {302, "Language"},

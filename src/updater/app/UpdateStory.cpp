@@ -47,6 +47,8 @@ QString UpdateStory::retryLine(quint32 address, int attempt, int maxAttempts, bo
 {
     if (unanswered)
         return T::text(T::NoAnswerRetry).arg(attempt).arg(maxAttempts);
+    if (address == MemoryMap::CheckRecordAddress)
+        return T::text(T::CheckRecordRetry).arg(attempt).arg(maxAttempts);
     return T::text(T::BlockRetry).arg(MemoryMap::addressText(address)).arg(attempt).arg(maxAttempts);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char *Context = "UpdaterTexts";
 constexpr int FirstEntry = UpdaterTexts::Caption;
-constexpr int LastEntry = UpdaterTexts::RunAgain;
+constexpr int LastEntry = UpdaterTexts::CheckRecordRetry;
 
 } // namespace
 

@@ -59,6 +59,7 @@ public:
         NoImageFile,
         StartFrameNotSent,
         RunAgain,
+        CheckRecordRetry,
     };
 
     static QString text(Id id);

@@ -60,6 +60,10 @@ void TestUpdaterTexts::englishUnlessAskedItalianWhenAsked_data()
                                       << "The block at 0x008000 failed and is sent again (attempt 2 of 5)"
                                       << "Il blocco a 0x008000 non \u00e8 riuscito e viene inviato di nuovo "
                                          "(tentativo 2 di 5)";
+    QTest::newRow("retry of the check record")
+        << Say([] { return UpdateStory::retryLine(0x78100, 3, 5, false); })
+        << "The check record failed and is sent again (attempt 3 of 5)"
+        << "Il record di controllo non \u00e8 riuscito e viene inviato di nuovo (tentativo 3 di 5)";
     QTest::newRow("verdict")
         << Say(failedFirmwareVerdict)
         << "Firmware failed: x. Not carried out, because the firmware failed: firmware "
@@ -92,7 +96,7 @@ void TestUpdaterTexts::everyUpdaterTextHasItsItalian()
     QSet<int> defined;
     for (const LanguageFileReader::Entry &entry : LanguageFileReader::readFile(italian))
         defined.insert(entry.index);
-    for (int entry = UpdaterTexts::Caption; entry <= UpdaterTexts::RunAgain; ++entry)
+    for (int entry = UpdaterTexts::Caption; entry <= UpdaterTexts::CheckRecordRetry; ++entry)
         QVERIFY2(defined.contains(entry), qPrintable(QString("STR%1 missing in Italiano.lng").arg(entry)));
 }
 
