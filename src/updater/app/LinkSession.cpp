@@ -12,11 +12,8 @@ LinkSession::LinkSession(QObject *parent) : QObject(parent)
     });
 }
 
-LinkSession::~LinkSession()
-{
-    if (m_link && !m_link->isIdle())
-        m_link->blocca_operazioni();
-}
+// The link cancels what runs and ends its thread as it goes.
+LinkSession::~LinkSession() = default;
 
 void LinkSession::after(int ms, Step next)
 {

@@ -5,7 +5,9 @@
 
 namespace {
 
-StepResult blockResult(bool ok, quint32 advance, const QString &failure)
+// A repeated step that succeeds moves on by advance (0: its operation is complete); a single
+// step has no advance.
+StepResult stepResult(bool ok, const QString &failure, quint32 advance = 0)
 {
     StepResult result;
     result.ok = ok;
@@ -13,11 +15,6 @@ StepResult blockResult(bool ok, quint32 advance, const QString &failure)
     if (!ok)
         result.failure = failure;
     return result;
-}
-
-StepResult singleResult(bool ok, const QString &failure)
-{
-    return blockResult(ok, 0, failure);
 }
 
 } // namespace
@@ -53,7 +50,7 @@ StepResult BootSteps::run(LinkStep &step, const BootPort::StopCheck &aborted)
     case LinkState::EnterBoot:
         return enterBoot();
     default:
-        return singleResult(false, QStringLiteral("Unknown link state %1").arg(step.state));
+        return stepResult(false, QStringLiteral("Unknown link state %1").arg(step.state));
     }
 }
 
@@ -75,9 +72,10 @@ StepResult BootSteps::readBlock(const LinkStep &step, const BootPort::StopCheck 
         m_port.send_command(step.memory, step.address, BootFrames::ReadBlock, MemoryMap::BlockSize) &&
         m_port.read_reply(int(MemoryMap::BlockSize), aborted);
     m_bytesDecoded.store(qint32(m_port.reply().size()));
-    StepResult result = blockResult(ok, MemoryMap::BlockSize,
-                                    QStringLiteral("No valid answer to the read of the block at %1")
-                                        .arg(MemoryMap::addressText(step.address)));
+    StepResult result = stepResult(ok,
+                                   QStringLiteral("No valid answer to the read of the block at %1")
+                                       .arg(MemoryMap::addressText(step.address)),
+                                   MemoryMap::BlockSize);
     result.pauseAfterFailureMs = m_settings.afterFailedReadMs;
     return result;
 }
@@ -86,9 +84,10 @@ StepResult BootSteps::writeBlock(const LinkStep &step, const BootPort::StopCheck
 {
     const bool ok = m_port.send_data(step.memory, step.address, BootFrames::WriteBlock, step.data) &&
                     m_port.wait_ok(aborted);
-    StepResult result = blockResult(
-        ok, MemoryMap::BlockSize,
-        QStringLiteral("No acknowledgement for the block at %1").arg(MemoryMap::addressText(step.address)));
+    StepResult result = stepResult(
+        ok,
+        QStringLiteral("No acknowledgement for the block at %1").arg(MemoryMap::addressText(step.address)),
+        MemoryMap::BlockSize);
     result.resend = !ok;
     return result;
 }
@@ -98,9 +97,10 @@ StepResult BootSteps::eraseSector(const LinkStep &step, const BootPort::StopChec
     const bool ok =
         m_port.send_command(MemoryMap::ExternalMemory, step.address, BootFrames::EraseSector, 0) &&
         m_port.wait_ok(aborted);
-    return blockResult(ok, MemoryMap::SectorSize,
-                       QStringLiteral("No acknowledgement for the erase of the sector at %1")
-                           .arg(MemoryMap::addressText(step.address)));
+    return stepResult(ok,
+                      QStringLiteral("No acknowledgement for the erase of the sector at %1")
+                          .arg(MemoryMap::addressText(step.address)),
+                      MemoryMap::SectorSize);
 }
 
 StepResult BootSteps::writeCheckRecord(LinkStep &step, const BootPort::StopCheck &aborted)
@@ -110,7 +110,7 @@ StepResult BootSteps::writeCheckRecord(LinkStep &step, const BootPort::StopCheck
                                      BootFrames::WriteCheckRecord, step.data) &&
                     m_port.wait_ok(aborted);
     // The record is one exchange: once acknowledged the operation is complete.
-    return blockResult(ok, 0, QStringLiteral("No acknowledgement for the firmware check record"));
+    return stepResult(ok, QStringLiteral("No acknowledgement for the firmware check record"));
 }
 
 StepResult BootSteps::eraseExternal(const BootPort::StopCheck &aborted)
@@ -120,14 +120,14 @@ StepResult BootSteps::eraseExternal(const BootPort::StopCheck &aborted)
     if (!ok)
         m_port.settleLine([this] { return linkClosing(); });
     BootPort::pause(m_settings.afterEraseExternalMs, aborted);
-    return singleResult(ok, QStringLiteral("No acknowledgement for the erase of the external memory"));
+    return stepResult(ok, QStringLiteral("No acknowledgement for the erase of the external memory"));
 }
 
 StepResult BootSteps::startApplication()
 {
     m_port.purge();
-    return singleResult(m_port.writeFrame(BootFrames::startApplicationFrame()),
-                        QStringLiteral("The start frame could not be sent"));
+    return stepResult(m_port.writeFrame(BootFrames::startApplicationFrame()),
+                      QStringLiteral("The start frame could not be sent"));
 }
 
 StepResult BootSteps::enterBoot()
@@ -137,5 +137,5 @@ StepResult BootSteps::enterBoot()
     // The device restarts into its boot loader; a port that cannot be opened again counts as
     // lost, which ends the operation.
     m_port.reopenAfter(m_settings.enterBootReopenMs, [this] { return m_programEnding.load(); });
-    return singleResult(sent, QStringLiteral("The frame asking for the boot loader could not be sent"));
+    return stepResult(sent, QStringLiteral("The frame asking for the boot loader could not be sent"));
 }
