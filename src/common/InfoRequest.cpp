@@ -1,6 +1,6 @@
 #include "InfoRequest.h"
 
-#include "ProjectVersion.h"
+#include "ProductIdentity.h"
 
 #include <QTextStream>
 
@@ -26,7 +26,7 @@ QString InfoRequest::text(Kind kind, const QString &program, const QString &help
     case Help:
         return help;
     case Version:
-        return QStringLiteral("%1 (Gatewright) %2\n").arg(program, QLatin1String(GW_PROJECT_VERSION));
+        return QStringLiteral("%1 (Gatewright) %2\n").arg(program, ProductIdentity::version);
     }
     return {};
 }
