@@ -3,9 +3,9 @@
 #include "CheckTexts.h"
 #include "CobRequestTable.h"
 #include "CobSettingTable.h"
-#include "ConfiguratorState.h"
 #include "FindingPlace.h"
 #include "LanguageTable.h"
+#include "ProductIdentity.h"
 #include "ReportData.h"
 
 #include <QLocale>
@@ -30,7 +30,8 @@ QString row(const QStringList &cells, const char *tag = "td")
 // A table whose title row repeats on every page it spans.
 QString table(const QStringList &titles, const QList<QStringList> &rows)
 {
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\" style=\"border-collapse: collapse\">"
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\" "
+                                  "style=\"border-collapse: collapse\">"
                                   "<thead>") +
                    row(titles, "th") + QStringLiteral("</thead>\n");
     for (const QStringList &cells : rows)
@@ -136,12 +137,12 @@ QString ReportDocument::html(const ReportData &data, const LanguageTable &l)
 {
     const QLocale locale(l.localeName());
     QString html = QStringLiteral("<html><body>\n<h1>%1</h1>\n").arg(escaped(l[Title]));
-    html += table({l[Parameter], l[Value]},
-                  {{l[Configuration], data.name},
-                   {l[Folder], data.folder},
-                   {l[Date], locale.toString(data.date, QLocale::ShortFormat)},
-                   {l[ProgramVersion], ConfiguratorState::Software_Code + QStringLiteral(" ") +
-                                           ConfiguratorState::Software_Version}});
+    html +=
+        table({l[Parameter], l[Value]},
+              {{l[Configuration], data.name},
+               {l[Folder], data.folder},
+               {l[Date], locale.toString(data.date, QLocale::ShortFormat)},
+               {l[ProgramVersion], ProductIdentity::code + QStringLiteral(" ") + ProductIdentity::version}});
     html += heading(l[Parameters]) + parameters(data.configuration.parGen, l);
     html += heading(l[CheckTexts::CobRequest]) +
             listTable(CobRequestTable::columns(), data.configuration.requests, l);

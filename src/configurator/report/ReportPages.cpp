@@ -1,8 +1,8 @@
 #include "ReportPages.h"
 
 #include "AtomicFile.h"
-#include "ConfiguratorState.h"
 #include "LanguageTable.h"
+#include "ProductIdentity.h"
 #include "ReportData.h"
 #include "ReportDocument.h"
 
@@ -68,7 +68,7 @@ QByteArray ReportPages::pdf(const ReportData &data, const LanguageTable &languag
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(12, 12, 12, 10), QPageLayout::Millimeter));
         writer.setTitle(language[ReportDocument::Title] + QStringLiteral(" \u2013 ") + data.name);
-        writer.setCreator(ConfiguratorState::Software_Code + u' ' + ConfiguratorState::Software_Version);
+        writer.setCreator(ProductIdentity::code + u' ' + ProductIdentity::version);
         QTextDocument document;
         fill(document, data, language);
         paint(document, writer, language[ReportDocument::PageOf]);

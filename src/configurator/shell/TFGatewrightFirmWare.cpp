@@ -8,11 +8,11 @@
 #include "ImageComposer.h"
 #include "MakerWeb.h"
 #include "MessageBox.h"
-#include "ReportAction.h"
-#include "ReportDocument.h"
 #include "PictureButton.h"
 #include "ProgramFolders.h"
 #include "QtTranslations.h"
+#include "ReportAction.h"
+#include "ReportDocument.h"
 #include "SettingsFile.h"
 #include "TFAbout.h"
 #include "TFBoot.h"
@@ -23,8 +23,8 @@
 #include "TFOpenConf.h"
 #include "TFParGen.h"
 #include "TFSoftOptions.h"
-#include "TFWatch.h"
 #include "TFTrial.h"
+#include "TFWatch.h"
 #include "Theme.h"
 #include "UpdaterLanguage.h"
 #include "UpdaterProcess.h"
@@ -85,7 +85,8 @@ void TFGatewrightFirmWare::FormCreate()
     connect(Version_Check, &VersionCheck::finished, this, &TFGatewrightFirmWare::Version_Checked);
     Apply_Update_Timer();
 
-    setWindowTitle(QStringLiteral("Corvanta - Configurator RE40723 - CAN / Modbus Master "));
+    setWindowTitle(QStringLiteral("Corvanta - Configurator %1 - CAN / Modbus Master ")
+                       .arg(ConfiguratorState::Software_Code));
     FormBuilder::setCaption(L_SW_Code, ConfiguratorState::Software_Code);
     FormBuilder::setCaption(L_SW_Desc, ConfiguratorState::Software_Description);
 
@@ -227,27 +228,76 @@ void TFGatewrightFirmWare::Create_Steps()
 
 void TFGatewrightFirmWare::Create_Windows()
 {
-    // The order in which the windows come into being; each reads the state prepared above.
+    // The order in which the windows come into being; each reads the state prepared above and
+    // takes its texts again when the language changes.
     FNew_Project = new TFNew_Project(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FNew_Project, &TFNew_Project::Set_Lang);
     FOpenConf = new TFOpenConf(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FOpenConf, &TFOpenConf::Set_Lang);
     FAbout = new TFAbout(this);
     FSoftOptions = new TFSoftOptions(
         state, [this] { Change_Language(); }, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FSoftOptions, &TFSoftOptions::Set_Lang);
     FParGen = new TFParGen(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FParGen, &TFParGen::Set_Lang);
     FCOB_Request_723 = new TFCOB_Request_723(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FCOB_Request_723, &TFCOB_Request_723::Set_Lang);
     FCOB_Setting_723 = new TFCOB_Setting_723(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FCOB_Setting_723, &TFCOB_Setting_723::Set_Lang);
     FBoot = new TFBoot(
         state,
         [this](const QString &NomeSW, const QString &Parameter, const QStringList &arguments, int tipo) {
             return Start_Program(NomeSW, Parameter, arguments, tipo);
         },
         this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FBoot, &TFBoot::Set_Lang);
     FCheckReport = new TFCheckReport(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FCheckReport, &TFCheckReport::Set_Lang);
     connect(FCheckReport, &TFCheckReport::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
     FWatch = new TFWatch(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FWatch, &TFWatch::Set_Lang);
     connect(FWatch, &TFWatch::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
     FTrial = new TFTrial(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FTrial, &TFTrial::Set_Lang);
     connect(FTrial, &TFTrial::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
+    Create_Actions();
+}
+
+void TFGatewrightFirmWare::Create_Actions()
+{
+    // A window with no result of its own counts as closed with OK.
+    const auto shown = [](auto showWindow) {
+        return [showWindow] {
+            showWindow();
+            return int(QDialog::Accepted);
+        };
+    };
+    const auto accepted = [](auto then) {
+        return [then](int result) {
+            if (result == QDialog::Accepted)
+                then();
+        };
+    };
+    const auto statusLines = [this] { Show_Status_Lines(); };
+    Button_Actions = {
+        {Btn_New, false, [this] { return FNew_Project->exec(); }, accepted(statusLines)},
+        {Btn_Open, false, [this] { return FOpenConf->exec(); }, accepted([this] { Open_Project(); })},
+        {Btn_Close, false, shown([this] { close(); }), {}},
+        {Btn_Info, false, [this] { return FAbout->exec(); }, {}},
+        {Btn_Opz, false, [this] { return FSoftOptions->exec(); }, accepted([this] { Options_Accepted(); })},
+        {Btn_Prm_Gen, true, [this] { return FParGen->exec(); }, {}},
+        {Btn_COB_Request, true, [this] { return FCOB_Request_723->exec(); }, {}},
+        {Btn_COB_Setting, true, [this] { return FCOB_Setting_723->exec(); }, {}},
+        // Reading a configuration from the device opens it: the status lines follow.
+        {Btn_CreateBin_USB, true, [this] { return Update_Device(1); }, [statusLines](int) { statusLines(); }},
+        {Btn_CreateBin, true, [this] { return Update_Device(0); }, [statusLines](int) { statusLines(); }},
+        {Btn_Check, true, shown([this] { FCheckReport->Show_Check(TFCheckReport::Mode::Report); }), {}},
+        {Btn_Report, true, shown([this] { ReportAction::run(this, state); }), {}},
+        {Btn_Watch, true, shown([this] { FWatch->Show_Watch(); }), {}},
+        {Btn_Trial, true, shown([this] { FTrial->Show_Trial(); }), {}},
+        // Btn_Set_Groups does nothing.
+        {Btn_Set_Groups, true, {}, {}},
+    };
 }
 
 void TFGatewrightFirmWare::Set_Lang()
@@ -304,15 +354,7 @@ void TFGatewrightFirmWare::Show_Status_Lines()
 void TFGatewrightFirmWare::Change_Language()
 {
     Set_Lang();
-    FNew_Project->Set_Lang();
-    FOpenConf->Set_Lang();
-    FSoftOptions->Set_Lang();
-    FParGen->Set_Lang();
-    FCOB_Request_723->Set_Lang();
-    FCOB_Setting_723->Set_Lang();
-    FCheckReport->Set_Lang();
-    FWatch->Set_Lang();
-    FTrial->Set_Lang();
+    emit languageChanged();
 }
 
 void TFGatewrightFirmWare::Set_Files()
@@ -343,91 +385,37 @@ void TFGatewrightFirmWare::FormClose()
 
 void TFGatewrightFirmWare::Btn_Click(QObject *Sender)
 {
-    if (Sender == Btn_New)
-        return Create_New_Project();
-    if (Sender == Btn_Open)
-        return Open_Project();
-    if (Sender == Btn_Close) {
-        close();
+    const auto action = std::find_if(Button_Actions.cbegin(), Button_Actions.cend(),
+                                     [Sender](const ButtonAction &entry) { return entry.button == Sender; });
+    if (action == Button_Actions.cend())
         return;
-    }
-    if (Sender == Btn_Info)
-        return Show_About();
-    if (Sender == Btn_Opz) {
-        if (Show_Options()) {
-            // The options apply from now on whatever happens; the user must know that a failed
-            // save leaves them out of the next start.
-            if (const QString error = Save_Setting(); !error.isEmpty())
-                MessageBox::error(this, state.Lang_Table[882].arg(error + QLatin1Char('.')));
-            Apply_Update_Timer();
-        }
-        return;
-    }
-    if (!state.hasConfiguration()) {
+    if (action->needsConfiguration && !state.hasConfiguration()) {
         MessageBox::error(this, state.Lang_Table[15]);
         return;
     }
-    if (Sender == Btn_Prm_Gen)
-        return Show_ParGen();
-    if (Sender == Btn_COB_Request)
-        return Show_COB_Request();
-    if (Sender == Btn_COB_Setting)
-        return Show_COB_Setting();
-    if (Sender == Btn_CreateBin_USB)
-        return Update_Device(1);
-    if (Sender == Btn_CreateBin)
-        return Update_Device(0);
-    if (Sender == Btn_Check)
-        return Show_Check_Report();
-    if (Sender == Btn_Report)
-        return ReportAction::run(this, state);
-    if (Sender == Btn_Watch)
-        return Show_Watch();
-    if (Sender == Btn_Trial)
-        return FTrial->Show_Trial();
-    // Btn_Set_Groups does nothing.
-}
-
-void TFGatewrightFirmWare::Create_New_Project()
-{
-    if (FNew_Project->exec() == QDialog::Accepted)
-        Show_Status_Lines();
+    if (!action->show)
+        return;
+    const int result = action->show();
+    if (action->afterClose)
+        action->afterClose(result);
 }
 
 void TFGatewrightFirmWare::Open_Project()
 {
-    if (FOpenConf->exec() != QDialog::Accepted)
-        return;
     ConfigurationFolders::open(state, FOpenConf->Get_Name_Conf());
     Show_Status_Lines();
 }
 
-void TFGatewrightFirmWare::Show_About()
+void TFGatewrightFirmWare::Options_Accepted()
 {
-    FAbout->exec();
+    // The options apply from now on whatever happens; the user must know that a failed save
+    // leaves them out of the next start.
+    if (const QString error = Save_Setting(); !error.isEmpty())
+        MessageBox::error(this, state.Lang_Table[882].arg(error + QLatin1Char('.')));
+    Apply_Update_Timer();
 }
 
-bool TFGatewrightFirmWare::Show_Options()
-{
-    return FSoftOptions->exec() == QDialog::Accepted;
-}
-
-void TFGatewrightFirmWare::Show_ParGen()
-{
-    FParGen->exec();
-}
-
-void TFGatewrightFirmWare::Show_COB_Request()
-{
-    FCOB_Request_723->exec();
-}
-
-void TFGatewrightFirmWare::Show_COB_Setting()
-{
-    FCOB_Setting_723->exec();
-}
-
-void TFGatewrightFirmWare::Update_Device(int Type_Update)
+int TFGatewrightFirmWare::Update_Device(int Type_Update)
 {
     // Both kinds of update take the same way: compose the image, then show the update dialog.
     // The update dialog opens only over freshly written image files.
@@ -436,25 +424,13 @@ void TFGatewrightFirmWare::Update_Device(int Type_Update)
     // stops the update below.
     const CheckReport report = ConfigurationCheck::checkFolder(state.Path_Configuration, state.Lang_Table);
     if (report.hasErrorOrWarning() && !FCheckReport->Show_Check(TFCheckReport::Mode::BeforeUpdate))
-        return;
+        return QDialog::Rejected;
     const ImageResult image = ImageComposer::composeConfiguration(state.Path_Configuration);
     if (!image.ok) {
         MessageBox::error(this, image.error);
-        return;
+        return QDialog::Rejected;
     }
-    FBoot->exec();
-    // Reading a configuration from the device opens it.
-    Show_Status_Lines();
-}
-
-void TFGatewrightFirmWare::Show_Check_Report()
-{
-    FCheckReport->Show_Check(TFCheckReport::Mode::Report);
-}
-
-void TFGatewrightFirmWare::Show_Watch()
-{
-    FWatch->Show_Watch();
+    return FBoot->exec();
 }
 
 void TFGatewrightFirmWare::Open_Finding(const Finding &finding)

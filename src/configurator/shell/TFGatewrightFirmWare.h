@@ -5,6 +5,9 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class ConfiguratorState;
 class PictureButton;
 class QFrame;
@@ -26,7 +29,8 @@ class TFSoftOptions;
 class VersionCheck;
 
 // The configurator's main window: the numbered steps, the status lines and the start-up work.
-// It creates the other windows once and shows them modally from its buttons.
+// It creates the other windows once and shows them modally from its buttons, as its table of
+// buttons says (Create_Actions); the windows answer it only through signals.
 class TFGatewrightFirmWare : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,7 +39,8 @@ public:
     explicit TFGatewrightFirmWare(ConfiguratorState &state, QWidget *parent = nullptr);
 
     void Set_Lang();
-    // Takes the texts of the new language into every window that follows a language change.
+    // Takes the texts of the new language into this window and, through languageChanged, into
+    // every other window.
     void Change_Language();
     void Set_Files();
     // Writes the settings file; returns an empty text on success, else the reason.
@@ -48,6 +53,10 @@ public:
     QProcessEnvironment Updater_Environment() const;
     // The version check the timer runs; tests point it at their own server.
     VersionCheck &versionCheck() { return *Version_Check; }
+
+signals:
+    // The language table holds another language: every window takes its texts again.
+    void languageChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -66,22 +75,26 @@ private:
     void Create_Status_Frame();
     void Create_Steps();
     void Create_Windows();
+    void Create_Actions();
     PictureButton *Create_Button(const QString &name, int left, int top, int width, int height);
     void FormClose();
 
+    // What a button does: the window it shows and what follows when that window closes.
+    struct ButtonAction {
+        PictureButton *button;
+        // The steps after the first two need an open configuration.
+        bool needsConfiguration;
+        // Shows the window and returns how it closed (a QDialog result); empty for a button
+        // that does nothing.
+        std::function<int()> show;
+        // What follows the window's closing, given how it closed; may be empty.
+        std::function<void(int)> afterClose;
+    };
+
     void Btn_Click(QObject *Sender);
-    void Create_New_Project();
     void Open_Project();
-    void Show_About();
-    // Each of these shows one window of a later step; the button dispatch calls them.
-    bool Show_Options();
-    void Show_ParGen();
-    void Show_COB_Request();
-    void Show_COB_Setting();
-    void Update_Device(int Type_Update);
-    // The check report of the open configuration; before an update it asks whether to go on.
-    void Show_Check_Report();
-    void Show_Watch();
+    void Options_Accepted();
+    int Update_Device(int Type_Update);
     void Open_Finding(const Finding &finding);
 
     // Runs the version check timer when both internet options are on, stops it otherwise.
@@ -132,4 +145,5 @@ private:
     TFWatch *FWatch = nullptr;
     TFTrial *FTrial = nullptr;
     VersionCheck *Version_Check = nullptr;
+    std::vector<ButtonAction> Button_Actions;
 };

@@ -270,6 +270,7 @@ void TFBoot::showEvent(QShowEvent *event)
 
 void TFBoot::FormShow()
 {
+    // Every showing starts afresh, its texts included.
     Set_Lang();
     setCaption(L_SW_Code, ConfiguratorState::Software_Code);
     Lay_Out();

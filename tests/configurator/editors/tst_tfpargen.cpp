@@ -189,7 +189,7 @@ void TestTFParGen::okWritesTheFileExactly()
     QTest::mouseClick(control<QPushButton>("Btn_OK"), Qt::LeftButton);
     QVERIFY2(MessageBox::shownTexts().isEmpty(), qPrintable(MessageBox::shownTexts().join('\n')));
     QCOMPARE(window->result(), int(QDialog::Accepted));
-    QFile expected(QStringLiteral(EDITORS_TEST_DATA "/ParGen_typed.xml"));
+    QFile expected(QStringLiteral(FORMATS_TEST_DATA "/ParGen_typed.xml"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(readFile(), expected.readAll());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LanguageTable.h"
+#include "ProductIdentity.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,9 +11,9 @@
 // lives for the whole run; every window gets it by reference and uses it on the UI thread only.
 class ConfiguratorState {
 public:
-    static inline const QString Software_Code = QStringLiteral("RE40723");
-    static inline const QString Software_Description = QStringLiteral("CAN / Modbus Master - Converter");
-    static inline const QString Software_Version = QStringLiteral("1.105");
+    static inline const QString Software_Code = ProductIdentity::code;
+    static inline const QString Software_Description = ProductIdentity::description;
+    static inline const QString Software_Version = ProductIdentity::version;
 
     // Sets Path_Exe and keeps the data beside it, as a portable copy does (setDataFolder).
     void setExeFolder(const QString &folder);

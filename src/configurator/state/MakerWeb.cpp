@@ -1,5 +1,6 @@
 #include "MakerWeb.h"
 
+#include "ProductIdentity.h"
 QString MakerWeb::server()
 {
     QString host = QStringLiteral(MAKER_WEB_SERVER);
@@ -16,7 +17,7 @@ QString MakerWeb::displayAddress()
 
 QUrl MakerWeb::homePage()
 {
-    return QUrl(server() + QStringLiteral("/HOME/default.asp?frompg=RE40723"));
+    return QUrl(server() + QStringLiteral("/HOME/default.asp?frompg=") + ProductIdentity::code);
 }
 
 QUrl MakerWeb::downloadPage()

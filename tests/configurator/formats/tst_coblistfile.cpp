@@ -41,7 +41,7 @@ CobListFormat formatOf(Kind kind)
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QStringLiteral(EDITORS_TEST_DATA "/") + name);
+    QFile file(QStringLiteral(FORMATS_TEST_DATA "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();

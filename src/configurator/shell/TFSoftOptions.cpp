@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int clientWidth = 509;
-constexpr int clientHeight = 373;
+constexpr int optionsWidth = 509;
+constexpr int optionsHeight = 373;
 constexpr int flagSide = 48;
 
 // Where the pictures and the names of the six language slots stand on their page.
@@ -81,7 +81,7 @@ void TFSoftOptions::FormCreate()
     Create_Header();
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
-    PC_Options->setGeometry(8, 68, clientWidth - 16, 262);
+    PC_Options->setGeometry(8, 68, optionsWidth - 16, 262);
     TS_Language = new QWidget;
     TS_Language->setObjectName(QStringLiteral("TS_Language"));
     TS_Con_Options = new QWidget;
@@ -97,7 +97,7 @@ void TFSoftOptions::FormCreate()
     Create_Buttons();
 
     connect(checker, &VersionCheck::finished, this, &TFSoftOptions::Show_Check_Result);
-    setFixedSize(clientWidth, clientHeight);
+    setFixedSize(optionsWidth, optionsHeight);
     L_SW_Code->setText(ConfiguratorState::Software_Code);
     Set_Lang();
 }
@@ -106,7 +106,7 @@ void TFSoftOptions::Create_Header()
 {
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("P_Header"));
-    panel->setGeometry(0, 0, clientWidth, 66);
+    panel->setGeometry(0, 0, optionsWidth, 66);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(12, 2, 12, 0);
     layout->setSpacing(0);
@@ -199,11 +199,11 @@ void TFSoftOptions::Create_Buttons()
 {
     Btn_OK = new PictureButton(Icons::icon(Icons::Kind::Ok), QString(), this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setGeometry(clientWidth - 220, 337, 100, 28);
+    Btn_OK->setGeometry(optionsWidth - 220, 337, 100, 28);
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     Btn_Cancel = new PictureButton(Icons::icon(Icons::Kind::Cancel), QString(), this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setGeometry(clientWidth - 112, 337, 100, 28);
+    Btn_Cancel->setGeometry(optionsWidth - 112, 337, 100, 28);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Blanks.h"
 #include "IntegerText.h"
+#include "ProductIdentity.h"
 #include "XmlRowList.h"
 #include "XmlText.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QString versionComment = QStringLiteral("SW_VERSION = 1.105");
+const QString versionComment = QStringLiteral("SW_VERSION = ") + ProductIdentity::version;
 const QString rowName = QStringLiteral("row");
 
 QString notLoadedFrom(int row)

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "IntegerText.h"
+#include "ProductIdentity.h"
 #include "XmlFile.h"
 #include "XmlText.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 const QString rootName = QStringLiteral("General_Parameter");
-const QString versionComment = QStringLiteral("SW_VERSION = 1.105");
+const QString versionComment = QStringLiteral("SW_VERSION = ") + ProductIdentity::version;
 
 int readIndex(const QDomElement &root, const QString &name, const QStringList &items, int fallback)
 {
