@@ -5,21 +5,21 @@
 
 namespace {
 
-QString statusEvent(QCanBusDevice::CanBusStatus status)
+WatchReport::BusState busState(QCanBusDevice::CanBusStatus status)
 {
     switch (status) {
     case QCanBusDevice::CanBusStatus::Warning:
-        return QStringLiteral("error warning");
+        return WatchReport::BusState::Warning;
     case QCanBusDevice::CanBusStatus::Error:
-        return QStringLiteral("error passive");
+        return WatchReport::BusState::Passive;
     case QCanBusDevice::CanBusStatus::BusOff:
-        return QStringLiteral("bus off");
+        return WatchReport::BusState::Off;
     case QCanBusDevice::CanBusStatus::Good:
-        return QStringLiteral("error active");
+        return WatchReport::BusState::Active;
     case QCanBusDevice::CanBusStatus::Unknown:
         break;
     }
-    return {};
+    return WatchReport::BusState::Unknown;
 }
 
 } // namespace
@@ -80,7 +80,6 @@ QString LiveWatch::start(const QString &plugin, const QString &interfaceName)
     m_analysis = BusAnalysis(m_analysis.plan());
     m_analysis.start(nowUs());
     m_connectDeadlineUs = nowUs() + qint64(ConnectTimeoutMs) * 1000;
-    m_busStatus = QCanBusDevice::CanBusStatus::Unknown;
     m_checkTimer.start();
     return {};
 }
@@ -96,7 +95,7 @@ void LiveWatch::stop(const QString &reason)
         m_device.reset();
         m_endUs = nowUs();
         if (!reason.isEmpty())
-            m_analysis.addEvent(nowUs(), reason);
+            m_analysis.addEnded(nowUs(), reason);
     }
     stopRecording();
 }
@@ -128,7 +127,15 @@ void LiveWatch::take(QCanBusFrame frame)
         frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(nowUs()));
     m_analysis.add(frame);
     if (m_writer.isOpen() && !m_writer.write(frame, m_interfaceName))
-        m_analysis.addEvent(nowUs(), m_writer.error());
+        recordFailed();
+}
+
+// The first failed write ends the recording (the log ends at its last whole line); the watch goes on.
+void LiveWatch::recordFailed()
+{
+    const QString reason = m_writer.close();
+    m_analysis.addRecordStopped(nowUs(), reason);
+    emit recordingStopped(reason);
 }
 
 QString LiveWatch::send(QCanBusFrame frame)
@@ -137,7 +144,8 @@ QString LiveWatch::send(QCanBusFrame frame)
         return QStringLiteral("the interface is not connected");
     if (!m_device->writeFrame(frame))
         return m_device->errorString();
-    // The frame was on the bus: it counts and is recorded like any other.
+    // The frame was on the bus: it counts and is recorded like any other, marked as sent.
+    frame.setLocalEcho(true);
     frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(nowUs()));
     take(frame);
     return {};
@@ -158,7 +166,8 @@ void LiveWatch::check()
 {
     if (!m_device)
         return;
-    m_writer.flush();
+    if (m_writer.isOpen() && !m_writer.flush())
+        recordFailed();
     const QCanBusDevice::CanBusDeviceState state = m_device->state();
     QString reason;
     if (state == QCanBusDevice::UnconnectedState)
@@ -172,15 +181,22 @@ void LiveWatch::check()
         emit ended(reason);
         return;
     }
-    if (m_device->hasBusStatus()) {
-        const QCanBusDevice::CanBusStatus status = m_device->busStatus();
-        if (status != m_busStatus && !statusEvent(status).isEmpty())
-            m_analysis.addEvent(nowUs(), statusEvent(status));
-        m_busStatus = status;
-    }
+    if (m_device->hasBusStatus())
+        m_analysis.setBusState(nowUs(), busState(m_device->busStatus()));
 }
 
 WatchReport LiveWatch::report() const
 {
     return isRunning() ? m_analysis.report(nowUs()) : m_analysis.report(m_endUs, true);
+}
+
+qint64 LiveWatch::framesToWrite() const
+{
+    return m_device ? m_device->framesToWrite() : 0;
+}
+
+void LiveWatch::clearOutgoing()
+{
+    if (m_device && m_device->state() == QCanBusDevice::ConnectedState)
+        m_device->clear(QCanBusDevice::Output);
 }

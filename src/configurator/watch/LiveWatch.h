@@ -34,9 +34,14 @@ public:
     QString startRecording(const QString &path);
     QString stopRecording();
     bool isRecording() const { return m_writer.isOpen(); }
+    QString recordingPath() const { return m_writer.path(); }
 
     // Sends one frame; returns an empty text or why it was not sent.
     QString send(QCanBusFrame frame);
+    // The frames written but not yet on the bus (0 when not connected).
+    qint64 framesToWrite() const;
+    // Drops the frames not yet on the bus.
+    void clearOutgoing();
 
     WatchReport report() const;
     static qint64 nowUs();
@@ -44,12 +49,15 @@ public:
 signals:
     // The watch ended by itself: the interface went away, could not be connected, failed to read.
     void ended(const QString &reason);
+    // A write to the recording failed: the recording stopped for 'reason', the watch goes on.
+    void recordingStopped(const QString &reason);
 
 private:
     void readFrames();
     void take(QCanBusFrame frame);
     void onError(QCanBusDevice::CanBusError error);
     void check();
+    void recordFailed();
     QString open(const QString &plugin, const QString &interfaceName, bool setBitRate);
 
     BusAnalysis m_analysis;
@@ -60,5 +68,4 @@ private:
     QTimer m_checkTimer;
     qint64 m_connectDeadlineUs = 0;
     qint64 m_endUs = 0; // when the watch stopped, the time its report is made for
-    QCanBusDevice::CanBusStatus m_busStatus = QCanBusDevice::CanBusStatus::Unknown;
 };

@@ -92,7 +92,8 @@ void TestBusAnalysis::cyclicState_data()
     QTest::newRow("gap of 151 ms") << QList<int>{0, 100, 251, 351} << 351 << true << S::Late;
     QTest::newRow("late once, then regular again")
         << QList<int>{0, 200, 300, 400, 500} << 500 << true << S::Late;
-    QTest::newRow("first frame after 160 ms") << QList<int>{160, 260, 360} << 360 << true << S::Late;
+    // The wait for the first frame is the device starting, not a late frame.
+    QTest::newRow("first frame after 160 ms") << QList<int>{160, 260, 360} << 360 << true << S::AsPlanned;
     QTest::newRow("silent for 200 ms now") << QList<int>{0, 100} << 300 << false << S::Late;
     QTest::newRow("silent for 301 ms now") << QList<int>{0, 100} << 401 << false << S::Missing;
     QTest::newRow("never seen, watch just begun") << QList<int>{} << 100 << false << S::Waiting;
@@ -172,9 +173,15 @@ void TestBusAnalysis::logAgainstConfiguration()
     QCOMPARE(report.errorFrames, 2);
     QCOMPARE(report.errorPassiveCount, 1);
     QCOMPARE(report.busOffCount, 1);
-    QCOMPARE(report.events.size(), 2);
-    QCOMPARE(report.events.at(1).what, QStringLiteral("bus off"));
-    QCOMPARE(report.events.at(1).timeUs, Q_INT64_C(1700000001600000));
+    // The 29-bit frame put at the end goes back in time: noted with its line, before the bus states.
+    QCOMPARE(report.events.size(), 3);
+    QCOMPARE(report.events.at(0).kind, WatchReport::Event::Kind::ClockBack);
+    QVERIFY2(report.events.at(0).what.contains(QStringLiteral("(line 43)")),
+             qPrintable(report.events.at(0).what));
+    QCOMPARE(report.events.at(2).what, QStringLiteral("bus off"));
+    QCOMPARE(report.events.at(2).timeUs, Q_INT64_C(1700000001600000));
+    QCOMPARE(report.errorFrameEvents.size(), 2);
+    QCOMPARE(report.busState, WatchReport::BusState::Off);
 
     LanguageTable language;
     language.Fill_Default_Language();
