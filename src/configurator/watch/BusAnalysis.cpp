@@ -168,6 +168,7 @@ void BusAnalysis::addEvent(qint64 timeUs, WatchReport::Event::Kind kind, const Q
 {
     if (m_state.events.size() >= MaxEvents)
         m_state.events.removeFirst();
+    ++m_state.eventCount;
     WatchReport::Event event;
     event.timeUs = timeUs;
     event.kind = kind;

@@ -6,10 +6,12 @@
 #include "FileDialog.h"
 #include "Icons.h"
 #include "LiveWatch.h"
+#include "LogReplay.h"
 #include "LogWatch.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
 #include "Theme.h"
+#include "WatchEventsPane.h"
 #include "WatchPicture.h"
 #include "WatchTableModel.h"
 #include "WatchTexts.h"
@@ -77,9 +79,15 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
             &TFWatch::Enable_Buttons);
 
     I_Watch = new WatchPicture(this);
+    P_Events = new WatchEventsPane(state.Lang_Table, this);
+    auto *bottom = new QSplitter(Qt::Horizontal, this);
+    bottom->addWidget(I_Watch);
+    bottom->addWidget(P_Events);
+    bottom->setStretchFactor(0, 3);
+    bottom->setStretchFactor(1, 1);
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(TV_Watch);
-    splitter->addWidget(I_Watch);
+    splitter->addWidget(bottom);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
@@ -147,6 +155,14 @@ QWidget *TFWatch::buildControls()
     Btn_Stop = add("Btn_Stop", Icons::Kind::Cancel, &TFWatch::Btn_StopClick);
     Btn_Record = add("Btn_Record", Icons::Kind::Save, &TFWatch::Btn_RecordClick);
     Btn_OpenLog = add("Btn_OpenLog", Icons::Kind::Open, &TFWatch::Btn_OpenLogClick);
+    L_LogInterface = new QLabel(panel);
+    CB_LogInterface = new QComboBox(panel);
+    CB_LogInterface->setObjectName(QStringLiteral("CB_LogInterface"));
+    connect(CB_LogInterface, &QComboBox::activated, this, &TFWatch::CB_LogInterfaceChange);
+    L_LogInterface->hide();
+    CB_LogInterface->hide();
+    row->addWidget(L_LogInterface);
+    row->addWidget(CB_LogInterface);
     row->addStretch(1);
     E_Send_Data = new QLineEdit(panel);
     E_Send_Data->setObjectName(QStringLiteral("E_Send_Data"));
@@ -161,6 +177,15 @@ QWidget *TFWatch::buildButtons()
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 6, 0, 0);
+    Btn_Replay = new PictureButton(Icons::icon(Icons::Kind::Open), QString(), panel);
+    Btn_Replay->setObjectName(QStringLiteral("Btn_Replay"));
+    Btn_Replay->setMinimumSize(watchButtonSize);
+    Btn_Replay->setAutoDefault(false);
+    connect(Btn_Replay, &QPushButton::clicked, this, &TFWatch::Btn_ReplayClick);
+    CB_ReplaySpeed = new QComboBox(panel);
+    CB_ReplaySpeed->setObjectName(QStringLiteral("CB_ReplaySpeed"));
+    row->addWidget(Btn_Replay);
+    row->addWidget(CB_ReplaySpeed);
     row->addStretch(1);
     Btn_Close = new PictureButton(Icons::icon(Icons::Kind::Close), QString(), panel);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
@@ -189,9 +214,21 @@ void TFWatch::Set_Lang()
     E_Send_Data->setToolTip(language[WatchTexts::SendData]);
     E_Send_Data->setPlaceholderText(QStringLiteral("00 00"));
     Btn_Close->setText(language[WatchTexts::Close]);
+    Btn_Replay->setText(language[WatchTexts::Replay]);
+    Btn_Replay->setToolTip(language[WatchTexts::ReplayHint]);
+    const int speed = std::max(0, CB_ReplaySpeed->currentIndex());
+    CB_ReplaySpeed->clear();
+    CB_ReplaySpeed->addItem(language[WatchTexts::ReplayLogTiming], 1.0);
+    CB_ReplaySpeed->addItem(QStringLiteral("2\u00D7"), 2.0);
+    CB_ReplaySpeed->addItem(QStringLiteral("10\u00D7"), 10.0);
+    CB_ReplaySpeed->addItem(language[WatchTexts::ReplayAsFast], 0.0);
+    CB_ReplaySpeed->setCurrentIndex(speed);
+    CB_ReplaySpeed->setToolTip(language[WatchTexts::ReplaySpeed]);
+    L_LogInterface->setText(language[WatchTexts::LogInterface]);
     TV_Watch->setToolTip(language[WatchTexts::DoubleClickHint]);
     I_Watch->setTitles(language[WatchTexts::LoadPicture], language[WatchTexts::PeriodPicture]);
     m_model->languageChanged();
+    P_Events->languageChanged(m_model->report());
     show(m_model->report());
 }
 
@@ -226,10 +263,13 @@ void TFWatch::Enable_Buttons()
     const bool running = m_live && m_live->isRunning();
     Btn_Start->setEnabled(!running && !analysing() && CB_Interface->count() > 0);
     CB_Interface->setEnabled(!running && !analysing());
-    Btn_Stop->setEnabled(running || analysing());
+    Btn_Stop->setEnabled(running || analysing() || replaying());
     Btn_Stop->setToolTip(analysing() ? state.Lang_Table[WatchTexts::StopLogHint] : QString());
-    Btn_Record->setEnabled(running);
+    Btn_Record->setEnabled(running && !replaying());
     Btn_OpenLog->setEnabled(!running && !analysing());
+    CB_LogInterface->setEnabled(!running && !analysing());
+    Btn_Replay->setEnabled(running && !replaying());
+    CB_ReplaySpeed->setEnabled(!replaying());
     const int line = TV_Watch->currentIndex().data(WatchTableModel::LineRole).toInt();
     const bool setting = TV_Watch->currentIndex().isValid() && line >= 0 && line < m_plan.frames.size() &&
                          m_plan.frames.at(line).source == PlannedFrame::Source::Setting;
@@ -244,6 +284,9 @@ void TFWatch::Btn_StartClick()
         return;
     m_live = std::make_unique<LiveWatch>(m_plan);
     connect(m_live.get(), &LiveWatch::ended, this, &TFWatch::Watch_Ended);
+    connect(m_live.get(), &LiveWatch::recordingStopped, this, &TFWatch::Recording_Stopped);
+    L_LogInterface->hide();
+    CB_LogInterface->hide();
     const QString error = m_live->start(chosen.at(0), chosen.at(1));
     if (!error.isEmpty()) {
         m_live.reset();
@@ -260,6 +303,11 @@ void TFWatch::Btn_StopClick()
 {
     if (analysing()) {
         m_logCancel = true; // the worker ends before its next line and Log_Ended shows the rest
+        return;
+    }
+    if (replaying()) {
+        // At once: what waits in the device's queue is dropped too.
+        m_replay->stop();
         return;
     }
     if (!m_live)
@@ -299,6 +347,21 @@ void TFWatch::Btn_OpenLogClick()
                                                   state.Lang_Table[WatchTexts::OpenLog], logFilter());
     if (path.isEmpty() || analysing())
         return;
+    CB_LogInterface->clear();
+    L_LogInterface->hide();
+    CB_LogInterface->hide();
+    Start_Log(path, QString());
+}
+
+void TFWatch::CB_LogInterfaceChange()
+{
+    const QString chosen = CB_LogInterface->currentData().toString();
+    if (!analysing() && !m_logPath.isEmpty() && !chosen.isEmpty())
+        Start_Log(m_logPath, chosen);
+}
+
+void TFWatch::Start_Log(const QString &path, const QString &interfaceName)
+{
     m_live.reset();
     m_logPath = path;
     m_logCancel = false;
@@ -310,8 +373,9 @@ void TFWatch::Btn_OpenLogClick()
         m_logBytesRead = bytesRead;
         m_logBytesTotal = bytesTotal;
     };
-    m_logThread.reset(QThread::create(
-        [this, path, plan = m_plan, control] { m_logResult = LogWatch::analyse(path, plan, control); }));
+    m_logThread.reset(QThread::create([this, path, plan = m_plan, control, interfaceName] {
+        m_logResult = LogWatch::analyse(path, plan, control, interfaceName);
+    }));
     connect(m_logThread.get(), &QThread::finished, this, &TFWatch::Log_Ended);
     m_logThread->start();
     P_Log->setValue(0);
@@ -332,9 +396,15 @@ void TFWatch::Log_Ended()
     const LogWatch::Result result = std::exchange(m_logResult, {});
     show(result.report);
     const QString path = QDir::toNativeSeparators(m_logPath);
-    L_Status->setText(result.stopped
-                          ? state.Lang_Table[WatchTexts::LogStopped].arg(QString::number(result.frames), path)
-                          : path);
+    QString status = result.stopped
+                         ? state.Lang_Table[WatchTexts::LogStopped].arg(QString::number(result.frames), path)
+                         : path;
+    if (result.framesLeftOut() > 0)
+        status += QStringLiteral(" ") + state.Lang_Table[WatchTexts::OtherInterfaces].arg(
+                                            result.otherInterfaces().join(QStringLiteral(", ")),
+                                            QString::number(result.framesLeftOut()), result.interfaceName);
+    L_Status->setText(status);
+    Show_Log_Interfaces(result);
     Enable_Buttons();
     if (!result.error.isEmpty()) {
         MessageBox::error(this, result.error);
@@ -343,6 +413,26 @@ void TFWatch::Log_Ended()
             this, state.Lang_Table[WatchTexts::LogErrors].arg(QString::number(result.report.readErrorCount),
                                                               result.report.readErrors.first()));
     }
+}
+
+// The interfaces a log holds, to choose which one the table shows; frames of two are never merged.
+void TFWatch::Show_Log_Interfaces(const LogWatch::Result &result)
+{
+    CB_LogInterface->clear();
+    for (const LogWatch::InterfaceFrames &entry : result.interfaces)
+        CB_LogInterface->addItem(QStringLiteral("%1 (%2)").arg(entry.name).arg(entry.frames), entry.name);
+    CB_LogInterface->setCurrentIndex(CB_LogInterface->findData(result.interfaceName));
+    const bool several = result.interfaces.size() > 1;
+    L_LogInterface->setVisible(several);
+    CB_LogInterface->setVisible(several);
+}
+
+void TFWatch::Recording_Stopped(const QString &reason)
+{
+    const QString text = state.Lang_Table[WatchTexts::RecordStopped].arg(reason);
+    L_Status->setText(text);
+    Enable_Buttons();
+    MessageBox::error(this, text);
 }
 
 void TFWatch::Stop_Log()
@@ -375,10 +465,15 @@ void TFWatch::Btn_SendClick()
         return;
     }
     const PlannedFrame &plan = m_plan.frames.at(line);
-    const QString question = state.Lang_Table[WatchTexts::SendQuestion].arg(
+    QString question = state.Lang_Table[WatchTexts::SendQuestion].arg(
         plan.cobText(), QString::number(plan.row), plan.mnemonic,
         QString::fromLatin1(data->toHex(' ').toUpper()), m_live->interfaceName(),
         QString::number(plan.slave));
+    if (plan.settingQuantity > 0 && data->size() != plan.settingDataBytes())
+        question = state.Lang_Table[WatchTexts::SendLengthWarning].arg(
+                       QString::number(plan.settingQuantity), QString::number(plan.settingDataBytes()),
+                       QString::number(data->size())) +
+                   QStringLiteral("\n\n") + question;
     if (!MessageBox::confirm(this, question))
         return;
     QCanBusFrame frame(plan.cob, *data);
@@ -418,12 +513,16 @@ void TFWatch::Refresh()
     }
     if (m_live)
         show(m_live->report());
+    if (replaying())
+        L_Status->setText(state.Lang_Table[WatchTexts::ReplayEnded].arg(QString::number(m_replay->sent()),
+                                                                         QString::number(m_replayTotal)));
 }
 
 void TFWatch::show(const WatchReport &report)
 {
     m_model->setReport(report);
     I_Watch->setReport(report);
+    P_Events->setReport(report);
     L_Summary->setText(report.summary(state.Lang_Table));
 }
 
@@ -437,10 +536,70 @@ void TFWatch::Watch_Ended(const QString &reason)
 
 void TFWatch::reject()
 {
+    if (m_replay)
+        m_replay->stop();
     m_refresh.stop();
     Stop_Log();
     if (m_live)
         m_live->stop();
     Enable_Buttons();
     QDialog::reject();
+}
+
+bool TFWatch::replaying() const
+{
+    return m_replay && m_replay->isRunning();
+}
+
+// A log replayed onto the watched interface: the frames reach real devices, so it starts only
+// after a question naming the interface, the number of frames and their identifiers.
+void TFWatch::Btn_ReplayClick()
+{
+    if (!m_live || !m_live->isRunning() || replaying())
+        return;
+    const QString path = FileDialog::openFileName(this, state.Path_Configuration,
+                                                  state.Lang_Table[WatchTexts::Replay], logFilter());
+    if (path.isEmpty())
+        return;
+    const LogReplay::Survey survey = LogReplay::survey(path, QString());
+    if (!survey.error.isEmpty()) {
+        MessageBox::error(this, survey.error);
+        return;
+    }
+    if (survey.frames == 0) {
+        MessageBox::error(this, state.Lang_Table[WatchTexts::ReplayNothing]);
+        return;
+    }
+    const QString question = state.Lang_Table[WatchTexts::ReplayQuestion].arg(
+        QString::number(survey.frames), survey.interfaceName, QDir::toNativeSeparators(path),
+        m_live->interfaceName(), CB_ReplaySpeed->currentText(), survey.identifierText());
+    if (!MessageBox::confirm(this, question) || !m_live || !m_live->isRunning())
+        return;
+    m_replay = std::make_unique<LogReplay>();
+    connect(m_replay.get(), &LogReplay::finished, this, &TFWatch::Replay_Ended);
+    LiveWatch *live = m_live.get();
+    const QString error = m_replay->start(
+        path, survey.interfaceName, CB_ReplaySpeed->currentData().toDouble(),
+        [live](const QCanBusFrame &frame) { return live->send(frame); },
+        [live] { return live->framesToWrite(); });
+    if (!error.isEmpty()) {
+        m_replay.reset();
+        MessageBox::error(this, error);
+        return;
+    }
+    m_replayTotal = survey.frames;
+    L_Status->setText(
+        state.Lang_Table[WatchTexts::ReplayEnded].arg(QStringLiteral("0"), QString::number(m_replayTotal)));
+    Enable_Buttons();
+}
+
+void TFWatch::Replay_Ended(qint64 sent, bool stopped, const QString &error)
+{
+    if (stopped && m_live)
+        m_live->clearOutgoing();
+    L_Status->setText(
+        state.Lang_Table[WatchTexts::ReplayEnded].arg(QString::number(sent), QString::number(m_replayTotal)));
+    Enable_Buttons();
+    if (!error.isEmpty())
+        MessageBox::error(this, error);
 }

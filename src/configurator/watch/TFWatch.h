@@ -12,6 +12,8 @@
 
 class ConfiguratorState;
 class LiveWatch;
+class LogReplay;
+class WatchEventsPane;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +60,13 @@ private:
     void Btn_RecordClick();
     void Btn_OpenLogClick();
     void Btn_SendClick();
+    void Btn_ReplayClick();
+    void Replay_Ended(qint64 sent, bool stopped, const QString &error);
+    void CB_LogInterfaceChange();
+    void Recording_Stopped(const QString &reason);
+    void Start_Log(const QString &path, const QString &interfaceName);
+    void Show_Log_Interfaces(const LogWatch::Result &result);
+    bool replaying() const;
     void TV_WatchDblClick(const QModelIndex &index);
     void Refresh();
     void Watch_Ended(const QString &reason);
@@ -72,6 +81,8 @@ private:
     ConfiguratorState &state;
     WatchPlan m_plan;
     std::unique_ptr<LiveWatch> m_live;
+    std::unique_ptr<LogReplay> m_replay;
+    qint64 m_replayTotal = 0;
     // The log analysis: the worker writes the result and the progress, the window reads them.
     std::unique_ptr<QThread> m_logThread;
     LogWatch::Result m_logResult;
@@ -89,6 +100,11 @@ private:
     QPushButton *Btn_Record = nullptr;
     QPushButton *Btn_OpenLog = nullptr;
     QPushButton *Btn_Send = nullptr;
+    QPushButton *Btn_Replay = nullptr;
+    QComboBox *CB_ReplaySpeed = nullptr;
+    QLabel *L_LogInterface = nullptr;
+    QComboBox *CB_LogInterface = nullptr;
+    WatchEventsPane *P_Events = nullptr;
     QLineEdit *E_Send_Data = nullptr;
     QPushButton *Btn_Close = nullptr;
     QTableView *TV_Watch = nullptr;

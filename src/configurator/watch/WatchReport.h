@@ -68,6 +68,7 @@ struct WatchReport {
     bool emptyLog = false;         // a log that held no frame (of the interface read)
     QList<Event> events;           // the latest ones
     QList<Event> errorFrameEvents; // the latest error frames with their classes
+    qint64 eventCount = 0;         // events ever noted, the dropped ones included
     QStringList readErrors;        // the first ones, "line N: reason"
     qint64 readErrorCount = 0;
     qint64 startUs = 0;
