@@ -522,7 +522,7 @@ constexpr Entry kEntries[] = {
     {767, "not started"},
     {768, "%1 too often"},
     {769, "not started: nothing is judged before Start"},
-    {770, "late %1 times, last at %2"},
+    {770, "late gaps: %1, the last at %2"},
     {771, "%1 remote requests"},
     {772, "%1 CAN FD frames"},
     {773, "the log holds no frame"},

@@ -71,7 +71,8 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
     TV_Watch->verticalHeader()->hide();
     TV_Watch->verticalHeader()->setDefaultSectionSize(20);
     TV_Watch->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {90, 36, 110, 90, 60, 150, 90, 60, 70, 70, 70};
+    // Wide enough for the Italian headers and names, a 29-bit identifier and a time in microseconds.
+    const int widths[] = {125, 36, 120, 95, 55, 150, 115, 65, 70, 80, 80};
     for (int column = 0; column < int(std::size(widths)); ++column)
         TV_Watch->setColumnWidth(column, widths[column]);
     connect(TV_Watch, &QTableView::doubleClicked, this, &TFWatch::TV_WatchDblClick);
@@ -84,7 +85,7 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
     bottom->addWidget(I_Watch);
     bottom->addWidget(P_Events);
     bottom->setStretchFactor(0, 3);
-    bottom->setStretchFactor(1, 1);
+    bottom->setStretchFactor(1, 2);
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(TV_Watch);
     splitter->addWidget(bottom);
@@ -110,7 +111,7 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
 
     m_refresh.setInterval(RefreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &TFWatch::Refresh);
-    resize(1060, 680);
+    resize(1260, 720);
     Set_Lang();
     Enable_Buttons();
 }
@@ -515,7 +516,7 @@ void TFWatch::Refresh()
         show(m_live->report());
     if (replaying())
         L_Status->setText(state.Lang_Table[WatchTexts::ReplayEnded].arg(QString::number(m_replay->sent()),
-                                                                         QString::number(m_replayTotal)));
+                                                                        QString::number(m_replayTotal)));
 }
 
 void TFWatch::show(const WatchReport &report)

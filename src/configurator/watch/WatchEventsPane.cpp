@@ -19,6 +19,7 @@ WatchEventsPane::WatchEventsPane(const LanguageTable &language, QWidget *parent)
     L_BusState->setObjectName(QStringLiteral("L_BusState"));
     LB_Events = new QListWidget(this);
     LB_Events->setObjectName(QStringLiteral("LB_Events"));
+    LB_Events->setWordWrap(true);
     layout->addWidget(L_BusState);
     layout->addWidget(LB_Events, 1);
 }
