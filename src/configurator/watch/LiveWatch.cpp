@@ -126,6 +126,7 @@ void LiveWatch::take(QCanBusFrame frame)
     if (frame.timeStamp().seconds() == 0 && frame.timeStamp().microSeconds() == 0)
         frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(nowUs()));
     m_analysis.add(frame);
+    m_trace.add(frame, m_interfaceName);
     if (m_writer.isOpen() && !m_writer.write(frame, m_interfaceName))
         recordFailed();
 }

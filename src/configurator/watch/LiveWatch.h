@@ -2,6 +2,7 @@
 
 #include "BusAnalysis.h"
 #include "CandumpWriter.h"
+#include "TraceBuffer.h"
 
 #include <QCanBusDevice>
 #include <QObject>
@@ -44,6 +45,8 @@ public:
     void clearOutgoing();
 
     WatchReport report() const;
+    // The latest frames as they came (received and sent), for the trace.
+    const TraceBuffer &trace() const { return m_trace; }
     static qint64 nowUs();
 
 signals:
@@ -65,6 +68,7 @@ private:
     QString m_interfaceName;
     QString m_bitRateNote;
     CandumpWriter m_writer;
+    TraceBuffer m_trace;
     QTimer m_checkTimer;
     qint64 m_connectDeadlineUs = 0;
     qint64 m_endUs = 0; // when the watch stopped, the time its report is made for

@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "PictureButton.h"
 #include "Theme.h"
+#include "TracePane.h"
 #include "WatchEventsPane.h"
 #include "WatchPicture.h"
 #include "WatchTableModel.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
@@ -81,9 +83,14 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
 
     I_Watch = new WatchPicture(this);
     P_Events = new WatchEventsPane(state.Lang_Table, this);
+    P_Trace = new TracePane(state.Lang_Table, this);
+    T_Side = new QTabWidget(this);
+    T_Side->setObjectName(QStringLiteral("T_Side"));
+    T_Side->addTab(P_Events, QString());
+    T_Side->addTab(P_Trace, QString());
     auto *bottom = new QSplitter(Qt::Horizontal, this);
     bottom->addWidget(I_Watch);
-    bottom->addWidget(P_Events);
+    bottom->addWidget(T_Side);
     bottom->setStretchFactor(0, 3);
     bottom->setStretchFactor(1, 2);
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -224,12 +231,15 @@ void TFWatch::Set_Lang()
     CB_ReplaySpeed->addItem(QStringLiteral("10\u00D7"), 10.0);
     CB_ReplaySpeed->addItem(language[WatchTexts::ReplayAsFast], 0.0);
     CB_ReplaySpeed->setCurrentIndex(speed);
-    CB_ReplaySpeed->setToolTip(language[WatchTexts::ReplaySpeed]);
+    CB_ReplaySpeed->setToolTip(language[WatchTexts::ReplayHint]);
     L_LogInterface->setText(language[WatchTexts::LogInterface]);
     TV_Watch->setToolTip(language[WatchTexts::DoubleClickHint]);
     I_Watch->setTitles(language[WatchTexts::LoadPicture], language[WatchTexts::PeriodPicture]);
     m_model->languageChanged();
     P_Events->languageChanged(m_model->report());
+    P_Trace->languageChanged();
+    T_Side->setTabText(0, language[WatchTexts::BusEvents]);
+    T_Side->setTabText(1, language[WatchTexts::Trace]);
     show(m_model->report());
 }
 
@@ -237,8 +247,9 @@ void TFWatch::Load_Plan()
 {
     QString error;
     m_plan = WatchPlan::readFolder(state.Path_Configuration, error);
+    P_Trace->setPlan(m_plan);
     L_Status->setText(error);
-    m_live.reset();
+    Drop_Live();
     show(BusAnalysis(m_plan).report(LiveWatch::nowUs(), false));
     Fill_Interfaces();
     Enable_Buttons();
@@ -283,6 +294,7 @@ void TFWatch::Btn_StartClick()
     const QStringList chosen = CB_Interface->currentData().toStringList();
     if (chosen.size() != 2)
         return;
+    Drop_Live();
     m_live = std::make_unique<LiveWatch>(m_plan);
     connect(m_live.get(), &LiveWatch::ended, this, &TFWatch::Watch_Ended);
     connect(m_live.get(), &LiveWatch::recordingStopped, this, &TFWatch::Recording_Stopped);
@@ -290,7 +302,7 @@ void TFWatch::Btn_StartClick()
     CB_LogInterface->hide();
     const QString error = m_live->start(chosen.at(0), chosen.at(1));
     if (!error.isEmpty()) {
-        m_live.reset();
+        Drop_Live();
         MessageBox::error(this, state.Lang_Table[WatchTexts::CannotOpen].arg(chosen.at(1), error));
         return;
     }
@@ -363,7 +375,7 @@ void TFWatch::CB_LogInterfaceChange()
 
 void TFWatch::Start_Log(const QString &path, const QString &interfaceName)
 {
-    m_live.reset();
+    Drop_Live();
     m_logPath = path;
     m_logCancel = false;
     m_logBytesRead = 0;
@@ -514,6 +526,7 @@ void TFWatch::Refresh()
     }
     if (m_live)
         show(m_live->report());
+    P_Trace->refresh(m_live ? &m_live->trace() : nullptr);
     if (replaying())
         L_Status->setText(state.Lang_Table[WatchTexts::ReplayEnded].arg(QString::number(m_replay->sent()),
                                                                         QString::number(m_replayTotal)));
@@ -568,7 +581,7 @@ void TFWatch::Btn_ReplayClick()
         return;
     }
     if (survey.frames == 0) {
-        MessageBox::error(this, state.Lang_Table[WatchTexts::ReplayNothing]);
+        MessageBox::error(this, state.Lang_Table[WatchTexts::SummaryEmptyLog]);
         return;
     }
     const QString question = state.Lang_Table[WatchTexts::ReplayQuestion].arg(
@@ -603,4 +616,11 @@ void TFWatch::Replay_Ended(qint64 sent, bool stopped, const QString &error)
     Enable_Buttons();
     if (!error.isEmpty())
         MessageBox::error(this, error);
+}
+
+// The trace shows the live watch's frames: it lets go of them before the watch goes.
+void TFWatch::Drop_Live()
+{
+    P_Trace->refresh(nullptr);
+    m_live.reset();
 }

@@ -14,6 +14,8 @@ class ConfiguratorState;
 class LiveWatch;
 class LogReplay;
 class WatchEventsPane;
+class TracePane;
+class QTabWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +69,7 @@ private:
     void Start_Log(const QString &path, const QString &interfaceName);
     void Show_Log_Interfaces(const LogWatch::Result &result);
     bool replaying() const;
+    void Drop_Live();
     void TV_WatchDblClick(const QModelIndex &index);
     void Refresh();
     void Watch_Ended(const QString &reason);
@@ -105,6 +108,8 @@ private:
     QLabel *L_LogInterface = nullptr;
     QComboBox *CB_LogInterface = nullptr;
     WatchEventsPane *P_Events = nullptr;
+    TracePane *P_Trace = nullptr;
+    QTabWidget *T_Side = nullptr;
     QLineEdit *E_Send_Data = nullptr;
     QPushButton *Btn_Close = nullptr;
     QTableView *TV_Watch = nullptr;

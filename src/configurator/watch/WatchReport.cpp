@@ -106,6 +106,7 @@ QString WatchReport::Event::text(const LanguageTable &language) const
     case Kind::ErrorFrame:
         return word.arg(errorClassText(errorClasses, language));
     case Kind::Ended:
+        return language.text(WatchTexts::WatchEnded).arg(detail);
     case Kind::ClockBack:
     case Kind::RecordStopped:
         return word.arg(detail);

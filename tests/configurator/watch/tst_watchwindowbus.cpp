@@ -9,10 +9,12 @@
 #include "WatchTableModel.h"
 
 #include <QCanBus>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -61,6 +63,7 @@ private slots:
     void logInterfacesOffered();
     void replayOnlyAfterConfirmation();
     void sendWarnsOfTheLength();
+    void traceShowsFramesAsTheyCome();
 
 private:
     TFWatch &openWatch();
@@ -265,6 +268,40 @@ void TestWatchWindowBus::sendWarnsOfTheLength()
                  QStringLiteral("The row's N\u00B0 Register 1 takes 2 data bytes, but 3 are typed.")),
              qPrintable(question));
     QVERIFY(question.contains(QStringLiteral("Send the frame 0x201")));
+    click(&watch, "Btn_Stop");
+}
+
+// The trace shows each frame with the row's name, through its filter, and stands still while paused.
+void TestWatchWindowBus::traceShowsFramesAsTheyCome()
+{
+    TFWatch &watch = openWatch();
+    const std::unique_ptr<QCanBusDevice> listener = startOnOwnBus(watch);
+    if (!listener)
+        QSKIP("Qt's virtualcan plugin is not installed");
+    QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_Stop")->isEnabled());
+    QTest::qWait(300);
+    auto *trace = watch.findChild<QPlainTextEdit *>("M_Trace");
+    const auto send = [&](quint32 id) {
+        listener->writeFrame(QCanBusFrame(id, QByteArray::fromHex("0A0B")));
+    };
+    send(0x181);
+    send(0x3A0);
+    QTRY_VERIFY2(trace->toPlainText().contains(QStringLiteral("0x3A0")), qPrintable(trace->toPlainText()));
+    QVERIFY2(trace->toPlainText().contains(QStringLiteral("[2]  0A 0B  Tank")),
+             qPrintable(trace->toPlainText()));
+
+    watch.findChild<QLineEdit *>("E_TraceFilter")->setText(QStringLiteral("! 3A0"));
+    QVERIFY(!trace->toPlainText().contains(QStringLiteral("0x3A0")));
+    QVERIFY(trace->toPlainText().contains(QStringLiteral("0x181")));
+
+    watch.findChild<QCheckBox *>("CB_TracePause")->setChecked(true);
+    const int lines = trace->blockCount();
+    send(0x181);
+    QTRY_COMPARE(watch.model().report().lines.at(0).seen.count(), 2);
+    QTest::qWait(TFWatch::RefreshMs * 2);
+    QCOMPARE(trace->blockCount(), lines);
+    watch.findChild<QCheckBox *>("CB_TracePause")->setChecked(false);
+    QTRY_VERIFY(trace->blockCount() > lines);
     click(&watch, "Btn_Stop");
 }
 
