@@ -6,7 +6,6 @@
 #include "FileDialog.h"
 #include "Icons.h"
 #include "LiveWatch.h"
-#include "LogReplay.h"
 #include "LogWatch.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
@@ -14,6 +13,7 @@
 #include "TracePane.h"
 #include "WatchEventsPane.h"
 #include "WatchPicture.h"
+#include "WatchReplayPanel.h"
 #include "WatchTableModel.h"
 #include "WatchTexts.h"
 
@@ -185,15 +185,9 @@ QWidget *TFWatch::buildButtons()
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 6, 0, 0);
-    Btn_Replay = new PictureButton(Icons::icon(Icons::Kind::Open), QString(), panel);
-    Btn_Replay->setObjectName(QStringLiteral("Btn_Replay"));
-    Btn_Replay->setMinimumSize(watchButtonSize);
-    Btn_Replay->setAutoDefault(false);
-    connect(Btn_Replay, &QPushButton::clicked, this, &TFWatch::Btn_ReplayClick);
-    CB_ReplaySpeed = new QComboBox(panel);
-    CB_ReplaySpeed->setObjectName(QStringLiteral("CB_ReplaySpeed"));
-    row->addWidget(Btn_Replay);
-    row->addWidget(CB_ReplaySpeed);
+    P_Replay = new WatchReplayPanel(state.Lang_Table, panel);
+    connect(P_Replay, &WatchReplayPanel::changed, this, &TFWatch::Replay_Changed);
+    row->addWidget(P_Replay);
     row->addStretch(1);
     Btn_Close = new PictureButton(Icons::icon(Icons::Kind::Close), QString(), panel);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
@@ -222,16 +216,7 @@ void TFWatch::Set_Lang()
     E_Send_Data->setToolTip(language[WatchTexts::SendData]);
     E_Send_Data->setPlaceholderText(QStringLiteral("00 00"));
     Btn_Close->setText(language[WatchTexts::Close]);
-    Btn_Replay->setText(language[WatchTexts::Replay]);
-    Btn_Replay->setToolTip(language[WatchTexts::ReplayHint]);
-    const int speed = std::max(0, CB_ReplaySpeed->currentIndex());
-    CB_ReplaySpeed->clear();
-    CB_ReplaySpeed->addItem(language[WatchTexts::ReplayLogTiming], 1.0);
-    CB_ReplaySpeed->addItem(QStringLiteral("2\u00D7"), 2.0);
-    CB_ReplaySpeed->addItem(QStringLiteral("10\u00D7"), 10.0);
-    CB_ReplaySpeed->addItem(language[WatchTexts::ReplayAsFast], 0.0);
-    CB_ReplaySpeed->setCurrentIndex(speed);
-    CB_ReplaySpeed->setToolTip(language[WatchTexts::ReplayHint]);
+    P_Replay->Set_Lang();
     L_LogInterface->setText(language[WatchTexts::LogInterface]);
     TV_Watch->setToolTip(language[WatchTexts::DoubleClickHint]);
     I_Watch->setTitles(language[WatchTexts::LoadPicture], language[WatchTexts::PeriodPicture]);
@@ -280,8 +265,7 @@ void TFWatch::Enable_Buttons()
     Btn_Record->setEnabled(running && !replaying());
     Btn_OpenLog->setEnabled(!running && !analysing());
     CB_LogInterface->setEnabled(!running && !analysing());
-    Btn_Replay->setEnabled(running && !replaying());
-    CB_ReplaySpeed->setEnabled(!replaying());
+    P_Replay->setWatch(running ? m_live.get() : nullptr, state.Path_Configuration, logFilter());
     const int line = TV_Watch->currentIndex().data(WatchTableModel::LineRole).toInt();
     const bool setting = TV_Watch->currentIndex().isValid() && line >= 0 && line < m_plan.frames.size() &&
                          m_plan.frames.at(line).source == PlannedFrame::Source::Setting;
@@ -320,7 +304,7 @@ void TFWatch::Btn_StopClick()
     }
     if (replaying()) {
         // At once: what waits in the device's queue is dropped too.
-        m_replay->stop();
+        P_Replay->stop();
         return;
     }
     if (!m_live)
@@ -528,8 +512,7 @@ void TFWatch::Refresh()
         show(m_live->report());
     P_Trace->refresh(m_live ? &m_live->trace() : nullptr);
     if (replaying())
-        L_Status->setText(state.Lang_Table[WatchTexts::ReplayEnded].arg(QString::number(m_replay->sent()),
-                                                                        QString::number(m_replayTotal)));
+        L_Status->setText(P_Replay->progressText());
 }
 
 void TFWatch::show(const WatchReport &report)
@@ -550,8 +533,7 @@ void TFWatch::Watch_Ended(const QString &reason)
 
 void TFWatch::reject()
 {
-    if (m_replay)
-        m_replay->stop();
+    P_Replay->stop();
     m_refresh.stop();
     Stop_Log();
     if (m_live)
@@ -562,65 +544,19 @@ void TFWatch::reject()
 
 bool TFWatch::replaying() const
 {
-    return m_replay && m_replay->isRunning();
+    return P_Replay->replaying();
 }
 
-// A log replayed onto the watched interface: the frames reach real devices, so it starts only
-// after a question naming the interface, the number of frames and their identifiers.
-void TFWatch::Btn_ReplayClick()
+void TFWatch::Replay_Changed()
 {
-    if (!m_live || !m_live->isRunning() || replaying())
-        return;
-    const QString path = FileDialog::openFileName(this, state.Path_Configuration,
-                                                  state.Lang_Table[WatchTexts::Replay], logFilter());
-    if (path.isEmpty())
-        return;
-    const LogReplay::Survey survey = LogReplay::survey(path, QString());
-    if (!survey.error.isEmpty()) {
-        MessageBox::error(this, survey.error);
-        return;
-    }
-    if (survey.frames == 0) {
-        MessageBox::error(this, state.Lang_Table[WatchTexts::SummaryEmptyLog]);
-        return;
-    }
-    const QString question = state.Lang_Table[WatchTexts::ReplayQuestion].arg(
-        QString::number(survey.frames), survey.interfaceName, QDir::toNativeSeparators(path),
-        m_live->interfaceName(), CB_ReplaySpeed->currentText(), survey.identifierText());
-    if (!MessageBox::confirm(this, question) || !m_live || !m_live->isRunning())
-        return;
-    m_replay = std::make_unique<LogReplay>();
-    connect(m_replay.get(), &LogReplay::finished, this, &TFWatch::Replay_Ended);
-    LiveWatch *live = m_live.get();
-    const QString error = m_replay->start(
-        path, survey.interfaceName, CB_ReplaySpeed->currentData().toDouble(),
-        [live](const QCanBusFrame &frame) { return live->send(frame); },
-        [live] { return live->framesToWrite(); });
-    if (!error.isEmpty()) {
-        m_replay.reset();
-        MessageBox::error(this, error);
-        return;
-    }
-    m_replayTotal = survey.frames;
-    L_Status->setText(
-        state.Lang_Table[WatchTexts::ReplayEnded].arg(QStringLiteral("0"), QString::number(m_replayTotal)));
+    L_Status->setText(P_Replay->progressText());
     Enable_Buttons();
 }
 
-void TFWatch::Replay_Ended(qint64 sent, bool stopped, const QString &error)
-{
-    if (stopped && m_live)
-        m_live->clearOutgoing();
-    L_Status->setText(
-        state.Lang_Table[WatchTexts::ReplayEnded].arg(QString::number(sent), QString::number(m_replayTotal)));
-    Enable_Buttons();
-    if (!error.isEmpty())
-        MessageBox::error(this, error);
-}
-
-// The trace shows the live watch's frames: it lets go of them before the watch goes.
+// The trace and the replay use the live watch: they let go of it before it goes.
 void TFWatch::Drop_Live()
 {
     P_Trace->refresh(nullptr);
+    P_Replay->setWatch(nullptr, state.Path_Configuration, logFilter());
     m_live.reset();
 }

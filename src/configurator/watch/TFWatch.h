@@ -12,7 +12,7 @@
 
 class ConfiguratorState;
 class LiveWatch;
-class LogReplay;
+class WatchReplayPanel;
 class WatchEventsPane;
 class TracePane;
 class QTabWidget;
@@ -62,8 +62,7 @@ private:
     void Btn_RecordClick();
     void Btn_OpenLogClick();
     void Btn_SendClick();
-    void Btn_ReplayClick();
-    void Replay_Ended(qint64 sent, bool stopped, const QString &error);
+    void Replay_Changed();
     void CB_LogInterfaceChange();
     void Recording_Stopped(const QString &reason);
     void Start_Log(const QString &path, const QString &interfaceName);
@@ -84,8 +83,6 @@ private:
     ConfiguratorState &state;
     WatchPlan m_plan;
     std::unique_ptr<LiveWatch> m_live;
-    std::unique_ptr<LogReplay> m_replay;
-    qint64 m_replayTotal = 0;
     // The log analysis: the worker writes the result and the progress, the window reads them.
     std::unique_ptr<QThread> m_logThread;
     LogWatch::Result m_logResult;
@@ -103,8 +100,7 @@ private:
     QPushButton *Btn_Record = nullptr;
     QPushButton *Btn_OpenLog = nullptr;
     QPushButton *Btn_Send = nullptr;
-    QPushButton *Btn_Replay = nullptr;
-    QComboBox *CB_ReplaySpeed = nullptr;
+    WatchReplayPanel *P_Replay = nullptr;
     QLabel *L_LogInterface = nullptr;
     QComboBox *CB_LogInterface = nullptr;
     WatchEventsPane *P_Events = nullptr;
