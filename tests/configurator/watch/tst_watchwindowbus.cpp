@@ -7,6 +7,7 @@
 #include "TFWatch.h"
 #include "VirtualCanBus.h"
 #include "WatchTableModel.h"
+#include "WatchWindowFixture.h"
 
 #include <QCanBus>
 #include <QCheckBox>
@@ -70,12 +71,12 @@ private:
     // Starts the watch on this program's virtual bus and opens a listener on it.
     std::unique_ptr<QCanBusDevice> startOnOwnBus(TFWatch &watch);
 
-    std::unique_ptr<ShellFixture> fixture;
+    std::unique_ptr<WatchWindowFixture> fixture;
 };
 
 void TestWatchWindowBus::init()
 {
-    fixture = std::make_unique<ShellFixture>();
+    fixture = std::make_unique<WatchWindowFixture>();
     QVERIFY(fixture->isValid());
     MessageBox::scriptAnswers();
     FileDialog::scriptAnswers({});
@@ -90,15 +91,7 @@ void TestWatchWindowBus::cleanup()
 
 TFWatch &TestWatchWindowBus::openWatch()
 {
-    fixture->makeFolder("PROJECTS/Plant/bin");
-    const ConfigurationFixture configuration(fixture->path("PROJECTS/Plant"));
-    configuration.writeRequests({ConfigurationFixture::requestRow("CycTime=100;Mnemonic=Tank")});
-    configuration.writeSettings({ConfigurationFixture::settingRow("Mnemonic=Valve")});
-    fixture->writeSettings("Plant");
-    TFGatewrightFirmWare &window = fixture->start();
-    auto *watch = window.findChild<TFWatch *>("TFWatch");
-    watch->Load_Plan();
-    return *watch;
+    return fixture->openWatch();
 }
 
 std::unique_ptr<QCanBusDevice> TestWatchWindowBus::startOnOwnBus(TFWatch &watch)
