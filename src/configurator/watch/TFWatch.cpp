@@ -7,6 +7,7 @@
 #include "Icons.h"
 #include "LiveWatch.h"
 #include "LogWatch.h"
+#include "LogWatchRun.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
 #include "Theme.h"
@@ -14,6 +15,7 @@
 #include "WatchEventsPane.h"
 #include "WatchPicture.h"
 #include "WatchReplayPanel.h"
+#include "WatchSendPanel.h"
 #include "WatchTableModel.h"
 #include "WatchTexts.h"
 
@@ -22,35 +24,16 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
 constexpr QSize watchButtonSize(120, 28);
-constexpr int maxSendBytes = 8;
 constexpr int progressSteps = 1000;
-
-// "01 02 A0": 0 to 8 hexadecimal bytes separated by blanks.
-std::optional<QByteArray> sendBytes(const QString &text)
-{
-    QByteArray bytes;
-    for (const QString &token : text.split(u' ', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const uint value = token.toUInt(&ok, 16);
-        if (!ok || value > 0xFF || token.size() > 2 || bytes.size() == maxSendBytes)
-            return std::nullopt;
-        bytes.append(char(value));
-    }
-    return bytes;
-}
 
 } // namespace
 
@@ -63,6 +46,8 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
     buildHeader();
     layout->addWidget(buildControls());
 
+    m_logRun = new LogWatchRun(this);
+    connect(m_logRun, &LogWatchRun::finished, this, &TFWatch::Log_Ended);
     m_model = new WatchTableModel(state.Lang_Table, this);
     TV_Watch = new QTableView(this);
     TV_Watch->setObjectName(QStringLiteral("TV_Watch"));
@@ -172,11 +157,10 @@ QWidget *TFWatch::buildControls()
     row->addWidget(L_LogInterface);
     row->addWidget(CB_LogInterface);
     row->addStretch(1);
-    E_Send_Data = new QLineEdit(panel);
-    E_Send_Data->setObjectName(QStringLiteral("E_Send_Data"));
-    E_Send_Data->setMaximumWidth(190);
-    row->addWidget(E_Send_Data);
-    Btn_Send = add("Btn_Send", Icons::Kind::Setting, &TFWatch::Btn_SendClick);
+    P_Send = new WatchSendPanel(state.Lang_Table, panel);
+    connect(P_Send, &WatchSendPanel::sent, this,
+            [this] { L_Status->setText(this->state.Lang_Table[WatchTexts::FrameSent]); });
+    row->addWidget(P_Send);
     return panel;
 }
 
@@ -211,10 +195,7 @@ void TFWatch::Set_Lang()
     Btn_Record->setToolTip(language[WatchTexts::RecordHint]);
     Btn_OpenLog->setText(language[WatchTexts::OpenLog]);
     Btn_OpenLog->setToolTip(language[WatchTexts::OpenLogHint]);
-    Btn_Send->setText(language[WatchTexts::SendFrame]);
-    Btn_Send->setToolTip(language[WatchTexts::SendHint]);
-    E_Send_Data->setToolTip(language[WatchTexts::SendData]);
-    E_Send_Data->setPlaceholderText(QStringLiteral("00 00"));
+    P_Send->Set_Lang();
     Btn_Close->setText(language[WatchTexts::Close]);
     P_Replay->Set_Lang();
     L_LogInterface->setText(language[WatchTexts::LogInterface]);
@@ -267,10 +248,9 @@ void TFWatch::Enable_Buttons()
     CB_LogInterface->setEnabled(!running && !analysing());
     P_Replay->setWatch(running ? m_live.get() : nullptr, state.Path_Configuration, logFilter());
     const int line = TV_Watch->currentIndex().data(WatchTableModel::LineRole).toInt();
-    const bool setting = TV_Watch->currentIndex().isValid() && line >= 0 && line < m_plan.frames.size() &&
-                         m_plan.frames.at(line).source == PlannedFrame::Source::Setting;
-    Btn_Send->setEnabled(running && setting);
-    E_Send_Data->setEnabled(running && setting);
+    const bool planned = TV_Watch->currentIndex().isValid() && line >= 0 && line < m_plan.frames.size();
+    P_Send->setTarget(running ? m_live.get() : nullptr,
+                      planned ? std::optional<PlannedFrame>(m_plan.frames.at(line)) : std::nullopt);
 }
 
 void TFWatch::Btn_StartClick()
@@ -299,7 +279,7 @@ void TFWatch::Btn_StartClick()
 void TFWatch::Btn_StopClick()
 {
     if (analysing()) {
-        m_logCancel = true; // the worker ends before its next line and Log_Ended shows the rest
+        m_logRun->cancel(); // the worker ends before its next line and Log_Ended shows the rest
         return;
     }
     if (replaying()) {
@@ -361,20 +341,7 @@ void TFWatch::Start_Log(const QString &path, const QString &interfaceName)
 {
     Drop_Live();
     m_logPath = path;
-    m_logCancel = false;
-    m_logBytesRead = 0;
-    m_logBytesTotal = 0;
-    CandumpReader::Control control;
-    control.cancel = &m_logCancel;
-    control.progress = [this](qint64 bytesRead, qint64 bytesTotal) {
-        m_logBytesRead = bytesRead;
-        m_logBytesTotal = bytesTotal;
-    };
-    m_logThread.reset(QThread::create([this, path, plan = m_plan, control, interfaceName] {
-        m_logResult = LogWatch::analyse(path, plan, control, interfaceName);
-    }));
-    connect(m_logThread.get(), &QThread::finished, this, &TFWatch::Log_Ended);
-    m_logThread->start();
+    m_logRun->start(path, m_plan, interfaceName);
     P_Log->setValue(0);
     P_Log->show();
     L_Status->setText(state.Lang_Table[WatchTexts::ReadingLog].arg(QDir::toNativeSeparators(path)));
@@ -382,15 +349,10 @@ void TFWatch::Start_Log(const QString &path, const QString &interfaceName)
     Enable_Buttons();
 }
 
-void TFWatch::Log_Ended()
+void TFWatch::Log_Ended(const LogWatch::Result &result)
 {
-    if (!m_logThread)
-        return; // stopped by closing the window
-    m_logThread->wait();
-    m_logThread.reset();
     m_refresh.stop();
     P_Log->hide();
-    const LogWatch::Result result = std::exchange(m_logResult, {});
     show(result.report);
     const QString path = QDir::toNativeSeparators(m_logPath);
     QString status = result.stopped
@@ -432,54 +394,20 @@ void TFWatch::Recording_Stopped(const QString &reason)
     MessageBox::error(this, text);
 }
 
+bool TFWatch::analysing() const
+{
+    return m_logRun->isRunning();
+}
+
 void TFWatch::Stop_Log()
 {
-    if (!m_logThread)
-        return;
-    m_logCancel = true;
-    m_logThread->wait();
-    m_logThread.reset();
-    m_logResult = {};
+    m_logRun->abort();
     P_Log->hide();
 }
 
 QString TFWatch::logFilter() const
 {
     return state.Lang_Table[WatchTexts::LogFiles] + QStringLiteral(" (*.log)");
-}
-
-void TFWatch::Btn_SendClick()
-{
-    const int line = TV_Watch->currentIndex().data(WatchTableModel::LineRole).toInt();
-    if (!m_live || line < 0 || line >= m_plan.frames.size() ||
-        m_plan.frames.at(line).source != PlannedFrame::Source::Setting) {
-        MessageBox::error(this, state.Lang_Table[WatchTexts::SendSelectRow]);
-        return;
-    }
-    const std::optional<QByteArray> data = sendBytes(E_Send_Data->text());
-    if (!data) {
-        MessageBox::error(this, state.Lang_Table[WatchTexts::SendDataWrong]);
-        return;
-    }
-    const PlannedFrame &plan = m_plan.frames.at(line);
-    QString question = state.Lang_Table[WatchTexts::SendQuestion].arg(
-        plan.cobText(), QString::number(plan.row), plan.mnemonic,
-        QString::fromLatin1(data->toHex(' ').toUpper()), m_live->interfaceName(),
-        QString::number(plan.slave));
-    if (plan.settingQuantity > 0 && data->size() != plan.settingDataBytes())
-        question = state.Lang_Table[WatchTexts::SendLengthWarning].arg(
-                       QString::number(plan.settingQuantity), QString::number(plan.settingDataBytes()),
-                       QString::number(data->size())) +
-                   QStringLiteral("\n\n") + question;
-    if (!MessageBox::confirm(this, question))
-        return;
-    QCanBusFrame frame(plan.cob, *data);
-    frame.setExtendedFrameFormat(plan.extended);
-    const QString error = m_live->send(frame);
-    if (!error.isEmpty())
-        MessageBox::error(this, error);
-    else
-        L_Status->setText(state.Lang_Table[WatchTexts::FrameSent]);
 }
 
 void TFWatch::TV_WatchDblClick(const QModelIndex &index)
@@ -504,8 +432,7 @@ void TFWatch::TV_WatchDblClick(const QModelIndex &index)
 void TFWatch::Refresh()
 {
     if (analysing()) {
-        const qint64 total = m_logBytesTotal;
-        P_Log->setValue(total > 0 ? int(m_logBytesRead * progressSteps / total) : 0);
+        P_Log->setValue(int(m_logRun->progress() * progressSteps));
         return;
     }
     if (m_live)
@@ -558,5 +485,6 @@ void TFWatch::Drop_Live()
 {
     P_Trace->refresh(nullptr);
     P_Replay->setWatch(nullptr, state.Path_Configuration, logFilter());
+    P_Send->setTarget(nullptr, std::nullopt);
     m_live.reset();
 }
