@@ -188,7 +188,9 @@ void LiveWatch::check()
 
 WatchReport LiveWatch::report() const
 {
-    return isRunning() ? m_analysis.report(nowUs()) : m_analysis.report(m_endUs, true);
+    WatchReport report = isRunning() ? m_analysis.report(nowUs()) : m_analysis.report(m_endUs, true);
+    report.interfaceName = m_interfaceName;
+    return report;
 }
 
 qint64 LiveWatch::framesToWrite() const

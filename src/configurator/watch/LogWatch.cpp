@@ -66,5 +66,7 @@ LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan
     if (result.frames == 0)
         analysis.start(0);
     result.report = analysis.report(analysis.lastFrameUs(), true);
+    result.report.interfaceName = result.interfaceName;
+    result.report.framesLeftOut = result.framesLeftOut();
     return result;
 }

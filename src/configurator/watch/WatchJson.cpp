@@ -104,6 +104,8 @@ QByteArray WatchJson::document(const WatchReport &report, const LanguageTable &l
                            {"errorFrameList", errorFrameList},
                            {"busState", WatchReport::busStateText(report.busState, language)},
                            {"clockBackCount", report.clockBackCount},
+                           {"interface", report.interfaceName},
+                           {"framesLeftOut", report.framesLeftOut},
                            {"logErrors", QJsonArray::fromStringList(report.readErrors)},
                            {"logErrorCount", report.readErrorCount},
                            {"busLoadPercent", report.loadPercent},

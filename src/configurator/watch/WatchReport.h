@@ -66,6 +66,8 @@ struct WatchReport {
     qint64 clockBackCount = 0;
     bool started = false;          // false before Start: nothing is judged
     bool emptyLog = false;         // a log that held no frame (of the interface read)
+    QString interfaceName;         // the interface watched or read from the log
+    qint64 framesLeftOut = 0;      // a log's frames of its other interfaces
     QList<Event> events;           // the latest ones
     QList<Event> errorFrameEvents; // the latest error frames with their classes
     qint64 eventCount = 0;         // events ever noted, the dropped ones included

@@ -6,6 +6,9 @@
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -103,6 +106,13 @@ void TestGatewrightBusRecord::logOfTwoBusesAndFlags()
     const ToolProcess::Run second = ToolProcess::run(
         QStringLiteral("gatewright-bus"), {"watch", "--log", config.filePath(QStringLiteral("two.log")),
                                            "--interface", "can1", config.folder()});
+    const ToolProcess::Run json = ToolProcess::run(
+        QStringLiteral("gatewright-bus"),
+        {"watch", "--log", config.filePath(QStringLiteral("two.log")), config.folder(), "--json"});
+    const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(root.value("interface").toString(), QStringLiteral("can0"));
+    QCOMPARE(root.value("framesLeftOut").toInt(), 20);
+    QCOMPARE(root.value("identifiers").toArray().first().toObject().value("count").toInt(), 20);
     QVERIFY2(second.out.contains(
                  QStringLiteral("frames 20 period 100.0 (100.0..100.0) ms planned 100 ms sent 20")),
              qPrintable(second.out));
