@@ -333,6 +333,17 @@ void TestBusAnalysis::busLoad()
     QVERIFY(points.size() <= BusLoadHistory::MaxPoints);
     QVERIFY(points.size() > BusLoadHistory::MaxPoints / 2);
     QVERIFY(qAbs(points.at(10).y() - 0.108) < 0.001);
+
+    // A log that ends 17 us into a new second: that sliver is not drawn as a load far above the
+    // real one (2.16 % here).
+    BusLoadHistory steady;
+    steady.start(0);
+    for (qint64 t = 0; t <= 20000 * ms; t += 50 * ms)
+        steady.add(t + (t == 20000 * ms ? 17 : 0), 135);
+    const QList<QPointF> drawn = steady.points(20000 * ms + 17, 125000);
+    QCOMPARE(drawn.size(), 20);
+    for (const QPointF &point : drawn)
+        QVERIFY2(point.y() < 2.5, qPrintable(QString::number(point.y())));
 }
 
 // Logs of a commissioning day against the 0x181 row (100 ms), with the figures worked out by hand.

@@ -12,6 +12,7 @@
 #include <QCanBus>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,10 +104,21 @@ std::unique_ptr<QCanBusDevice> TestWatchWindowBus::startOnOwnBus(TFWatch &watch)
         QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), bus.interfaceName()));
     if (!listener || !listener->connectDevice())
         return nullptr;
+    QElapsedTimer connecting;
+    connecting.start();
+    while (listener->state() != QCanBusDevice::ConnectedState && connecting.elapsed() < 5000)
+        QTest::qWait(10);
     auto *interfaces = watch.findChild<QComboBox *>("CB_Interface");
     interfaces->addItem(bus.interfaceName(), QStringList{QStringLiteral("virtualcan"), bus.interfaceName()});
     interfaces->setCurrentIndex(interfaces->count() - 1);
     watch.findChild<QPushButton *>("Btn_Start")->click();
+    // The watch connects on its own time: a probe frame (0x7FF, nobody's) counted says it listens.
+    const int configured = int(watch.model().report().lines.size());
+    connecting.restart();
+    while (watch.model().rowCount() == configured && connecting.elapsed() < 5000) {
+        listener->writeFrame(QCanBusFrame(0x7FF, QByteArray()));
+        QTest::qWait(50);
+    }
     return listener;
 }
 

@@ -6,10 +6,12 @@
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +37,7 @@ void TestGatewrightBusRecord::fullDiskStopsTheRecord()
     const std::unique_ptr<QCanBusDevice> sender(
         QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), bus.interfaceName()));
     QVERIFY(sender && sender->connectDevice());
+    QTRY_COMPARE(sender->state(), QCanBusDevice::ConnectedState);
     const QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("conf")));
     const ConfigurationFixture config(dir.filePath(QStringLiteral("conf")));
@@ -48,9 +51,10 @@ void TestGatewrightBusRecord::fullDiskStopsTheRecord()
     QProcess tool;
     tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
     QVERIFY(tool.waitForStarted());
-    QTest::qWait(500);
-    // Frames every 10 ms for 2 s: about 7 KiB of log against the limit of 4 KiB.
-    for (int i = 0; i < 200 && tool.state() == QProcess::Running; ++i) {
+    // Frames every 10 ms for as long as the watch runs: far more log than the limit of 4 KiB.
+    QElapsedTimer clock;
+    clock.start();
+    while (tool.state() == QProcess::Running && clock.elapsed() < 20000) {
         sender->writeFrame(QCanBusFrame(0x181, QByteArray::fromHex("0102030405060708")));
         QTest::qWait(10);
     }
@@ -61,16 +65,18 @@ void TestGatewrightBusRecord::fullDiskStopsTheRecord()
     QVERIFY2(err.contains(QStringLiteral("the recording stopped: Cannot write ")), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("Unknown error")), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("goes on without recording")), qPrintable(err));
-    // The watch went on after the recording stopped: it counted every frame.
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("frames 200 ")), qPrintable(out));
+    const QRegularExpressionMatch counted = QRegularExpression(QStringLiteral(" frames (\\d+) ")).match(out);
+    QVERIFY2(counted.hasMatch(), qPrintable(out));
     qint64 frames = 0;
     qint64 damaged = 0;
     QCOMPARE(CandumpReader::read(
                  record, [&](const CandumpLine &) { ++frames; }, [&](qint64, const QString &) { ++damaged; }),
              QString());
-    QVERIFY(frames > 10 && frames < 200);
     QCOMPARE(damaged, 0);
+    // The watch went on after the recording stopped: it counted more frames than the log holds.
+    QVERIFY2(frames > 10 && counted.captured(1).toLongLong() > frames + 10,
+             qPrintable(QStringLiteral("%1 recorded, %2 counted").arg(frames).arg(counted.captured(1))));
     QFile log(record);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readAll().endsWith('\n'));

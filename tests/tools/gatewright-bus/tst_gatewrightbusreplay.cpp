@@ -93,6 +93,7 @@ void TestGatewrightBusReplay::confirmationNeeded()
     const VirtualCanBus bus;
     const std::unique_ptr<Listener> listener = listen(bus.interfaceName());
     QVERIFY(listener);
+    QTRY_COMPARE(listener->device->state(), QCanBusDevice::ConnectedState);
     const QTemporaryDir dir;
     QProcess tool;
     tool.start(ToolProcess::path(QStringLiteral("gatewright-bus")),
@@ -128,6 +129,7 @@ void TestGatewrightBusReplay::replayedFrameForFrame()
     const VirtualCanBus bus;
     const std::unique_ptr<Listener> listener = listen(bus.interfaceName());
     QVERIFY(listener);
+    QTRY_COMPARE(listener->device->state(), QCanBusDevice::ConnectedState);
     const QTemporaryDir dir;
     const QString log = writeLog(dir, steps);
     QList<QCanBusFrame> expected;
