@@ -4,11 +4,18 @@
 
 namespace {
 
+// The plugin's own port, which every program that names a bare "can0" shares.
+constexpr quint16 defaultBusPort = 35468;
+
 quint16 freePort()
 {
     // A port the system just gave out is free; it is let go at once for the bus to take.
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, 0) && probe.serverPort() != defaultBusPort)
+            return probe.serverPort();
+    }
+    return 0;
 }
 
 } // namespace
