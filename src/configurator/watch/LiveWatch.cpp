@@ -1,7 +1,11 @@
 #include "LiveWatch.h"
 
+#include "CandumpLine.h"
+
 #include <QCanBus>
 #include <QDateTime>
+
+#include <cstdlib>
 
 namespace {
 
@@ -122,9 +126,11 @@ void LiveWatch::take(QCanBusFrame frame)
 {
     if (!frame.isValid())
         return;
-    // Plugins without time stamps of their own get the time of reading.
-    if (frame.timeStamp().seconds() == 0 && frame.timeStamp().microSeconds() == 0)
-        frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(nowUs()));
+    // Plugins without time stamps of their own, or with a clock of the adapter's (time since it
+    // started), get the time of reading: the watch and the frames sent from here share one clock.
+    const qint64 readUs = nowUs();
+    if (std::abs(CandumpLine::microseconds(frame) - readUs) > MaxStampSkewUs)
+        frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(readUs));
     m_analysis.add(frame);
     m_trace.add(frame, m_interfaceName);
     if (m_writer.isOpen() && !m_writer.write(frame, m_interfaceName))

@@ -19,6 +19,8 @@ class LiveWatch : public QObject {
 public:
     static constexpr int ConnectTimeoutMs = 3000;
     static constexpr int CheckIntervalMs = 1000;
+    // A frame's own time stamp is kept while it is at most this far from the computer's clock.
+    static constexpr qint64 MaxStampSkewUs = 5000000;
 
     explicit LiveWatch(const WatchPlan &plan, QObject *parent = nullptr);
     ~LiveWatch() override;

@@ -19,6 +19,7 @@ private slots:
     void directionFlag_data();
     void directionFlag();
     void recordThroughLinkRefused();
+    void linesAcrossReadBlocks();
 };
 
 namespace {
@@ -270,6 +271,49 @@ void TestCandumpLine::recordingOnAFullDisk()
     QFile log(path);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readAll().endsWith('\n'));
+}
+
+// The log is read in blocks of 1 MiB: lines cut by a block's end, and an over-long line spanning
+// one, are read as a whole, every line with its own number.
+void TestCandumpLine::linesAcrossReadBlocks()
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const int lines = 70000; // about 3.2 MiB of 47-character lines
+    const int longLine = 30000;
+    for (int i = 1; i <= lines; ++i) {
+        if (i == longLine) {
+            file.write(QByteArray(3 * 1024 * 1024 / 2, 'x') + '\n');
+            continue;
+        }
+        file.write(QStringLiteral("(%1.000000) can0 181#%2\n")
+                       .arg(1700000000 + i)
+                       .arg(i % 0x10000, 8, 16, QLatin1Char('0'))
+                       .toLatin1());
+    }
+    file.close();
+    qint64 frames = 0;
+    QList<qint64> damaged;
+    bool inOrder = true;
+    QCOMPARE(CandumpReader::read(
+                 path,
+                 [&](const CandumpLine &line) {
+                     ++frames;
+                     inOrder =
+                         inOrder &&
+                         CandumpLine::microseconds(line.frame) ==
+                             (1700000000 + line.lineNumber) * Q_INT64_C(1000000) &&
+                         line.frame.payload() ==
+                             QByteArray::fromHex(
+                                 QByteArray::number(line.lineNumber % 0x10000, 16).rightJustified(8, '0'));
+                 },
+                 [&](qint64 number, const QString &) { damaged.append(number); }),
+             QString());
+    QCOMPARE(frames, qint64(lines - 1));
+    QCOMPARE(damaged, (QList<qint64>{longLine}));
+    QVERIFY(inOrder);
 }
 
 #include "TestEntry.h"
