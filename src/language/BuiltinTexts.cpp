@@ -544,7 +544,8 @@ constexpr Entry kEntries[] = {
     {789, "The row's N\u00B0 Register %1 takes %2 data bytes, but %3 are typed."},
     {790, "Replay..."},
     {791, "Send the frames of a recorded log onto the watched interface, after a confirmation"},
-    {792, "Replay %1 frames of %2 from the log %3 onto %4 (%5)? Identifiers: %6. The frames reach every device on that bus."},
+    {792, "Replay %1 frames of %2 from the log %3 onto %4 (%5)? Identifiers: %6. The frames reach every "
+          "device on that bus."},
     {793, "Pause"},
     {794, "the log's own timing"},
     {795, "as fast as the bus takes"},
