@@ -1,5 +1,7 @@
 #include "CandumpLine.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 errorFlag = 0x20000000; // bit 29 of an error frame's identifier in the log
@@ -45,7 +47,9 @@ std::optional<quint32> hexNumber(QByteArrayView text)
 
 std::optional<qint64> decimalNumber(QByteArrayView text)
 {
-    if (text.isEmpty())
+    // 18 digits always fit; longer numbers are refused before they could overflow.
+    constexpr qsizetype maxDigits = 18;
+    if (text.isEmpty() || text.size() > maxDigits)
         return std::nullopt;
     qint64 value = 0;
     for (const char c : text) {
@@ -78,6 +82,13 @@ std::optional<qint64> timeStampUs(QByteArrayView text, QString &error)
     }
     const QByteArrayView inner = text.sliced(1, text.size() - 2);
     const qsizetype dot = inner.indexOf('.');
+    const bool digitsOnly =
+        std::all_of(inner.begin(), inner.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    if (digitsOnly && dot > maxSecondDigits) {
+        error =
+            QStringLiteral("the time stamp \"%1\" is too large for a time").arg(CandumpLine::escaped(text));
+        return std::nullopt;
+    }
     const std::optional<qint64> seconds = dot > 0 ? decimalNumber(inner.first(dot)) : std::nullopt;
     const QByteArrayView microText = dot > 0 ? inner.sliced(dot + 1) : QByteArrayView();
     const std::optional<qint64> micro =
@@ -87,7 +98,7 @@ std::optional<qint64> timeStampUs(QByteArrayView text, QString &error)
                     .arg(CandumpLine::escaped(text));
         return std::nullopt;
     }
-    if (dot > maxSecondDigits || *seconds > CandumpLine::MaxSeconds) {
+    if (*seconds > CandumpLine::MaxSeconds) {
         error =
             QStringLiteral("the time stamp \"%1\" is too large for a time").arg(CandumpLine::escaped(text));
         return std::nullopt;
