@@ -84,7 +84,7 @@ void TestCobTableCsv::importReplacesOrAppends()
     model.setRowCells(1, settingRow("0x201", "old"));
     writeCsv(header + "0x301;11;1;10;Holding;1;new 1\r\n0x302;11;1;10;Holding;1;new 2\r\n");
     FileDialog::scriptAnswers({fixture->path("in.csv")});
-    MessageBox::scriptAnswers({replace});
+    MessageBox::scriptChoices({replace ? 0 : 1});
     click(*window, "Btn_Import");
     QCOMPARE(MessageBox::shownTexts().value(0).left(17), QString("Replace the whole"));
     QCOMPARE(MessageBox::shownTexts().value(1),

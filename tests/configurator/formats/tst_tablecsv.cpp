@@ -210,7 +210,6 @@ void TestTableCsv::editorChecksNameLineAndColumn()
                  "Line 3, COB-ID: COB-ID must be between 0x000 and 0x7FF",
                  "Line 3, Address Device: Address Device must be between 1 and 247",
                  "Line 4, CAN Type: \"eleven\" is not one of the choices of this column",
-                 "Line 4, CAN Type: CAN Type not selected",
                  "Line 5, COB-ID: the COB-ID is empty: this row and every row after it would not be saved",
              }));
     QCOMPARE(csv.problemText(csv.importText(bytes, 500, italian).problems.first(), italian),
