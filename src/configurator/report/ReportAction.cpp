@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextDocument>
 
 namespace {
 
@@ -33,22 +33,30 @@ ReportData collect(const ConfiguratorState &state)
 
 } // namespace
 
-void ReportAction::run(QWidget *parent, const ConfiguratorState &state)
+void ReportAction::run(QWidget *parent, ConfiguratorState &state)
 {
-    if (MessageBox::confirm(parent, state.Lang_Table[ReportDocument::PdfOrPrint]))
+    const LanguageTable &l = state.Lang_Table;
+    enum Answer { SavePdf, Print, Cancel };
+    const int answer = MessageBox::choose(
+        parent, l[ReportDocument::PdfOrPrint],
+        {l[ReportDocument::SavePdfButton], l[ReportDocument::PrintButton], l[ReportDocument::CancelButton]});
+    if (answer == SavePdf)
         savePdf(parent, state);
-    else
+    else if (answer == Print)
         print(parent, state);
 }
 
-void ReportAction::savePdf(QWidget *parent, const ConfiguratorState &state)
+void ReportAction::savePdf(QWidget *parent, ConfiguratorState &state)
 {
     const LanguageTable &language = state.Lang_Table;
+    const QString folder = state.Path_Report.isEmpty() ? state.Path_Configuration : state.Path_Report;
+    const QString suggested = QDir(folder).filePath(suggestedName(state));
     const QString path =
-        FileDialog::saveFileName(parent, state.Path_Configuration, QStringLiteral("pdf"),
+        FileDialog::saveFileName(parent, suggested, QStringLiteral("pdf"),
                                  language[ReportDocument::SaveAsPdf], language[ReportDocument::PdfFilter]);
     if (path.isEmpty())
         return;
+    state.Path_Report = QFileInfo(path).absolutePath();
     QString error;
     {
         const BusyCursor busy;
@@ -71,7 +79,13 @@ void ReportAction::print(QWidget *parent, const ConfiguratorState &state)
     if (dialog.exec() != QDialog::Accepted)
         return;
     const BusyCursor busy;
-    QTextDocument document;
-    ReportPages::fill(document, collect(state), state.Lang_Table);
-    ReportPages::paint(document, printer, state.Lang_Table[ReportDocument::PageOf]);
+    ReportPages::paint(collect(state), state.Lang_Table, printer);
+}
+
+QString ReportAction::suggestedName(const ConfiguratorState &state)
+{
+    QString name = state.Project_Name.trimmed();
+    if (name.isEmpty())
+        name = QFileInfo(QDir::cleanPath(state.Path_Configuration)).fileName();
+    return (name.isEmpty() ? QStringLiteral("report") : name) + QStringLiteral(".pdf");
 }

@@ -15,6 +15,7 @@ private slots:
     void init();
     void cleanup();
     void savesPdfOfOpenConfiguration();
+    void answersAreSavePrintCancel();
     void cancelledDialogWritesNothing();
     void unwritableFileIsReported();
 
@@ -30,7 +31,8 @@ void TestReportAction::init()
     state.Project_Name = QStringLiteral("Plant");
     state.Set_Files();
     state.Lang_Table.Fill_Default_Language();
-    MessageBox::scriptAnswers({true}); // PDF, not the printer
+    state.Path_Report.clear();
+    MessageBox::scriptChoices({0}); // PDF, not the printer
 }
 
 void TestReportAction::cleanup()
@@ -44,11 +46,28 @@ void TestReportAction::savesPdfOfOpenConfiguration()
     const QString pdf = folder->filePath("report.pdf");
     FileDialog::scriptAnswers({pdf});
     ReportAction::run(nullptr, state);
-    QCOMPARE(FileDialog::shownFolders(), QStringList{folder->path()});
+    QCOMPARE(FileDialog::shownFolders(), QStringList{folder->filePath("Plant.pdf")});
     QCOMPARE(MessageBox::shownTexts().value(1), "Report saved to " + pdf);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
+
+    // The next report is offered in the folder the last one went to.
+    QVERIFY(QDir(folder->path()).mkdir("reports"));
+    FileDialog::scriptAnswers({folder->filePath("reports/first.pdf"), {}});
+    MessageBox::scriptChoices({0, 0});
+    ReportAction::run(nullptr, state);
+    ReportAction::run(nullptr, state);
+    QCOMPARE(FileDialog::shownFolders().mid(1),
+             (QStringList{folder->filePath("Plant.pdf"), folder->filePath("reports/Plant.pdf")}));
+}
+
+void TestReportAction::answersAreSavePrintCancel()
+{
+    MessageBox::scriptChoices({2});
+    ReportAction::run(nullptr, state);
+    QCOMPARE(MessageBox::shownTexts(), QStringList{"Save the report as a PDF file, or print it?"});
+    QVERIFY(FileDialog::shownFolders().isEmpty());
 }
 
 void TestReportAction::cancelledDialogWritesNothing()
