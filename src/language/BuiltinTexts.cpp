@@ -356,6 +356,7 @@ constexpr Entry kEntries[] = {
     {478, "\"%1\" is not a whole number"},
     {479, "the column \"%1\" is missing"},
     {480, "Line %1 is above the header and was ignored"},
+    {481, "Add the differences from %1, the configuration read from the device, to the report?"},
     {482, "Summary"},
     {483, "Findings by severity"},
     {484, "Estimated bus loads"},

@@ -26,9 +26,25 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-ReportData collect(const ConfiguratorState &state)
+ReportData collect(const ConfiguratorState &state, bool compareWithDevice)
 {
-    return ReportData::collect(state.Path_Configuration, state.Lang_Table, QDateTime::currentDateTime());
+    ReportData data =
+        ReportData::collect(state.Path_Configuration, state.Lang_Table, QDateTime::currentDateTime());
+    if (compareWithDevice)
+        data.compareWith(state.Path_Device_Read);
+    return data;
+}
+
+// After a read from the device into another configuration, the report may list how the open
+// configuration differs from what the device holds.
+bool offerComparison(QWidget *parent, const ConfiguratorState &state)
+{
+    const QString read = state.Path_Device_Read;
+    if (read.isEmpty() || !QFileInfo(read).isDir() ||
+        QDir::cleanPath(read) == QDir::cleanPath(state.Path_Configuration))
+        return false;
+    return MessageBox::confirm(parent, state.Lang_Table[ReportDocument::CompareWithRead].arg(
+                                           QFileInfo(QDir::cleanPath(read)).fileName()));
 }
 
 } // namespace
@@ -40,13 +56,16 @@ void ReportAction::run(QWidget *parent, ConfiguratorState &state)
     const int answer = MessageBox::choose(
         parent, l[ReportDocument::PdfOrPrint],
         {l[ReportDocument::SavePdfButton], l[ReportDocument::PrintButton], l[ReportDocument::CancelButton]});
+    if (answer != SavePdf && answer != Print)
+        return;
+    const bool compare = offerComparison(parent, state);
     if (answer == SavePdf)
-        savePdf(parent, state);
-    else if (answer == Print)
-        print(parent, state);
+        savePdf(parent, state, compare);
+    else
+        print(parent, state, compare);
 }
 
-void ReportAction::savePdf(QWidget *parent, ConfiguratorState &state)
+void ReportAction::savePdf(QWidget *parent, ConfiguratorState &state, bool compare)
 {
     const LanguageTable &language = state.Lang_Table;
     const QString folder = state.Path_Report.isEmpty() ? state.Path_Configuration : state.Path_Report;
@@ -60,7 +79,7 @@ void ReportAction::savePdf(QWidget *parent, ConfiguratorState &state)
     QString error;
     {
         const BusyCursor busy;
-        error = ReportPages::writePdf(collect(state), language, path);
+        error = ReportPages::writePdf(collect(state, compare), language, path);
     }
     if (!error.isEmpty())
         MessageBox::error(parent, language[ReportDocument::CannotWrite].arg(error));
@@ -68,7 +87,7 @@ void ReportAction::savePdf(QWidget *parent, ConfiguratorState &state)
         MessageBox::information(parent, language[ReportDocument::Saved].arg(QDir::toNativeSeparators(path)));
 }
 
-void ReportAction::print(QWidget *parent, const ConfiguratorState &state)
+void ReportAction::print(QWidget *parent, const ConfiguratorState &state, bool compare)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -79,7 +98,7 @@ void ReportAction::print(QWidget *parent, const ConfiguratorState &state)
     if (dialog.exec() != QDialog::Accepted)
         return;
     const BusyCursor busy;
-    ReportPages::paint(collect(state), state.Lang_Table, printer);
+    ReportPages::paint(collect(state, compare), state.Lang_Table, printer);
 }
 
 QString ReportAction::suggestedName(const ConfiguratorState &state)

@@ -76,6 +76,7 @@ public:
         No = 595,
         ParityNone = 596, // then Odd, Even
         FileUnreadable = 599,
+        CompareWithRead = 481,
     };
 
     static ReportContent content(const ReportData &data, const LanguageTable &language);

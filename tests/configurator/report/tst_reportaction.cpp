@@ -4,6 +4,7 @@
 #include "ReportAction.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -16,6 +17,7 @@ private slots:
     void cleanup();
     void savesPdfOfOpenConfiguration();
     void answersAreSavePrintCancel();
+    void offersTheDifferencesFromADeviceRead();
     void cancelledDialogWritesNothing();
     void unwritableFileIsReported();
 
@@ -68,6 +70,26 @@ void TestReportAction::answersAreSavePrintCancel()
     ReportAction::run(nullptr, state);
     QCOMPARE(MessageBox::shownTexts(), QStringList{"Save the report as a PDF file, or print it?"});
     QVERIFY(FileDialog::shownFolders().isEmpty());
+}
+
+void TestReportAction::offersTheDifferencesFromADeviceRead()
+{
+    QTemporaryDir read;
+    state.Path_Device_Read = read.path();
+    const QString pdf = folder->filePath("report.pdf");
+    FileDialog::scriptAnswers({pdf});
+    MessageBox::scriptAnswers({true});
+    MessageBox::scriptChoices({0});
+    ReportAction::run(nullptr, state);
+    state.Path_Device_Read.clear();
+    QVERIFY2(MessageBox::shownTexts().value(1).startsWith("Add the differences from " +
+                                                          QFileInfo(read.path()).fileName()),
+             qPrintable(MessageBox::shownTexts().join('\n')));
+    QVERIFY(QFile::exists(pdf));
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("Comparison with"));
 }
 
 void TestReportAction::cancelledDialogWritesNothing()
