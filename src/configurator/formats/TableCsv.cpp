@@ -10,6 +10,7 @@
 #include "CsvText.h"
 #include "IntegerText.h"
 #include "LanguageTable.h"
+#include "SheetValues.h"
 #include "TextFileDecoder.h"
 
 #include <QDir>
@@ -23,34 +24,6 @@ QString normalised(const QString &name)
     return name.simplified().toCaseFolded();
 }
 
-// The short forms a drop-down or check-box choice also answers to. The numbers of the Modbus
-// types are the function codes that read (COB Request) or write (COB Setting) them.
-QStringList shortForms(const QString &choice, TableCsv::Table table)
-{
-    const bool reads = table == TableCsv::Table::Request;
-    if (choice == CobRequestTable::standardCan())
-        return {"CAN 2.0A", "2.0A", "11", "11 bits", "11 bit"};
-    if (choice == CobRequestTable::extendedCan())
-        return {"CAN 2.0B", "2.0B", "29", "29 bits", "29 bit"};
-    if (choice == u"Coil Status")
-        return reads ? QStringList{"Coil", "Coils", "1"} : QStringList{"Coil", "Coils", "5", "15"};
-    if (choice == u"Input Status")
-        return {"Discrete Input", "Discrete Inputs", "2"};
-    if (choice == u"Holding Register")
-        return reads ? QStringList{"Holding", "Holding Registers", "3"}
-                     : QStringList{"Holding", "Holding Registers", "6", "16"};
-    if (choice == u"Input Register")
-        return {"Input Registers", "4"};
-    // The spreadsheets' own words for true and false in the languages they are used in.
-    if (choice == u"Y")
-        return {"yes", "1",    "true", "x",         "s\u00EC",    "si",  "s\u00ED", "vero",   "wahr",
-                "ja",  "vrai", "oui",  "verdadero", "verdadeiro", "sim", "waar",    "prawda", "sann"};
-    if (choice == u"N")
-        return {"no",       "0",   "false",  "falso", "falsch",     "nein",  "faux",   "non",
-                "n\u00E3o", "nao", "onwaar", "nee",   "fa\u0142sz", "falsz", "falskt", "nej"};
-    return {};
-}
-
 QStringList choicesOf(const GridColumn &column)
 {
     if (column.editor == GridColumn::Editor::CheckBox)
@@ -61,55 +34,6 @@ QStringList choicesOf(const GridColumn &column)
 bool isChoiceColumn(const GridColumn &column)
 {
     return column.editor == GridColumn::Editor::Choice || column.editor == GridColumn::Editor::CheckBox;
-}
-
-bool allDigits(const QString &text)
-{
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
-}
-
-// A whole number as a spreadsheet of the file's locale writes it: thousands grouped by '.' in a
-// semicolon file or by ',' in a comma file (or by spaces in either), a fraction of zeros after
-// the other mark. Empty when the text is no such number; a tab file is read without grouping,
-// as its locale is not known.
-QString groupedWholeNumber(const QString &field, QChar separator)
-{
-    QString text = field.trimmed();
-    text.remove(u' ');
-    text.remove(QChar(0x00A0));
-    text.remove(QChar(0x202F));
-    if (separator != u',' && separator != u';')
-        return allDigits(text) ? text : QString();
-    const QChar grouping = separator == u';' ? u'.' : u',';
-    const QChar decimal = separator == u';' ? u',' : u'.';
-    const qsizetype point = text.indexOf(decimal);
-    if (point >= 0) {
-        const QString fraction = text.mid(point + 1);
-        if (!allDigits(fraction) || fraction.count(u'0') != fraction.size())
-            return {};
-        text.truncate(point);
-    }
-    const QStringList groups = text.split(grouping);
-    for (int i = 1; i < groups.size(); ++i) {
-        if (groups.at(i).size() != 3)
-            return {};
-    }
-    if (groups.size() > 1 && (groups.first().isEmpty() || groups.first().size() > 3))
-        return {};
-    text = groups.join(QString());
-    return allDigits(text) ? text : QString();
-}
-
-bool startsLikeFormula(const QString &text)
-{
-    static const QString starts = QStringLiteral("=+-@\t'");
-    return !text.isEmpty() && starts.contains(text.at(0));
-}
-
-bool isSpreadsheetWorkbook(const QByteArray &bytes)
-{
-    // .xlsx and .ods are zip archives; .xls is a compound document.
-    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
 // Above the header, a sheet may hold a few title lines.
@@ -189,7 +113,7 @@ QString TableCsv::choiceOf(int column, const QString &field) const
     for (const QString &choice : choicesOf(gridColumns.at(column))) {
         if (normalised(choice) == wanted)
             return choice;
-        for (const QString &form : shortForms(choice, table)) {
+        for (const QString &form : SheetValues::shortForms(choice, table == Table::Request)) {
             if (normalised(form) == wanted)
                 return choice;
         }
@@ -202,14 +126,14 @@ QString TableCsv::choiceOf(int column, const QString &field, QChar separator) co
     const QString choice = choiceOf(column, field);
     if (!choice.isEmpty())
         return choice;
-    const QString number = groupedWholeNumber(field, separator);
+    const QString number = SheetValues::groupedWholeNumber(field, separator);
     const QStringList &choices = gridColumns.at(column).choices;
     return number.isEmpty() || !choices.contains(number) ? QString() : number;
 }
 
 QString TableCsv::protectedCell(const QString &cell)
 {
-    return startsLikeFormula(cell) ? u'\'' + cell : cell;
+    return SheetValues::startsLikeFormula(cell) ? u'\'' + cell : cell;
 }
 
 QString TableCsv::unprotectedField(const QString &field)
@@ -294,7 +218,7 @@ TableCsv::Import TableCsv::importText(const QByteArray &bytes, int maxRows,
                                       const LanguageTable &language) const
 {
     Import import;
-    if (isSpreadsheetWorkbook(bytes)) {
+    if (SheetValues::isSpreadsheetWorkbook(bytes)) {
         import.error = language[SpreadsheetFile];
         return import;
     }
