@@ -350,7 +350,8 @@ constexpr Entry kEntries[] = {
     {472, "The file cannot be read: %1"},
     {473, "The table has room for %1 more rows; the file holds %2."},
     {474, "!! \"%1\" is not one of the choices of this column"},
-    {475, "The file is a spreadsheet workbook (.xlsx, .ods or .xls), not CSV: save the sheet as CSV in the spreadsheet program, then import that file"},
+    {475, "The file is a spreadsheet workbook (.xlsx, .ods or .xls), not CSV: save the sheet as CSV in the "
+          "spreadsheet program, then import that file"},
     {476, "Line %1 (table row %2), %3: %4"},
     {477, "Line %1 (table row %2): %3"},
     {478, "\"%1\" is not a whole number"},

@@ -61,6 +61,13 @@ void writeConfiguration(const ConfigurationFixture &configuration)
     configuration.writeSettings(settings);
 }
 
+LanguageTable english()
+{
+    LanguageTable language;
+    language.Fill_Default_Language();
+    return language;
+}
+
 } // namespace
 
 void TestConfigurationReport::initTestCase()
@@ -139,8 +146,7 @@ void TestConfigurationReport::reportShowsEverything()
 void TestConfigurationReport::imageStateComesFromContent()
 {
     using State = ReportData::Image::State;
-    LanguageTable language;
-    language.Fill_Default_Language();
+    const LanguageTable language = english();
     QTemporaryDir folder;
     const ConfigurationFixture configuration(folder.path());
     writeConfiguration(configuration);
@@ -196,8 +202,7 @@ void TestConfigurationReport::noImageIsSaid()
 
 void TestConfigurationReport::rowsNeverSplitAndEveryPageSaysWhereItBelongs()
 {
-    LanguageTable language;
-    language.Fill_Default_Language();
+    const LanguageTable language = english();
     QTemporaryDir folder;
     const ConfigurationFixture configuration(folder.path());
     // Mnemonics that wrap to several lines, so that rows of unequal height meet every page end.
@@ -246,8 +251,7 @@ void TestConfigurationReport::rowsNeverSplitAndEveryPageSaysWhereItBelongs()
 
 void TestConfigurationReport::firstPageSummarises()
 {
-    LanguageTable language;
-    language.Fill_Default_Language();
+    const LanguageTable language = english();
     QTemporaryDir folder;
     const ConfigurationFixture configuration(folder.path());
     writeConfiguration(configuration);
@@ -275,8 +279,7 @@ void TestConfigurationReport::firstPageSummarises()
 
 void TestConfigurationReport::compareSectionListsDifferences()
 {
-    LanguageTable language;
-    language.Fill_Default_Language();
+    const LanguageTable language = english();
     QTemporaryDir folder;
     QTemporaryDir otherFolder;
     const ConfigurationFixture configuration(folder.path());
