@@ -112,7 +112,9 @@ void comparison(QList<ReportBlock> &blocks, const ReportData::Comparison &compar
     QList<QStringList> rows;
     for (const ImageDifference &difference : comparison.differences) {
         const QString kind = differenceKind(difference.kind, l);
-        const QString place = differencePlace(difference);
+        // A parameter's field names it already.
+        const QString place =
+            difference.kind == ImageDifference::Kind::Parameter ? QString() : differencePlace(difference);
         if (difference.fields.isEmpty())
             rows.append({kind, place, QString(), QString(), QString()});
         for (const ImageDifference::Field &field : difference.fields)
