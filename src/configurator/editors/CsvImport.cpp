@@ -38,7 +38,8 @@ CsvImport::Outcome CsvImport::fill(GridTableModel &model, const TableCsv &csv, c
     const QList<TableCsv::Problem> problems = csv.allProblems(import, language);
     if (!problems.isEmpty()) {
         const TableCsv::Problem &first = problems.first();
-        outcome.firstProblemRow = std::max(1, tableRowOf(import, first, kept));
+        const int row = tableRowOf(import, first, kept);
+        outcome.firstProblemRow = row > 0 ? row : kept + 1; // a header problem: the first new row
         outcome.firstProblemColumn = qMax(1, first.column);
         lines.append(QString());
         lines.append(language[TableCsv::CellsToCorrect]);

@@ -71,7 +71,6 @@ public:
         ExportTitle = 471,
         CannotRead = 472,
         NoRoomToAppend = 473,
-        NoChoiceCheck = 474,
         SpreadsheetFile = 475,
         CellProblemInRow = 476,
         LineProblemInRow = 477,
