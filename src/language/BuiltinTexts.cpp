@@ -478,7 +478,7 @@ constexpr Entry kEntries[] = {
     {647, "%1 requests match no row"},
     {648, "the device looks like it runs another configuration"},
     {649, "another master looks like it shares the line"},
-    {650, "delay between requests %1 ms, configured %2 ms"},
+    {650, "shortest delay between requests %1 ms, configured %2 ms"},
     {651, "heard cycle %1 ms, estimated %2 ms"},
     {652, "nothing heard on the line: check the adapter, its wiring and the line settings"},
     {653, "the configuration has no cyclic row"},

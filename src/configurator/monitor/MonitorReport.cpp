@@ -152,7 +152,8 @@ QString MonitorReport::summary(const LanguageTable &language) const
     if (damagedStretches > 0)
         parts.append(language.text(MonitorTexts::SummaryDamaged).arg(damagedStretches));
     if (delays > 0)
-        parts.append(language.text(MonitorTexts::SummaryDelay).arg(rounded(meanDelayMs())).arg(line.delayMs));
+        parts.append(
+            language.text(MonitorTexts::SummaryDelay).arg(rounded(shortestDelayMs)).arg(line.delayMs));
     if (cyclicCount() > 0 && heardCycleMs() > 0)
         parts.append(language.text(MonitorTexts::SummaryCycle)
                          .arg(rounded(heardCycleMs()), rounded(estimatedCycleMs)));

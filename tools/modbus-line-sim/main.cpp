@@ -1,0 +1,99 @@
+#include "SimulatedLine.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const Usage =
+    "Usage: modbus-line-sim [--baud N] --end PATH... [--join PORT...]\n"
+    "\n"
+    "Joins several ports into one simulated RS-485 line: every byte that one end sends reaches all\n"
+    "the others, one after the other at the line's rate. With it a master, modbus-slave-sim and a\n"
+    "listener share one line without any hardware.\n"
+    "\n"
+    "Options:\n"
+    "  --baud N        line rate in bits per second (default 9600)\n"
+    "  --end PATH      a pseudo-terminal published as the symbolic link PATH, for a program to\n"
+    "                  open as its port (repeat for each program)\n"
+    "  --join PORT     a port the line opens itself, such as the link of modbus-slave-sim\n"
+    "  --help          shows this text\n"
+    "\n"
+    "Prints \"ready\" when every end is in place. On SIGTERM or SIGINT it prints, for each end,\n"
+    "\"PATH sent N\": the bytes that end put on the line.\n";
+
+int fail(const QString &problem)
+{
+    std::fprintf(stderr, "modbus-line-sim: %s\nTry \"modbus-line-sim --help\".\n", qPrintable(problem));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    int baud = 9600;
+    QStringList ends;
+    QStringList joins;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString option = arguments.at(i);
+        if (option == u"--help") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (i + 1 >= arguments.size())
+            return fail(QStringLiteral("%1 needs a value").arg(option));
+        const QString value = arguments.at(++i);
+        bool ok = true;
+        if (option == u"--baud")
+            baud = value.toInt(&ok);
+        else if (option == u"--end")
+            ends.append(value);
+        else if (option == u"--join")
+            joins.append(value);
+        else
+            return fail(QStringLiteral("unknown option %1").arg(option));
+        if (!ok || baud < 1)
+            return fail(QStringLiteral("--baud: %1 is not valid").arg(value));
+    }
+    if (ends.size() + joins.size() < 2)
+        return fail(QStringLiteral("a line needs two ends at least"));
+
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&endSignals, signal);
+    ::sigprocmask(SIG_BLOCK, &endSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    const int signalDescriptor = ::signalfd(-1, &endSignals, SFD_CLOEXEC);
+    if (signalDescriptor < 0)
+        return fail(QStringLiteral("cannot watch for signals"));
+    QSocketNotifier signalNotifier(signalDescriptor, QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+
+    // Modbus RTU: start, eight data bits, then parity and one stop bit or two stop bits.
+    SimulatedLine line(baud, 11);
+    for (const QString &end : ends) {
+        if (const QString problem = line.addTerminal(end); !problem.isEmpty())
+            return fail(QStringLiteral("cannot publish %1: %2").arg(end, problem));
+    }
+    for (const QString &port : joins) {
+        if (const QString problem = line.joinPort(port); !problem.isEmpty())
+            return fail(QStringLiteral("cannot open %1: %2").arg(port, problem));
+    }
+    std::puts("ready");
+    std::fflush(stdout);
+    const int code = QCoreApplication::exec();
+    for (const QString &count : line.sentCounts())
+        std::printf("%s\n", qPrintable(count));
+    std::fflush(stdout);
+    ::close(signalDescriptor);
+    return code;
+}
