@@ -6,7 +6,7 @@
 
 namespace {
 
-double rounded(double ms)
+double jsonMs(double ms)
 {
     return qRound64(ms * 10) / 10.0;
 }
@@ -17,16 +17,16 @@ QJsonObject exchangesObject(const MonitorReport::Exchanges &heard)
     for (const quint16 value : heard.values)
         values.append(int(value));
     return QJsonObject{{"requests", heard.requests},
-                       {"meanPeriodMs", rounded(heard.meanPeriodMs())},
-                       {"worstPeriodMs", rounded(heard.worstPeriodMs)},
+                       {"meanPeriodMs", jsonMs(heard.meanPeriodMs())},
+                       {"worstPeriodMs", jsonMs(heard.worstPeriodMs)},
                        {"answers", heard.answers},
                        {"exceptions", heard.exceptions},
                        {"lastException", heard.lastException},
                        {"silences", heard.silences},
                        {"lateAnswers", heard.lateAnswers},
                        {"damaged", heard.damaged},
-                       {"meanResponseMs", rounded(heard.meanResponseMs())},
-                       {"worstResponseMs", rounded(heard.worstResponseMs)},
+                       {"meanResponseMs", jsonMs(heard.meanResponseMs())},
+                       {"worstResponseMs", jsonMs(heard.worstResponseMs)},
                        {"values", values}};
 }
 
@@ -77,13 +77,13 @@ QByteArray MonitorJson::document(const MonitorReport &report, const LanguageTabl
                            {"damagedStretches", report.damagedStretches},
                            {"bytes", report.bytes},
                            {"frames", report.frames},
-                           {"delay", QJsonObject{{"meanMs", rounded(report.meanDelayMs())},
-                                                 {"shortestMs", rounded(qMax(0.0, report.shortestDelayMs))},
+                           {"delay", QJsonObject{{"meanMs", jsonMs(report.meanDelayMs())},
+                                                 {"shortestMs", jsonMs(qMax(0.0, report.shortestDelayMs))},
                                                  {"configuredMs", report.line.delayMs}}},
-                           {"cycle", QJsonObject{{"heardMs", rounded(report.heardCycleMs())},
-                                                 {"estimatedMs", rounded(report.estimatedCycleMs)}}},
+                           {"cycle", QJsonObject{{"heardMs", jsonMs(report.heardCycleMs())},
+                                                 {"estimatedMs", jsonMs(report.estimatedCycleMs)}}},
                            {"line", report.line.text()},
-                           {"elapsedMs", rounded(report.elapsedMs)},
+                           {"elapsedMs", jsonMs(report.elapsedMs)},
                            {"readErrors", QJsonArray::fromStringList(report.readErrors)},
                            {"readErrorCount", report.readErrorCount},
                            {"asPlanned", report.allAsPlanned()},
