@@ -20,7 +20,9 @@ CaptureMonitor::Result CaptureMonitor::analyse(const QString &path, const TrialP
         }
         listener = std::make_unique<LineListener>(plan, line);
     };
+    qint64 lastUs = 0;
     const auto onBlock = [&](qint64 timeUs, const char *data, qsizetype size) {
+        lastUs = timeUs;
         listener->feed(timeUs, data, size);
     };
     const auto onError = [&](qint64 lineNumber, const QString &error) {
@@ -33,7 +35,7 @@ CaptureMonitor::Result CaptureMonitor::analyse(const QString &path, const TrialP
     result.error = read.error;
     if (!listener)
         onLine(std::nullopt);
-    listener->finish();
+    listener->finish(read.endUs.value_or(lastUs));
     result.report = listener->report();
     result.report.readErrors = readErrors;
     result.report.readErrorCount = readErrorCount;

@@ -153,7 +153,11 @@ CaptureReader::Result CaptureReader::read(const QString &path,
                 break;
             const char *lineEnd = newline ? newline : end;
             ++number;
-            if (!headerDone && QByteArray(begin, lineEnd - begin).startsWith("#line")) {
+            if (lineEnd - begin > 5 && std::memcmp(begin, "#end ", 5) == 0) {
+                const char *at = begin + 5;
+                if (const qint64 endUs = parseTime(at, lineEnd); endUs >= 0)
+                    result.endUs = endUs;
+            } else if (!headerDone && QByteArray(begin, lineEnd - begin).startsWith("#line")) {
                 result.line = parseLineHeader(QByteArray(begin, lineEnd - begin));
             } else if (!headerDone && *begin != '#') {
                 headerDone = true;

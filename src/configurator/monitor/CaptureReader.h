@@ -27,6 +27,7 @@ public:
     struct Result {
         QString error; // the file could not be read to its end (blocks before it were handed over)
         std::optional<TrialLine> line; // the line settings its header names
+        std::optional<qint64> endUs;   // when listening ended, if the capture says
     };
 
     // onLine runs once the header has been read, before the first block.

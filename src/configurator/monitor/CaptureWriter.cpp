@@ -69,6 +69,17 @@ bool CaptureWriter::write(qint64 timeUs, const char *data, qsizetype size)
     return true;
 }
 
+void CaptureWriter::writeEnd(qint64 timeUs)
+{
+    if (!m_file.isOpen() || !m_error.isEmpty())
+        return;
+    QByteArray line = blockLine(timeUs, nullptr, 0);
+    line.chop(2); // the blank and the line end of an empty block
+    line = "#end " + line + '\n';
+    if (m_file.write(line) != line.size())
+        fail();
+}
+
 void CaptureWriter::flush()
 {
     if (m_file.isOpen() && m_error.isEmpty() && !m_file.flush())

@@ -23,6 +23,8 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     // Returns false after the first failed write; error() then tells why. Later blocks are dropped.
     bool write(qint64 timeUs, const char *data, qsizetype size);
+    // "#end 12.500000": when listening ended.
+    void writeEnd(qint64 timeUs);
     void flush();
     QString close();
     QString error() const { return m_error; }

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int ExceptionBytes = 5;
+
+} // namespace
+
 QList<CycleBar> HeardCycle::bars(const MonitorReport &report)
 {
     QList<CycleBar> bars;
@@ -14,11 +20,12 @@ QList<CycleBar> HeardCycle::bars(const MonitorReport &report)
             continue;
         CycleBar bar{line.plan.row, line.plan.slave};
         bar.requestMs = BusBudget::readRequestBytes() * characterMs;
-        const bool answered = heard.answers > 0;
+        const bool answered = heard.answers + heard.exceptions > 0;
+        const int answerBytes = heard.answers > 0
+                                    ? BusBudget::readResponseBytes(line.plan.isRegisters(), line.plan.count)
+                                    : ExceptionBytes;
         bar.waitMs = answered ? heard.meanResponseMs() : report.line.timeoutMs;
-        bar.answerMs =
-            answered ? BusBudget::readResponseBytes(line.plan.isRegisters(), line.plan.count) * characterMs
-                     : 0;
+        bar.answerMs = answered ? answerBytes * characterMs : 0;
         bar.delayMs = std::max(0.0, heard.meanSlotMs() - bar.requestMs - bar.waitMs - bar.answerMs);
         bars.append(bar);
     }

@@ -93,6 +93,12 @@ void LineAnalysis::advanceTo(qint64 nowUs)
     }
 }
 
+void LineAnalysis::end()
+{
+    m_waiting.active = false;
+    m_timedOut.active = false;
+}
+
 void LineAnalysis::closeWaiting()
 {
     if (MonitorReport::Exchanges *heard = exchangesOf(m_waiting.place))
@@ -229,7 +235,10 @@ MonitorReport::State LineAnalysis::stateOf(const MonitorReport::Line &line, doub
         return heard.requests > 0 ? State::Unexpected : State::NotCyclic;
     if (!row.isCyclic())
         return State::NotCyclic;
-    const double allowanceMs = longestSlotMs + SlackOfCyclicTime * row.cycTimeMs;
+    // A due request may have to wait for the one on the line, but a line whose cycle is longer
+    // than the Cyclic Time polls the row late, however it is shared out.
+    const double allowanceMs =
+        std::min(longestSlotMs, double(row.cycTimeMs)) + SlackOfCyclicTime * row.cycTimeMs;
     const double dueMs =
         2 * std::max(double(row.cycTimeMs), m_report.estimatedCycleMs) + m_timeoutMs + allowanceMs;
     const double elapsedMs = m_firstMs < 0 ? m_nowMs : m_nowMs - m_firstMs;

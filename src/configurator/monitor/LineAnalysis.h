@@ -20,6 +20,8 @@ public:
     void add(const HeardFrame &frame);
     // Time passes without frames: a request whose time-out has run out stays unanswered.
     void advanceTo(qint64 nowUs);
+    // Listening ends: a request whose time-out has not run out yet is left uncounted.
+    void end();
     void countBytes(qint64 bytes) { m_report.bytes += bytes; }
     MonitorReport report() const;
     const TrialLine &line() const { return m_report.line; }

@@ -28,7 +28,6 @@ LineListener::LineListener(const TrialPlan &plan, const TrialLine &line)
 
 void LineListener::feed(qint64 timeUs, const char *data, qsizetype size)
 {
-    m_lastBlockUs = timeUs;
     m_analysis.countBytes(size);
     m_splitter.feed(timeUs, data, size);
     m_analysis.advanceTo(timeUs);
@@ -40,7 +39,9 @@ void LineListener::idle(qint64 nowUs)
     m_analysis.advanceTo(nowUs);
 }
 
-void LineListener::finish()
+void LineListener::finish(qint64 nowUs)
 {
-    idle(m_lastBlockUs + qint64(line().timeoutMs) * 1000 + m_splitter.silenceUs() + 1);
+    idle(nowUs);
+    m_splitter.discard();
+    m_analysis.end();
 }

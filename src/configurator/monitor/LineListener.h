@@ -18,9 +18,9 @@ public:
 
     void feed(qint64 timeUs, const char *data, qsizetype size);
     void idle(qint64 nowUs);
-    // The end of listening is a silence: the bytes held back are decided and the last request's
-    // time-out runs out.
-    void finish();
+    // Listening ends at nowUs: what is still arriving then (a frame cut off, a request whose
+    // time-out has not run out) is left out rather than counted as a fault.
+    void finish(qint64 nowUs);
     MonitorReport report() const { return m_analysis.report(); }
     const std::deque<HeardFrame> &recentFrames() const { return m_recent; }
     // Frames heard so far: a pane shows the ones it has not shown yet.
@@ -34,5 +34,4 @@ private:
     RtuFrameSplitter m_splitter;
     std::deque<HeardFrame> m_recent;
     qint64 m_framesHeard = 0;
-    qint64 m_lastBlockUs = 0;
 };

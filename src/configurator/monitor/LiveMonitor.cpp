@@ -35,6 +35,7 @@ QString LiveMonitor::start(const QString &portName, const TrialLine &line)
     m_listener = std::make_unique<LineListener>(m_plan, line);
     m_clock.start();
     m_lastFlushUs = 0;
+    m_stoppedUs = -1;
     m_timer.start();
     return {};
 }
@@ -45,7 +46,8 @@ void LiveMonitor::stop()
     if (!m_port.isOpen())
         return;
     m_port.close();
-    m_listener->finish();
+    m_stoppedUs = nowUs();
+    m_listener->finish(m_stoppedUs);
 }
 
 QString LiveMonitor::startRecording(const QString &path)
@@ -57,6 +59,10 @@ QString LiveMonitor::startRecording(const QString &path)
 
 QString LiveMonitor::stopRecording()
 {
+    if (!m_capture.isOpen())
+        return m_capture.error();
+    // The end of listening goes into the capture, so that reading it back ends at the same moment.
+    m_capture.writeEnd(m_stoppedUs >= 0 ? m_stoppedUs : nowUs());
     return m_capture.close();
 }
 

@@ -54,4 +54,5 @@ private:
     std::unique_ptr<LineListener> m_listener;
     CaptureWriter m_capture;
     qint64 m_lastFlushUs = 0;
+    qint64 m_stoppedUs = -1;
 };

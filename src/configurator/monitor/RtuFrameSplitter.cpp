@@ -58,6 +58,14 @@ void RtuFrameSplitter::idle(qint64 nowUs)
         split(true);
 }
 
+void RtuFrameSplitter::discard()
+{
+    m_buffer.clear();
+    m_times.clear();
+    m_start = 0;
+    m_damagedFrom = -1;
+}
+
 bool RtuFrameSplitter::expectsAnswer(int slave, int function) const
 {
     return m_waitingRequest.size() >= 2 && quint8(m_waitingRequest.at(0)) == slave &&

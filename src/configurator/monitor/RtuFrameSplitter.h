@@ -27,6 +27,8 @@ public:
     void feed(qint64 timeUs, const QByteArray &bytes) { feed(timeUs, bytes.constData(), bytes.size()); }
     // Time passes without bytes: after a silence the bytes held back are decided.
     void idle(qint64 nowUs);
+    // Listening ends: bytes held back for a frame still arriving are dropped, not called damaged.
+    void discard();
     qint64 lastByteUs() const { return m_lastByteUs; }
     qint64 silenceUs() const { return m_silenceUs; }
 

@@ -46,6 +46,7 @@ constexpr double CharacterUs = 11 * 1e6 / Baud;
 constexpr int CycTimeMs = 100;
 constexpr int TimeoutMs = 50;
 constexpr int DelayMs = 5;
+constexpr qint64 StopAfterUs = (TimeoutMs + 10) * 1000;
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -123,7 +124,8 @@ MonitorReport listen(const TrialPlan &plan, const QList<Block> &blocks)
     LineListener listener(plan, plan.line);
     for (const Block &block : blocks)
         listener.feed(block.timeUs, block.bytes.constData(), block.bytes.size());
-    listener.finish();
+    // Listening stops just after the last time-out has run out.
+    listener.finish(blocks.isEmpty() ? 0 : blocks.last().timeUs + StopAfterUs);
     return listener.report();
 }
 
@@ -231,6 +233,7 @@ void TestLineAnalysis::captureReadBackGivesTheSameReport()
         QCOMPARE(writer.open(path, plan().line), QString());
         for (const Block &block : blocks)
             QVERIFY(writer.write(block.timeUs, block.bytes.constData(), block.bytes.size()));
+        writer.writeEnd(blocks.last().timeUs + StopAfterUs);
         QCOMPARE(writer.close(), QString());
     }
     CaptureWriter again;

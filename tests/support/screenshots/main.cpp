@@ -26,6 +26,7 @@
 #include "TFprogress.h"
 #include "Theme.h"
 #include "ToolRunner.h"
+#include "MonitorShots.h"
 #include "TrialShots.h"
 #include "UpdateStory.h"
 #include "UpdaterRaise.h"
@@ -580,6 +581,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("watch-window.png"), watchWindow},
         {QStringLiteral("trial-window.png"), trialWindow},
         {QStringLiteral("trial-cycle.png"), trialCycle},
+        {QStringLiteral("monitor-window.png"), monitorWindow},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {
