@@ -1,12 +1,10 @@
+#include "PlatformSignals.h"
 #include "SimulatedLine.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -66,16 +64,10 @@ int main(int argc, char *argv[])
     if (ends.size() + joins.size() < 2)
         return fail(QStringLiteral("a line needs two ends at least"));
 
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&endSignals, signal);
-    ::sigprocmask(SIG_BLOCK, &endSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-    const int signalDescriptor = ::signalfd(-1, &endSignals, SFD_CLOEXEC);
-    if (signalDescriptor < 0)
+    const PlatformSignals endRequests;
+    if (!endRequests.isWatching())
         return fail(QStringLiteral("cannot watch for signals"));
-    QSocketNotifier signalNotifier(signalDescriptor, QSocketNotifier::Read);
+    QSocketNotifier signalNotifier(endRequests.socket(), QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
 
     // Modbus RTU: start, eight data bits, then parity and one stop bit or two stop bits.
@@ -94,6 +86,5 @@ int main(int argc, char *argv[])
     for (const QString &count : line.sentCounts())
         std::printf("%s\n", qPrintable(count));
     std::fflush(stdout);
-    ::close(signalDescriptor);
     return code;
 }
