@@ -68,7 +68,7 @@ public:
     {
     }
 
-    // One line without its end; false when it is not a block (a note or an error).
+    // One line without its end: a block goes to the handler, a bad line to the error handler.
     void parse(qint64 number, const char *at, const char *end)
     {
         if (end > at && end[-1] == '\r')

@@ -32,6 +32,10 @@ QString LiveMonitor::start(const QString &portName, const TrialLine &line)
     // Reading only: the port is never given a byte to send.
     if (!m_port.open(QIODevice::ReadOnly))
         return m_port.errorString();
+    // An adapter that switches its RS-485 driver by RTS must stay receiving: RTS off. A port
+    // without modem lines (a pseudo-terminal) refuses it, which changes nothing.
+    m_port.setRequestToSend(false);
+    m_port.clearError();
     m_listener = std::make_unique<LineListener>(m_plan, line);
     m_clock.start();
     m_lastFlushUs = 0;
