@@ -35,6 +35,7 @@ LineAnalysis::LineAnalysis(const TrialPlan &plan, const TrialLine &line)
     m_report.line = line;
     m_report.estimatedCycleMs = plan.estimateFor(line);
     m_timeoutMs = line.timeoutMs;
+    m_delayMs = line.delayMs;
     for (const TrialRow &row : plan.rows) {
         MonitorReport::Line entry;
         entry.plan = row;
@@ -138,8 +139,11 @@ void LineAnalysis::addRequest(const HeardFrame &frame)
     }
     if (MonitorReport::Exchanges *previous = exchangesOf(m_lastRequested);
         previous && m_lastRequestStartMs >= 0) {
+        // The slot is the time the exchange takes of the line: up to the end of the delay after it,
+        // not the time the line then stays idle because nothing is due.
+        const double busyMs = std::max(0.0, m_exchangeEndMs + m_delayMs - m_lastRequestStartMs);
         ++previous->slotCount;
-        previous->slotSumMs += startMs - m_lastRequestStartMs;
+        previous->slotSumMs += std::min(startMs - m_lastRequestStartMs, busyMs);
     }
     if (m_lastExchangeEndMs >= 0 && startMs >= m_lastExchangeEndMs) {
         const double delayMs = startMs - m_lastExchangeEndMs;
@@ -170,8 +174,9 @@ void LineAnalysis::addRequest(const HeardFrame &frame)
     }
     m_lastRequested = place;
     m_lastRequestStartMs = startMs;
-    // A broadcast is never answered.
+    // A broadcast is never answered; any other request takes the time-out until its answer comes.
     m_waiting.active = frame.slave() != 0;
+    m_exchangeEndMs = toMs(frame.endUs) + (m_waiting.active ? m_timeoutMs : 0);
     m_waiting.place = place;
     m_waiting.request = frame;
 }
@@ -196,6 +201,7 @@ void LineAnalysis::addReply(const HeardFrame &frame)
     const HeardFrame &request = m_waiting.request;
     m_waiting.active = false;
     m_lastExchangeEndMs = toMs(frame.endUs);
+    m_exchangeEndMs = m_lastExchangeEndMs;
     MonitorReport::Exchanges *heard = exchangesOf(m_waiting.place);
     if (!heard)
         return;
@@ -224,6 +230,7 @@ void LineAnalysis::addDamaged(const HeardFrame &frame)
         ++heard->damaged;
     m_waiting.active = false;
     m_lastExchangeEndMs = toMs(frame.endUs);
+    m_exchangeEndMs = m_lastExchangeEndMs;
 }
 
 MonitorReport::State LineAnalysis::stateOf(const MonitorReport::Line &line, double longestSlotMs) const

@@ -54,9 +54,11 @@ private:
     Waiting m_waiting;
     Waiting m_timedOut; // the last request whose time-out ran out, until the next request
     double m_timeoutMs = 0;
+    double m_delayMs = 0;
     double m_firstMs = -1;
     double m_nowMs = 0;
     double m_lastExchangeEndMs = -1; // end of the last answer or time-out, for the delay after it
     double m_lastRequestStartMs = -1;
+    double m_exchangeEndMs = -1; // the last request's answer, or its time-out while none came
     Place m_lastRequested;
 };

@@ -36,6 +36,8 @@ QString LiveMonitor::start(const QString &portName, const TrialLine &line)
     // without modem lines (a pseudo-terminal) refuses it, which changes nothing.
     m_port.setRequestToSend(false);
     m_port.clearError();
+    // Bytes that came before the clock starts would all carry its first moment.
+    m_port.clear(QSerialPort::Input);
     m_listener = std::make_unique<LineListener>(m_plan, line);
     m_clock.start();
     m_lastFlushUs = 0;

@@ -30,7 +30,7 @@ struct MonitorReport {
         double responseSumMs = 0;
         double worstResponseMs = 0;
         int slotCount = 0;
-        double slotSumMs = 0; // from the request to the next request on the line
+        double slotSumMs = 0; // from the request to the end of the delay after its answer
         double lastStartMs = -1;
         QList<quint16> values; // of the last answer: registers, or coils and inputs as 0 and 1
 

@@ -176,7 +176,9 @@ void TestLineAnalysis::findings_data()
     const QStringList planned{"as-planned", "as-planned", "as-planned", "not-cyclic", "not-cyclic"};
     QTest::newRow("as planned") << Faults{} << planned << true
                                 << QStringList{"the device polls 3 of 3 rows as planned",
-                                               "shortest delay between requests 5 ms, configured 5 ms"};
+                                               "shortest delay between requests 5 ms, configured 5 ms",
+                                               // the idle line between cycles is not the cycle
+                                               "heard cycle 29 ms, estimated 30 ms"};
     QTest::newRow("row never polled")
         << Faults{2, 0, 0, 0, 0, 0, 0}
         << QStringList{"as-planned", "missing", "as-planned", "not-cyclic", "not-cyclic"} << false

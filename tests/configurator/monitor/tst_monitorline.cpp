@@ -22,9 +22,10 @@ private slots:
     void cleanup();
     void heardAsTheConfigurationSays_data();
     void heardAsTheConfigurationSays();
+    void faultyMasterOfTheLine();
 
 private:
-    bool startLine();
+    bool startLine(const QStringList &more = {});
     QStringList stopLine();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -86,11 +87,12 @@ void TestMonitorLine::cleanup()
     m_dir.reset();
 }
 
-bool TestMonitorLine::startLine()
+bool TestMonitorLine::startLine(const QStringList &more)
 {
     m_line.start(ToolProcess::path(QStringLiteral("modbus-line-sim")),
-                 {"--baud", "115200", "--end", m_dir->filePath(QStringLiteral("ttyMASTER")), "--end",
-                  monitorPath(*m_dir), "--join", m_sim->port()});
+                 QStringList{"--baud", "115200", "--end", m_dir->filePath(QStringLiteral("ttyMASTER")),
+                             "--end", monitorPath(*m_dir), "--join", m_sim->port()} +
+                     more);
     QByteArray output;
     while (!output.contains("ready") && m_line.waitForReadyRead(10000))
         output += m_line.readAllStandardOutput();
@@ -187,6 +189,25 @@ void TestMonitorLine::heardAsTheConfigurationSays()
         for (const char *count : {"requests", "answers", "exceptions", "damaged", "lateAnswers"})
             QCOMPARE(deskRows.at(i).toObject().value(count), liveRows.at(i).toObject().value(count));
     }
+}
+
+// The line's own faulty master polls row 3 at twice its Cyclic Time; the monitor, started by
+// itself on the line, says so.
+void TestMonitorLine::faultyMasterOfTheLine()
+{
+    QVERIFY2(
+        m_sim->start({"--baud", "115200", "--parity", "E", "--slave", "1", "--slave", "2", "--slave", "3"}),
+        qPrintable(m_sim->problem()));
+    QVERIFY(startLine({"--master", m_dir->path(), "--slow-row", "3"}));
+    const ToolProcess::Run heard = ToolProcess::run(QStringLiteral("gatewright-bus"),
+                                                    {"monitor", monitorPath(*m_dir), m_dir->path(),
+                                                     "--seconds", QString::number(ListenSeconds), "--json"});
+    QCOMPARE(heard.exitCode, 1);
+    const QJsonObject report = QJsonDocument::fromJson(heard.out.toUtf8()).object();
+    QCOMPARE(rowStates(report), (QStringList{"as-planned", "as-planned", "late"}));
+    QVERIFY2(report.value("summary").toString().contains("row 3 is polled every 2"),
+             qPrintable(report.value("summary").toString()));
+    QVERIFY(stopLine().contains(monitorPath(*m_dir) + QStringLiteral(" sent 0")));
 }
 
 #include "TestEntry.h"
