@@ -272,6 +272,8 @@ void TFMonitor::Btn_StartClick()
 
 void TFMonitor::Btn_StopClick()
 {
+    // Reading a capture stops where it is; the table shows what was read up to there.
+    m_captureCancel = true;
     if (!m_live)
         return;
     m_live->stop();
@@ -313,7 +315,10 @@ void TFMonitor::Btn_OpenCaptureClick()
     m_captureCancel = false;
     m_captureRead = 0;
     m_captureTotal = 0;
-    const TrialPlan plan = m_plan;
+    // The capture knows how its line ran; the time-out is the one shown here, the delay the
+    // configuration's.
+    TrialPlan plan = m_plan;
+    plan.line.timeoutMs = E_TimeOut->value();
     m_captureThread.reset(QThread::create([this, plan, path] {
         CaptureReader::Control control;
         control.cancel = &m_captureCancel;
@@ -321,7 +326,6 @@ void TFMonitor::Btn_OpenCaptureClick()
             m_captureRead = read;
             m_captureTotal = total;
         };
-        // The capture knows how its line ran; time-out and delay are the configuration's.
         m_captureResult = CaptureMonitor::analyse(path, plan, std::nullopt, control);
     }));
     connect(m_captureThread.get(), &QThread::finished, this, &TFMonitor::Capture_Ended);
@@ -413,7 +417,7 @@ void TFMonitor::refreshState()
     const bool listening = m_live && m_live->isRunning();
     const bool reading = bool(m_captureThread);
     Btn_Start->setEnabled(!listening && !reading);
-    Btn_Stop->setEnabled(listening);
+    Btn_Stop->setEnabled(listening || reading);
     Btn_Record->setEnabled(listening && !m_live->isRecording());
     Btn_OpenCapture->setEnabled(!listening && !reading);
     CB_COM_Port->setEnabled(!listening);

@@ -7,11 +7,15 @@
 #include "ModbusCrc.h"
 #include "MonitorTableModel.h"
 #include "ShellFixture.h"
+#include "SlaveSimProcess.h"
 #include "TFGatewrightFirmWare.h"
 #include "TFMonitor.h"
+#include "ToolProcess.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -27,6 +31,7 @@ private slots:
     void mainWindowButtonOpensTheMonitor();
     void captureFillsTableAndSummary();
     void unopenablePortTellsWhy();
+    void listensTwiceToALine();
     void doubleClickOpensTheEditorAtTheRow();
 
 private:
@@ -154,6 +159,35 @@ void TestTFMonitor::unopenablePortTellsWhy()
     QVERIFY(MessageBox::shownTexts().constFirst().startsWith("Cannot open " + fixture->path("no-such-port")));
     QVERIFY(monitor.findChild<QPushButton *>("Btn_Start")->isEnabled());
     QVERIFY(!monitor.findChild<QPushButton *>("Btn_Stop")->isEnabled());
+}
+
+// Start, a pause longer than the refresh, Stop, and again: the line's own master polls the
+// configuration, modbus-slave-sim answers, the window follows and sends nothing.
+void TestTFMonitor::listensTwiceToALine()
+{
+    TFMonitor &monitor = start();
+    SlaveSimProcess sim(fixture->exeFolder());
+    QVERIFY2(sim.start({"--baud", "115200", "--slave", "1", "--slave", "2"}), qPrintable(sim.problem()));
+    const QString listener = fixture->path("ttyMONITOR");
+    QProcess line;
+    line.start(ToolProcess::path(QStringLiteral("modbus-line-sim")),
+               {"--baud", "115200", "--end", listener, "--join", sim.port(), "--master",
+                fixture->path("PROJECTS/Plant")});
+    QVERIFY(line.waitForReadyRead(10000));
+    monitor.findChild<QComboBox *>("CB_COM_Port")->setEditText(listener);
+    auto *traffic = monitor.findChild<QPlainTextEdit *>("M_Traffic");
+    for (int listening = 0; listening < 2; ++listening) {
+        monitor.findChild<QPushButton *>("Btn_Start")->click();
+        QVERIFY(MessageBox::shownTexts().isEmpty());
+        QTest::qWait(1500);
+        monitor.findChild<QPushButton *>("Btn_Stop")->click();
+        QVERIFY(traffic->toPlainText().contains("request     01 03 00 00 00 02"));
+        QCOMPARE(cell(monitor.tableModel(), 0, MonitorTableModel::State), QStringLiteral("as planned"));
+        QCOMPARE(cell(monitor.tableModel(), 1, MonitorTableModel::State), QStringLiteral("as planned"));
+    }
+    line.terminate();
+    QVERIFY(line.waitForFinished(10000));
+    QVERIFY(QString::fromUtf8(line.readAllStandardOutput()).contains(listener + QStringLiteral(" sent 0")));
 }
 
 void TestTFMonitor::doubleClickOpensTheEditorAtTheRow()
