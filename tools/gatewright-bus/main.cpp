@@ -1,3 +1,4 @@
+#include "MonitorCommand.h"
 #include "ReplayCommand.h"
 #include "TryCommand.h"
 #include "WatchCommand.h"
@@ -22,10 +23,14 @@ const char *const Usage =
     "                 port PORT and show what each slave answered\n"
     "  watch          watch the CAN bus, or a recorded CAN log, against the configuration\n"
     "  replay         send the frames of a recorded CAN log onto a CAN bus\n"
+    "  monitor        listen to the Modbus line, or read a capture of it, against the\n"
+    "                 configuration (nothing is sent)\n"
     "\n"
     "Exit status:\n"
-    "  0  try: every row answered; watch: every configured cyclic frame as planned\n"
-    "  1  try: some row failed; watch: some frame was not as planned; replay: failed partway\n"
+    "  0  try: every row answered; watch: every configured cyclic frame as planned;\n"
+    "     monitor: every cyclic row as planned and answered; replay: every frame sent\n"
+    "  1  try: some row failed; watch: some frame was not as planned; monitor: some row was not\n"
+    "     as planned or answered; replay: it failed partway\n"
     "  2  usage error\n"
     "  4  a port, interface or log that cannot be opened\n"
     "  5  watch: the recording failed\n";
@@ -48,6 +53,8 @@ int main(int argc, char *argv[])
         return WatchCommand(out, err).run(arguments.mid(1));
     if (command == u"replay")
         return ReplayCommand(out, err).run(arguments.mid(1));
+    if (command == u"monitor")
+        return MonitorCommand(out, err).run(arguments.mid(1));
     if (command == u"--help" || command == u"-h") {
         out << Usage;
         return 0;
