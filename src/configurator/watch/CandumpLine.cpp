@@ -1,5 +1,7 @@
 #include "CandumpLine.h"
 
+#include "IntegerText.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,17 +17,6 @@ constexpr int maxSecondDigits = 12;
 constexpr quint8 fdBitRateSwitch = 0x1;
 constexpr quint8 fdErrorState = 0x2;
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -37,7 +28,7 @@ std::optional<quint32> hexNumber(QByteArrayView text)
         return std::nullopt;
     quint32 value = 0;
     for (const char c : text) {
-        const int digit = hexDigit(c);
+        const int digit = IntegerText::hexDigit(c);
         if (digit < 0)
             return std::nullopt;
         value = value << 4 | quint32(digit);
@@ -142,8 +133,8 @@ std::optional<QByteArray> dataBytes(QByteArrayView text, int maxBytes, QString &
     }
     QByteArray bytes(text.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const int high = hexDigit(text[2 * i]);
-        const int low = hexDigit(text[2 * i + 1]);
+        const int high = IntegerText::hexDigit(text[2 * i]);
+        const int low = IntegerText::hexDigit(text[2 * i + 1]);
         if (high < 0 || low < 0) {
             error = QStringLiteral("the data \"%1\" holds \"%2\", which is not a hexadecimal byte")
                         .arg(CandumpLine::escaped(text), CandumpLine::escaped(text.sliced(2 * i, 2)));
@@ -171,7 +162,7 @@ bool setRemoteLength(QByteArrayView text, QCanBusFrame &frame, QString &error)
 bool setFdData(QByteArrayView text, QCanBusFrame &frame, QString &error)
 {
     // "#", the flags digit, then the data.
-    const int flags = text.size() >= 2 ? hexDigit(text[1]) : -1;
+    const int flags = text.size() >= 2 ? IntegerText::hexDigit(text[1]) : -1;
     if (flags < 0 || frame.frameType() == QCanBusFrame::ErrorFrame) {
         error = QStringLiteral("the CAN FD frame \"%1\" has no flags digit after \"##\"")
                     .arg(CandumpLine::escaped(text));

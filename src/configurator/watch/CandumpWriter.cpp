@@ -1,13 +1,13 @@
 #include "CandumpWriter.h"
 
 #include "CandumpLine.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 CandumpWriter::~CandumpWriter()
 {
@@ -68,7 +68,7 @@ bool CandumpWriter::flush()
     const qsizetype lastEnd = QByteArrayView(m_pending).first(onDisk).lastIndexOf('\n');
     m_written += lastEnd + 1;
     m_file.resize(m_written);
-    fail(writeErrno != 0 ? QString::fromLocal8Bit(std::strerror(writeErrno)) : m_file.errorString());
+    fail(writeErrno != 0 ? SystemErrorText::of(writeErrno) : m_file.errorString());
     return false;
 }
 
