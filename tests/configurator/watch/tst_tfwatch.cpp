@@ -21,25 +21,6 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-
-void click(QWidget *window, const char *name)
-{
-    auto *button = window->findChild<QPushButton *>(name);
-    QVERIFY2(button, name);
-    QVERIFY2(button->isEnabled(), name);
-    button->click();
-}
-
-QCanBusFrame frameAt(quint32 id, qint64 timeUs)
-{
-    QCanBusFrame frame(id, QByteArray(2, '\x01'));
-    frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(timeUs));
-    return frame;
-}
-
-} // namespace
-
 class TestTFWatch : public QObject {
     Q_OBJECT
 private slots:
@@ -63,15 +44,11 @@ void TestTFWatch::init()
 {
     fixture = std::make_unique<WatchWindowFixture>();
     QVERIFY(fixture->isValid());
-    MessageBox::scriptAnswers();
-    FileDialog::scriptAnswers({});
 }
 
 void TestTFWatch::cleanup()
 {
     fixture.reset();
-    MessageBox::stopScripting();
-    FileDialog::stopScripting();
 }
 
 TFWatch &TestTFWatch::startWatch()

@@ -26,21 +26,6 @@
 
 namespace {
 
-void click(QWidget *window, const char *name)
-{
-    auto *button = window->findChild<QPushButton *>(name);
-    QVERIFY2(button, name);
-    QVERIFY2(button->isEnabled(), name);
-    button->click();
-}
-
-QCanBusFrame frameAt(quint32 id, qint64 timeUs)
-{
-    QCanBusFrame frame(id, QByteArray(2, '\x01'));
-    frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(timeUs));
-    return frame;
-}
-
 QByteArray logLine(int tenths, const char *rest)
 {
     return QStringLiteral("(%1.%2) ")
@@ -68,7 +53,6 @@ private slots:
     void traceShowsFramesAsTheyCome();
 
 private:
-    TFWatch &openWatch();
     // Starts the watch on this program's virtual bus and opens a listener on it.
     std::unique_ptr<QCanBusDevice> startOnOwnBus(TFWatch &watch);
 
@@ -79,20 +63,11 @@ void TestWatchWindowBus::init()
 {
     fixture = std::make_unique<WatchWindowFixture>();
     QVERIFY(fixture->isValid());
-    MessageBox::scriptAnswers();
-    FileDialog::scriptAnswers({});
 }
 
 void TestWatchWindowBus::cleanup()
 {
     fixture.reset();
-    MessageBox::stopScripting();
-    FileDialog::stopScripting();
-}
-
-TFWatch &TestWatchWindowBus::openWatch()
-{
-    return fixture->openWatch();
 }
 
 std::unique_ptr<QCanBusDevice> TestWatchWindowBus::startOnOwnBus(TFWatch &watch)
@@ -151,7 +126,7 @@ void TestWatchWindowBus::colourChangeRepaintsTheRow()
 
 void TestWatchWindowBus::notStartedBeforeStart()
 {
-    TFWatch &watch = openWatch();
+    TFWatch &watch = fixture->openWatch();
     QTest::qWait(TFWatch::RefreshMs * 2);
     QCOMPARE(watch.model().index(0, WatchTableModel::State).data().toString(), QStringLiteral("not started"));
     QVERIFY(watch.model().index(0, 0).data(Qt::BackgroundRole).value<QColor>() !=
@@ -163,7 +138,7 @@ void TestWatchWindowBus::notStartedBeforeStart()
 // Bus off, error passive and error frames with their classes are in the window, with times.
 void TestWatchWindowBus::busStateAndEventsShown()
 {
-    TFWatch &watch = openWatch();
+    TFWatch &watch = fixture->openWatch();
     QByteArray log;
     for (int i = 0; i < 10; ++i)
         log += logLine(i, "can0 181#0102");
@@ -190,7 +165,7 @@ void TestWatchWindowBus::busStateAndEventsShown()
 // A log of two buses shows one, names the other, and offers both.
 void TestWatchWindowBus::logInterfacesOffered()
 {
-    TFWatch &watch = openWatch();
+    TFWatch &watch = fixture->openWatch();
     QByteArray log;
     for (int i = 0; i < 20; ++i) {
         log += logLine(i, "can0 181#0102");
@@ -218,7 +193,7 @@ void TestWatchWindowBus::logInterfacesOffered()
 // Yes; Stop ends it at once.
 void TestWatchWindowBus::replayOnlyAfterConfirmation()
 {
-    TFWatch &watch = openWatch();
+    TFWatch &watch = fixture->openWatch();
     const std::unique_ptr<QCanBusDevice> listener = startOnOwnBus(watch);
     if (!listener)
         QSKIP("Qt's virtualcan plugin is not installed");
@@ -260,7 +235,7 @@ void TestWatchWindowBus::replayOnlyAfterConfirmation()
 // Three bytes offered for a row of one register: the question says so before it asks.
 void TestWatchWindowBus::sendWarnsOfTheLength()
 {
-    TFWatch &watch = openWatch();
+    TFWatch &watch = fixture->openWatch();
     const std::unique_ptr<QCanBusDevice> listener = startOnOwnBus(watch);
     if (!listener)
         QSKIP("Qt's virtualcan plugin is not installed");
@@ -279,7 +254,7 @@ void TestWatchWindowBus::sendWarnsOfTheLength()
 // The trace shows each frame with the row's name, through its filter, and stands still while paused.
 void TestWatchWindowBus::traceShowsFramesAsTheyCome()
 {
-    TFWatch &watch = openWatch();
+    TFWatch &watch = fixture->openWatch();
     const std::unique_ptr<QCanBusDevice> listener = startOnOwnBus(watch);
     if (!listener)
         QSKIP("Qt's virtualcan plugin is not installed");
