@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -45,13 +46,26 @@ QString writeLog(const QString &path, qint64 frames)
         return file.errorString();
     const qint64 stepUs = 125;
     for (qint64 i = 0; i < frames; ++i) {
+        // The heartbeat once a second (every 8,000th frame) in a slot of the unconfigured traffic.
         const quint32 id = i % 50 < configuredFrames ? 0x181 + quint32(i % 50)
-                                                     : (i % 97 == 0 ? 0x701 : 0x400 + quint32(i % 300));
+                                                     : (i % 8000 == 49 ? 0x701 : 0x400 + quint32(i % 300));
         QCanBusFrame frame(id, QByteArray::number(i % 100000000).leftJustified(8, '0', true));
         frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(1700000000000000 + i * stepUs));
         file.write(CandumpLine::format(frame, QStringLiteral("can0")).toLatin1() + '\n');
     }
     return {};
+}
+
+// How long wc -l takes to count the log's lines: the floor of any line-by-line reading.
+qint64 wcMilliseconds(const QString &path)
+{
+    QProcess wc;
+    QElapsedTimer timer;
+    timer.start();
+    wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), path});
+    if (!wc.waitForFinished(600000) || wc.exitCode() != 0)
+        return -1;
+    return std::max<qint64>(1, timer.elapsed());
 }
 
 long peakKilobytes()
@@ -94,6 +108,10 @@ int main(int argc, char *argv[])
     out << "after " << read << " frames: peak memory " << peakKilobytes() << " KiB\n";
     out << "analysed in " << elapsedMs << " ms: " << read * 1000 / elapsedMs << " frames/s ("
         << read * 1000 / elapsedMs / 8000 << " times a fully loaded 1 Mbit/s bus)\n";
+    const qint64 wcMs = wcMilliseconds(log);
+    if (wcMs > 0)
+        out << "wc -l on the same log: " << wcMs << " ms; the analysis takes "
+            << QString::number(double(elapsedMs) / double(wcMs), 'f', 1) << " times as long\n";
     out << report.count(WatchReport::State::AsPlanned) << " of " << report.cyclicCount() << " as planned, "
         << report.unknown.size() << " identifiers not configured\n";
     return readError.isEmpty() ? 0 : 1;

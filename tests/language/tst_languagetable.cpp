@@ -76,7 +76,7 @@ void TestLanguageTable::builtinTexts_data()
     QTest::newRow("message box title") << 31 << "Error";
     QTest::newRow("gap in main block") << 34 << " ";
     QTest::newRow("gap after the check texts") << 869 << " ";
-    QTest::newRow("last entry") << 899 << " ";
+    QTest::newRow("last entry") << 899 << "bus error";
 }
 
 void TestLanguageTable::builtinTexts()

@@ -9,7 +9,7 @@ struct WatchPlan;
 // gatewright-bus watch: the CAN bus, live or from a recorded log, against a configuration folder.
 class WatchCommand {
 public:
-    enum ExitCode { AsPlanned = 0, NotAsPlanned = 1, UsageError = 2, CannotOpen = 4 };
+    enum ExitCode { AsPlanned = 0, NotAsPlanned = 1, UsageError = 2, CannotOpen = 4, RecordFailed = 5 };
     static constexpr int DefaultSeconds = 10;
 
     // What watch does, its options and exit codes, without the usage lines.
@@ -26,12 +26,17 @@ private:
         QString folder;
         QString log;
         QString record;
+        QString logInterface;
+        double lateFactor = 0;
+        double tooOftenFactor = 0;
         int seconds = DefaultSeconds;
         bool json = false;
     };
 
     int parse(const QStringList &arguments, Options &options);
-    int watchLive(const Options &options, const WatchPlan &plan, WatchReport &report);
+    int parseValue(const QString &option, const QString &value, Options &options);
+    int watchLive(const Options &options, const WatchPlan &plan, WatchReport &report, bool &recordFailed);
+    int watchLog(const Options &options, const WatchPlan &plan, WatchReport &report);
     int usageError(const QString &message);
     void print(const WatchReport &report, bool json);
 

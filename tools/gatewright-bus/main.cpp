@@ -1,4 +1,5 @@
 #include "MonitorCommand.h"
+#include "ReplayCommand.h"
 #include "TryCommand.h"
 #include "WatchCommand.h"
 
@@ -11,7 +12,8 @@ namespace {
 const char *const Usage =
     "Usage: gatewright-bus try PORT DIR [--cyclic SECONDS] [--json] [--write ROW=VALUE]\n"
     "       gatewright-bus watch [--plugin NAME] IFACE DIR [--seconds N] [--record FILE] [--json]\n"
-    "       gatewright-bus watch --log FILE DIR [--json]\n"
+    "       gatewright-bus watch --log FILE [--interface NAME] DIR [--json]\n"
+    "       gatewright-bus replay [--plugin NAME] IFACE FILE [--speed X] --yes\n"
     "       gatewright-bus COMMAND --help\n"
     "\n"
     "Tries a converter's configuration on its buses from a PC.\n"
@@ -20,15 +22,18 @@ const char *const Usage =
     "  try PORT DIR   send the Modbus requests of the configuration folder DIR on the serial\n"
     "                 port PORT and show what each slave answered\n"
     "  watch          watch the CAN bus, or a recorded CAN log, against the configuration\n"
+    "  replay         send the frames of a recorded CAN log onto a CAN bus\n"
     "  monitor        listen to the Modbus line, or read a capture of it, against the\n"
     "                 configuration (nothing is sent)\n"
     "\n"
     "Exit status:\n"
     "  0  try: every row answered; watch: every configured cyclic frame as planned;\n"
-    "     monitor: every cyclic row as planned and answered\n"
+    "     monitor: every cyclic row as planned and answered; replay: every frame sent\n"
     "  1  try: some row failed; watch: some frame was not as planned; monitor: some row was not\n"
+    "     as planned or answered; replay: it failed partway\n"
     "  2  usage error\n"
-    "  4  a port, interface or log that cannot be opened\n";
+    "  4  a port, interface or log that cannot be opened\n"
+    "  5  watch: the recording failed\n";
 
 } // namespace
 
@@ -46,6 +51,8 @@ int main(int argc, char *argv[])
         return TryCommand(out, err).run(arguments.mid(1));
     if (command == u"watch")
         return WatchCommand(out, err).run(arguments.mid(1));
+    if (command == u"replay")
+        return ReplayCommand(out, err).run(arguments.mid(1));
     if (command == u"monitor")
         return MonitorCommand(out, err).run(arguments.mid(1));
     if (command == u"--help" || command == u"-h") {

@@ -1,6 +1,7 @@
 #include "CaptureReader.h"
 
 #include "BoundedFile.h"
+#include "IntegerText.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,17 +11,6 @@
 namespace {
 
 constexpr qint64 ChunkBytes = 1024 * 1024;
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // "12.000123": microseconds, or -1.
 qint64 parseTime(const char *&at, const char *end)
@@ -88,8 +78,8 @@ public:
         }
         m_bytes.resize(digits / 2);
         for (qsizetype i = 0; i < digits / 2; ++i) {
-            const int high = hexDigit(at[2 * i]);
-            const int low = hexDigit(at[2 * i + 1]);
+            const int high = IntegerText::hexDigit(at[2 * i]);
+            const int low = IntegerText::hexDigit(at[2 * i + 1]);
             if (high < 0 || low < 0) {
                 m_onError(number, QStringLiteral("bytes in hexadecimal are expected"));
                 return;

@@ -21,8 +21,16 @@ public:
     // The watch starts: gaps of frames not yet seen are counted from here. Without a call the
     // first frame's time is the start.
     void start(qint64 timeUs);
-    void add(const QCanBusFrame &frame);
-    void addEvent(qint64 timeUs, const QString &what);
+    // A frame in time order; one stamped before the previous one is noted as the clock going back
+    // (with the log's line number when it has one) and gives no period.
+    void add(const QCanBusFrame &frame, qint64 lineNumber = 0);
+    void addEvent(qint64 timeUs, WatchReport::Event::Kind kind, const QString &what,
+                  const QString &detail = QString());
+    // The watch ended by itself, or the recording stopped, for the given reason.
+    void addEnded(qint64 timeUs, const QString &reason);
+    void addRecordStopped(qint64 timeUs, const QString &reason);
+    void setBusState(qint64 timeUs, WatchReport::BusState state);
+    void setEmptyLog() { m_state.emptyLog = true; }
     void addReadError(qint64 lineNumber, const QString &error);
 
     // The state at nowUs (the current time for a live bus, the last frame's time for a log). Once
@@ -35,6 +43,8 @@ private:
     static quint64 key(quint32 id, bool extended) { return (quint64(extended) << 32) | id; }
     void addErrorFrame(qint64 timeUs, const QCanBusFrame &frame);
     void addUnknown(qint64 timeUs, const QCanBusFrame &frame);
+    void addToLine(WatchReport::Line &line, qint64 timeUs, const QCanBusFrame &frame);
+    void addClockBack(qint64 timeUs, qint64 lineNumber);
     WatchReport::State stateOf(const WatchReport::Line &line, qint64 nowUs, bool ended) const;
 
     WatchPlan m_plan;
@@ -43,5 +53,6 @@ private:
     QHash<quint64, int> m_unknownById;
     BusLoadHistory m_load;
     bool m_started = false;
+    bool m_hasFrame = false;
     qint64 m_lastUs = 0;
 };

@@ -78,7 +78,9 @@ QList<QPointF> BusLoadHistory::points(qint64 nowUs, quint32 bitRate) const
     for (int i = 0; i < m_bits.size(); ++i) {
         const double begin = double(i) * m_intervalSeconds;
         const double length = std::min<double>(m_intervalSeconds, elapsed - begin);
-        if (length <= 0)
+        // An interval just begun holds a frame or two over a sliver of time: drawn, it would be a
+        // load far above the real one. It is drawn once half of it has passed.
+        if (length <= 0 || (i > 0 && length < m_intervalSeconds / 2.0))
             break;
         result.append(QPointF(begin, 100.0 * m_bits[i] / (double(bitRate) * length)));
     }

@@ -16,7 +16,8 @@ public:
     void add(qint64 timeUs, int bits);
     // Load over the last RecentSeconds before nowUs (or since the start), in percent of bitRate.
     double recentPercent(qint64 nowUs, quint32 bitRate) const;
-    // Load of each interval up to nowUs: x in seconds since the start, y in percent.
+    // Load of each interval up to nowUs: x in seconds since the start, y in percent. The last
+    // interval counts only once half of it has passed (but the first always does).
     QList<QPointF> points(qint64 nowUs, quint32 bitRate) const;
 
 private:

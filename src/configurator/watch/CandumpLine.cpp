@@ -1,5 +1,9 @@
 #include "CandumpLine.h"
 
+#include "IntegerText.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 errorFlag = 0x20000000; // bit 29 of an error frame's identifier in the log
@@ -7,48 +11,100 @@ constexpr quint32 extendedIdMask = 0x1FFFFFFF;
 constexpr int standardIdDigits = 3;
 constexpr int extendedIdDigits = 8;
 constexpr int maxDataBytes = 8;
+constexpr int maxFdDataBytes = 64;
 constexpr int microDigits = 6;
+constexpr int maxSecondDigits = 12;
+constexpr quint8 fdBitRateSwitch = 0x1;
+constexpr quint8 fdErrorState = 0x2;
 
-std::optional<quint32> hexNumber(QStringView text)
+bool isBlank(char c)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const uint value = text.toUInt(&ok, 16);
-    // toUInt accepts a sign and a "0x" prefix; the log has bare digits only.
-    if (!ok || text.front() == u'+' || text.front() == u'-' || text.contains(u'x') || text.contains(u'X'))
-        return std::nullopt;
-    return quint32(value);
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::optional<QCanBusFrame::TimeStamp> timeStamp(QStringView text, QString &error)
+std::optional<quint32> hexNumber(QByteArrayView text)
 {
-    if (text.size() < 3 || text.front() != u'(' || text.back() != u')') {
-        error = QStringLiteral("the time stamp \"%1\" is not in brackets").arg(text);
+    if (text.isEmpty() || text.size() > 8)
         return std::nullopt;
+    quint32 value = 0;
+    for (const char c : text) {
+        const int digit = IntegerText::hexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | quint32(digit);
     }
-    const QStringView inner = text.mid(1, text.size() - 2);
-    const qsizetype dot = inner.indexOf(u'.');
-    bool secondsOk = false;
-    bool microOk = false;
-    const qint64 seconds = dot > 0 ? inner.left(dot).toLongLong(&secondsOk) : 0;
-    const QStringView micro = dot > 0 ? inner.mid(dot + 1) : QStringView();
-    const qint64 microseconds = micro.size() == microDigits ? micro.toLongLong(&microOk) : 0;
-    if (!secondsOk || !microOk || seconds < 0 || microseconds < 0 || inner.front() == u'+') {
-        error = QStringLiteral("the time stamp \"%1\" is not seconds.microseconds").arg(text);
-        return std::nullopt;
-    }
-    return QCanBusFrame::TimeStamp(seconds, microseconds);
+    return value;
 }
 
-bool setIdentifier(QStringView text, QCanBusFrame &frame, QString &error)
+std::optional<qint64> decimalNumber(QByteArrayView text)
+{
+    // 18 digits always fit; longer numbers are refused before they could overflow.
+    constexpr qsizetype maxDigits = 18;
+    if (text.isEmpty() || text.size() > maxDigits)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Splits off the next blank-separated field of 'rest'.
+QByteArrayView nextField(QByteArrayView &rest)
+{
+    qsizetype begin = 0;
+    while (begin < rest.size() && isBlank(rest[begin]))
+        ++begin;
+    qsizetype end = begin;
+    while (end < rest.size() && !isBlank(rest[end]))
+        ++end;
+    const QByteArrayView field = rest.sliced(begin, end - begin);
+    rest = rest.sliced(end);
+    return field;
+}
+
+std::optional<qint64> timeStampUs(QByteArrayView text, QString &error)
+{
+    if (text.size() < 3 || text.front() != '(' || text.back() != ')') {
+        error = QStringLiteral("the time stamp \"%1\" is not in brackets").arg(CandumpLine::escaped(text));
+        return std::nullopt;
+    }
+    const QByteArrayView inner = text.sliced(1, text.size() - 2);
+    const qsizetype dot = inner.indexOf('.');
+    const bool digitsOnly =
+        std::all_of(inner.begin(), inner.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    if (digitsOnly && dot > maxSecondDigits) {
+        error =
+            QStringLiteral("the time stamp \"%1\" is too large for a time").arg(CandumpLine::escaped(text));
+        return std::nullopt;
+    }
+    const std::optional<qint64> seconds = dot > 0 ? decimalNumber(inner.first(dot)) : std::nullopt;
+    const QByteArrayView microText = dot > 0 ? inner.sliced(dot + 1) : QByteArrayView();
+    const std::optional<qint64> micro =
+        microText.size() == microDigits ? decimalNumber(microText) : std::nullopt;
+    if (!seconds || !micro) {
+        error = QStringLiteral("the time stamp \"%1\" is not seconds.microseconds")
+                    .arg(CandumpLine::escaped(text));
+        return std::nullopt;
+    }
+    if (*seconds > CandumpLine::MaxSeconds) {
+        error =
+            QStringLiteral("the time stamp \"%1\" is too large for a time").arg(CandumpLine::escaped(text));
+        return std::nullopt;
+    }
+    return *seconds * 1000000 + *micro;
+}
+
+bool setIdentifier(QByteArrayView text, QCanBusFrame &frame, QString &error)
 {
     const std::optional<quint32> id = hexNumber(text);
     if (!id || (text.size() != standardIdDigits && text.size() != extendedIdDigits) ||
         (text.size() == standardIdDigits && *id > 0x7FF) || *id > (extendedIdMask | errorFlag)) {
         error = QStringLiteral("the identifier \"%1\" is neither 3 nor 8 hexadecimal digits of a CAN "
                                "identifier")
-                    .arg(text);
+                    .arg(CandumpLine::escaped(text));
         return false;
     }
     if (*id & errorFlag) {
@@ -61,82 +117,175 @@ bool setIdentifier(QStringView text, QCanBusFrame &frame, QString &error)
     return true;
 }
 
-std::optional<QByteArray> dataBytes(QStringView text, QString &error)
+bool isFdLength(qsizetype bytes)
 {
-    QByteArray bytes;
-    if (text.size() % 2 != 0 || text.size() > 2 * maxDataBytes) {
-        error = QStringLiteral("the data \"%1\" is not 0 to 8 bytes of two hexadecimal digits").arg(text);
+    return bytes <= 8 || bytes == 12 || bytes == 16 || bytes == 20 || bytes == 24 || bytes == 32 ||
+           bytes == 48 || bytes == 64;
+}
+
+std::optional<QByteArray> dataBytes(QByteArrayView text, int maxBytes, QString &error)
+{
+    if (text.size() % 2 != 0 || text.size() > 2 * maxBytes) {
+        error = QStringLiteral("the data \"%1\" is not 0 to %2 bytes of two hexadecimal digits")
+                    .arg(CandumpLine::escaped(text))
+                    .arg(maxBytes);
         return std::nullopt;
     }
-    for (qsizetype i = 0; i < text.size(); i += 2) {
-        const std::optional<quint32> byte = hexNumber(text.mid(i, 2));
-        if (!byte) {
+    QByteArray bytes(text.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int high = IntegerText::hexDigit(text[2 * i]);
+        const int low = IntegerText::hexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0) {
             error = QStringLiteral("the data \"%1\" holds \"%2\", which is not a hexadecimal byte")
-                        .arg(text, text.mid(i, 2));
+                        .arg(CandumpLine::escaped(text), CandumpLine::escaped(text.sliced(2 * i, 2)));
             return std::nullopt;
         }
-        bytes.append(char(*byte));
+        bytes[i] = char(high << 4 | low);
     }
     return bytes;
 }
 
-bool setRemoteLength(QStringView text, QCanBusFrame &frame, QString &error)
+bool setRemoteLength(QByteArrayView text, QCanBusFrame &frame, QString &error)
 {
     // "R" alone, or "R" and the requested length 0 to 8.
-    const QStringView length = text.mid(1);
-    if (length.size() > 1 || (length.size() == 1 && (length[0] < u'0' || length[0] > u'8'))) {
-        error = QStringLiteral("the remote frame \"%1\" has no length 0 to 8").arg(text);
+    const QByteArrayView length = text.sliced(1);
+    if (length.size() > 1 || (length.size() == 1 && (length[0] < '0' || length[0] > '8'))) {
+        error =
+            QStringLiteral("the remote frame \"%1\" has no length 0 to 8").arg(CandumpLine::escaped(text));
         return false;
     }
     frame.setFrameType(QCanBusFrame::RemoteRequestFrame);
-    frame.setPayload(QByteArray(length.isEmpty() ? 0 : length[0].unicode() - u'0', '\0'));
+    frame.setPayload(QByteArray(length.isEmpty() ? 0 : length[0] - '0', '\0'));
     return true;
+}
+
+bool setFdData(QByteArrayView text, QCanBusFrame &frame, QString &error)
+{
+    // "#", the flags digit, then the data.
+    const int flags = text.size() >= 2 ? IntegerText::hexDigit(text[1]) : -1;
+    if (flags < 0 || frame.frameType() == QCanBusFrame::ErrorFrame) {
+        error = QStringLiteral("the CAN FD frame \"%1\" has no flags digit after \"##\"")
+                    .arg(CandumpLine::escaped(text));
+        return false;
+    }
+    std::optional<QByteArray> bytes = dataBytes(text.sliced(2), maxFdDataBytes, error);
+    if (!bytes)
+        return false;
+    if (!isFdLength(bytes->size())) {
+        error = QStringLiteral("the CAN FD frame has %1 data bytes, which is no CAN FD length")
+                    .arg(bytes->size());
+        return false;
+    }
+    frame.setFlexibleDataRateFormat(true);
+    frame.setBitrateSwitch(flags & fdBitRateSwitch);
+    frame.setErrorStateIndicator(flags & fdErrorState);
+    frame.setPayload(*bytes);
+    return true;
+}
+
+bool setFrame(QByteArrayView text, QCanBusFrame &frame, QString &error)
+{
+    const qsizetype hash = text.indexOf('#');
+    if (hash < 0) {
+        error =
+            QStringLiteral("\"%1\" has no \"#\" between identifier and data").arg(CandumpLine::escaped(text));
+        return false;
+    }
+    frame.setFrameType(QCanBusFrame::DataFrame);
+    if (!setIdentifier(text.first(hash), frame, error))
+        return false;
+    const QByteArrayView after = text.sliced(hash + 1);
+    if (after.startsWith('#'))
+        return setFdData(after, frame, error);
+    if (after.startsWith('R') || after.startsWith('r')) {
+        if (frame.frameType() == QCanBusFrame::ErrorFrame) {
+            error = QStringLiteral("\"%1\" is an error frame marked remote").arg(CandumpLine::escaped(text));
+            return false;
+        }
+        return setRemoteLength(after, frame, error);
+    }
+    const std::optional<QByteArray> bytes = dataBytes(after, maxDataBytes, error);
+    if (!bytes)
+        return false;
+    frame.setPayload(*bytes);
+    return true;
+}
+
+std::optional<CandumpLine::Direction> directionOf(QByteArrayView flag)
+{
+    if (flag.isEmpty())
+        return CandumpLine::Direction::Unmarked;
+    if (flag == "R" || flag == "r")
+        return CandumpLine::Direction::Received;
+    if (flag == "T" || flag == "t")
+        return CandumpLine::Direction::Sent;
+    return std::nullopt;
+}
+
+void appendEscaped(QString &out, char32_t c, bool bytes)
+{
+    switch (c) {
+    case '\n':
+        out += QLatin1String("\\n");
+        return;
+    case '\r':
+        out += QLatin1String("\\r");
+        return;
+    case '\t':
+        out += QLatin1String("\\t");
+        return;
+    case '\\':
+        out += QLatin1String("\\\\");
+        return;
+    default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && (bytes || c < 0xA0)))
+        out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+    else
+        out += QString::fromUcs4(&c, 1);
 }
 
 } // namespace
 
+bool CandumpLine::parse(QByteArrayView text, CandumpLine &line, QByteArrayView &interfaceName, QString &error)
+{
+    QByteArrayView rest = text;
+    const QByteArrayView stampText = nextField(rest);
+    interfaceName = nextField(rest);
+    const QByteArrayView frameText = nextField(rest);
+    const QByteArrayView flag = nextField(rest);
+    const QByteArrayView extra = nextField(rest);
+    if (frameText.isEmpty() || !extra.isEmpty()) {
+        error =
+            QStringLiteral("expected \"(time) interface identifier#data\", optionally followed by R or T");
+        return false;
+    }
+    const std::optional<qint64> stampUs = timeStampUs(stampText, error);
+    if (!stampUs)
+        return false;
+    const std::optional<Direction> dir = directionOf(flag);
+    if (!dir) {
+        error = QStringLiteral("\"%1\" after the frame is no direction flag (R or T)").arg(escaped(flag));
+        return false;
+    }
+    line.frame = QCanBusFrame();
+    if (!setFrame(frameText, line.frame, error))
+        return false;
+    line.direction = *dir;
+    line.frame.setLocalEcho(*dir == Direction::Sent);
+    line.frame.setTimeStamp(QCanBusFrame::TimeStamp(*stampUs / 1000000, *stampUs % 1000000));
+    return true;
+}
+
 std::optional<CandumpLine> CandumpLine::parse(QStringView line, QString &error)
 {
-    const QList<QStringView> fields = line.trimmed().split(u' ', Qt::SkipEmptyParts);
-    if (fields.size() != 3) {
-        error = QStringLiteral("expected \"(time) interface identifier#data\"");
-        return std::nullopt;
-    }
-    const std::optional<QCanBusFrame::TimeStamp> stamp = timeStamp(fields[0], error);
-    if (!stamp)
-        return std::nullopt;
-    const QStringView frameText = fields[2];
-    const qsizetype hash = frameText.indexOf(u'#');
-    if (hash < 0) {
-        error = QStringLiteral("\"%1\" has no \"#\" between identifier and data").arg(frameText);
-        return std::nullopt;
-    }
-    const QStringView after = frameText.mid(hash + 1);
-    if (after.startsWith(u'#')) {
-        error =
-            QStringLiteral("\"%1\" is a CAN FD frame, which this log reader does not take").arg(frameText);
-        return std::nullopt;
-    }
+    const QByteArray bytes = line.toLatin1();
     CandumpLine result;
-    QCanBusFrame &frame = result.frame;
-    frame.setFrameType(QCanBusFrame::DataFrame);
-    if (!setIdentifier(frameText.left(hash), frame, error))
+    QByteArrayView interfaceName;
+    if (!parse(bytes, result, interfaceName, error))
         return std::nullopt;
-    if (after.startsWith(u'R') || after.startsWith(u'r')) {
-        if (frame.frameType() == QCanBusFrame::ErrorFrame) {
-            error = QStringLiteral("\"%1\" is an error frame marked remote").arg(frameText);
-            return std::nullopt;
-        }
-        if (!setRemoteLength(after, frame, error))
-            return std::nullopt;
-    } else {
-        const std::optional<QByteArray> bytes = dataBytes(after, error);
-        if (!bytes)
-            return std::nullopt;
-        frame.setPayload(*bytes);
-    }
-    frame.setTimeStamp(*stamp);
-    result.interfaceName = fields[1].toString();
+    result.interfaceName = QString::fromLatin1(interfaceName);
     return result;
 }
 
@@ -156,21 +305,49 @@ QString CandumpLine::format(const QCanBusFrame &frame, const QString &interfaceN
                                          : QStringLiteral("R%1").arg(frame.payload().size());
         break;
     default:
-        data = QString::fromLatin1(frame.payload().left(maxDataBytes).toHex());
+        if (frame.hasFlexibleDataRateFormat()) {
+            const int flags = (frame.hasBitrateSwitch() ? fdBitRateSwitch : 0) |
+                              (frame.hasErrorStateIndicator() ? fdErrorState : 0);
+            data = QStringLiteral("#%1").arg(flags, 1, 16) +
+                   QString::fromLatin1(frame.payload().left(maxFdDataBytes).toHex());
+        } else {
+            data = QString::fromLatin1(frame.payload().left(maxDataBytes).toHex());
+        }
         break;
     }
     if (id.isEmpty())
         id = QStringLiteral("%1").arg(frame.frameId(),
                                       frame.hasExtendedFrameFormat() ? extendedIdDigits : standardIdDigits,
                                       16, QLatin1Char('0'));
-    return QStringLiteral("(%1.%2) %3 %4#%5")
-        .arg(stamp.seconds(), 10, 10, QLatin1Char('0'))
-        .arg(stamp.microSeconds(), microDigits, 10, QLatin1Char('0'))
-        .arg(interfaceName, id.toUpper(), data.toUpper());
+    QString line = QStringLiteral("(%1.%2) %3 %4#%5")
+                       .arg(stamp.seconds(), 10, 10, QLatin1Char('0'))
+                       .arg(stamp.microSeconds(), microDigits, 10, QLatin1Char('0'))
+                       .arg(interfaceName, id.toUpper(), data.toUpper());
+    if (frame.hasLocalEcho())
+        line += QLatin1String(" T");
+    return line;
 }
 
 qint64 CandumpLine::microseconds(const QCanBusFrame &frame)
 {
     const QCanBusFrame::TimeStamp stamp = frame.timeStamp();
     return stamp.seconds() * 1000000 + stamp.microSeconds();
+}
+
+QString CandumpLine::escaped(QByteArrayView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char c : text)
+        appendEscaped(out, char32_t(uchar(c)), true);
+    return out;
+}
+
+QString CandumpLine::escaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4())
+        appendEscaped(out, c, false);
+    return out;
 }

@@ -3,55 +3,153 @@
 #include "BoundedFile.h"
 
 #include <QDir>
-#include <QFile>
+
+#include <cstring>
 
 namespace {
 
-// A log line is about 50 characters; a longer one is damaged and read in pieces of this size.
-constexpr qint64 maxLineBytes = 4096;
+constexpr qsizetype blockBytes = 1024 * 1024;
 
 } // namespace
+
+CandumpReader::CandumpReader(const QString &path) : m_path(path) {}
+
+QString CandumpReader::open()
+{
+    const QString notAFile = BoundedFile::check(m_path, MaxLogBytes);
+    if (!notAFile.isEmpty())
+        return notAFile;
+    m_file.setFileName(m_path);
+    if (!m_file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read %1: %2")
+            .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+    m_size = m_file.size();
+    m_buffer.resize(blockBytes + MaxLineBytes);
+    return {};
+}
+
+QString CandumpReader::failure() const
+{
+    if (m_file.error() != QFileDevice::NoError)
+        return QStringLiteral("Cannot read %1: %2")
+            .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+    return {};
+}
+
+// Moves the unread rest to the front of the buffer and reads the next block behind it.
+bool CandumpReader::fill()
+{
+    if (m_atEnd || !m_file.isOpen())
+        return false;
+    const qsizetype rest = m_end - m_begin;
+    if (rest > 0 && m_begin > 0)
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, size_t(rest));
+    m_begin = 0;
+    m_end = rest;
+    const qint64 read = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    if (read <= 0) {
+        m_atEnd = true;
+        return false;
+    }
+    m_end += read;
+    return true;
+}
+
+// The next line without its end. A line longer than MaxLineBytes is given as tooLong and skipped
+// to its end.
+bool CandumpReader::nextLine(QByteArrayView &line, bool &tooLong)
+{
+    tooLong = false;
+    bool skipping = false;
+    while (true) {
+        const char *start = m_buffer.constData() + m_begin;
+        const auto *newline = static_cast<const char *>(std::memchr(start, '\n', size_t(m_end - m_begin)));
+        if (newline) {
+            const qsizetype length = newline - start;
+            line = QByteArrayView(start, length);
+            m_begin += length + 1;
+            m_consumed += length + 1;
+            tooLong = skipping || length > MaxLineBytes;
+            return true;
+        }
+        if (m_end - m_begin > MaxLineBytes) {
+            // No end in sight: drop what was read of the line and go on looking for its end.
+            skipping = true;
+            m_consumed += m_end - m_begin;
+            m_begin = m_end;
+        }
+        if (!fill()) {
+            if (m_end == m_begin) {
+                line = {};
+                tooLong = skipping;
+                return skipping;
+            }
+            line = QByteArrayView(m_buffer.constData() + m_begin, m_end - m_begin);
+            m_consumed += m_end - m_begin;
+            m_begin = m_end;
+            tooLong = skipping;
+            return true;
+        }
+    }
+}
+
+const QString &CandumpReader::interfaceText(QByteArrayView name)
+{
+    // Logs hold one or two interfaces: the last one's text is shared, not made again for every line.
+    if (name != QByteArrayView(m_lastInterfaceBytes)) {
+        m_lastInterfaceBytes = name.toByteArray();
+        m_lastInterface = QString::fromLatin1(name);
+    }
+    return m_lastInterface;
+}
+
+CandumpReader::Step CandumpReader::next(CandumpLine &line, QString &error)
+{
+    QByteArrayView text;
+    bool tooLong = false;
+    while (nextLine(text, tooLong)) {
+        ++m_lineNumber;
+        if (tooLong) {
+            error = QStringLiteral("the line is longer than %1 characters").arg(MaxLineBytes);
+            line.lineNumber = m_lineNumber;
+            return Step::Damaged;
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        QByteArrayView name;
+        line.lineNumber = m_lineNumber;
+        if (!CandumpLine::parse(text, line, name, error))
+            return Step::Damaged;
+        line.interfaceName = interfaceText(name);
+        return Step::Frame;
+    }
+    return Step::End;
+}
 
 QString CandumpReader::read(const QString &path, const FrameHandler &onFrame, const ErrorHandler &onError,
                             const Control &control)
 {
-    const QString notAFile = BoundedFile::check(path, MaxLogBytes);
-    if (!notAFile.isEmpty())
-        return notAFile;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-    QByteArray buffer(maxLineBytes + 1, '\0');
-    qint64 lineNumber = 0;
-    bool continuation = false; // the rest of an over-long line, already reported
-    while (true) {
-        if (control.progress && lineNumber % Control::ProgressLines == 0)
-            control.progress(file.pos(), file.size());
+    CandumpReader reader(path);
+    if (QString error = reader.open(); !error.isEmpty())
+        return error;
+    CandumpLine line;
+    QString error;
+    for (qint64 step = 0;; ++step) {
+        if (control.progress && step % Control::ProgressLines == 0)
+            control.progress(reader.bytesRead(), reader.size());
         if (control.cancelled())
             break;
-        const qint64 length = file.readLine(buffer.data(), buffer.size());
-        if (length <= 0)
+        const Step result = reader.next(line, error);
+        if (result == Step::End)
             break;
-        const QByteArrayView bytes(buffer.constData(), length);
-        const bool complete = bytes.endsWith('\n') || file.atEnd();
-        if (!continuation)
-            ++lineNumber;
-        if (continuation) {
-            // nothing: the line was reported when its start was read
-        } else if (!complete) {
-            onError(lineNumber, QStringLiteral("the line is longer than %1 characters").arg(maxLineBytes));
-        } else if (!bytes.trimmed().isEmpty()) {
-            QString error;
-            if (const std::optional<CandumpLine> line = CandumpLine::parse(QString::fromLatin1(bytes), error))
-                onFrame(*line);
-            else
-                onError(lineNumber, error);
-        }
-        continuation = !complete;
+        if (result == Step::Frame)
+            onFrame(line);
+        else
+            onError(line.lineNumber, error);
     }
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    if (QString failure = reader.failure(); !failure.isEmpty())
+        return failure;
     if (control.progress)
-        control.progress(file.pos(), file.size());
+        control.progress(reader.bytesRead(), reader.size());
     return {};
 }

@@ -2,17 +2,21 @@
 
 #include "CandumpLine.h"
 
+#include <QFile>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 
 // Reads a CAN log line by line, so that a log of any length is read in constant memory. A line
-// that cannot be read is reported with its number and reading goes on with the next one.
+// that cannot be read is reported with its number and reading goes on with the next one. The file
+// is read in large blocks and each line parsed from its bytes, without a text conversion.
 class CandumpReader {
 public:
     // Far above any field recording; the bound only guards against a device or a FIFO named as log.
     static constexpr qint64 MaxLogBytes = qint64(64) * 1024 * 1024 * 1024;
+    // A log line is at most about 200 characters (CAN FD); a longer one is damaged.
+    static constexpr qint64 MaxLineBytes = 4096;
 
     using FrameHandler = std::function<void(const CandumpLine &line)>;
     using ErrorHandler = std::function<void(qint64 lineNumber, const QString &error)>;
@@ -27,12 +31,44 @@ public:
         bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
     };
 
-    // Returns an empty text when the file could be read to its end (or up to a cancel), otherwise
-    // why not (the frames before the failure have been handed over).
+    enum class Step { Frame, Damaged, End };
+
+    explicit CandumpReader(const QString &path);
+    CandumpReader(const CandumpReader &) = delete;
+    CandumpReader &operator=(const CandumpReader &) = delete;
+
+    // Returns an empty text or why the log cannot be read.
+    QString open();
+    // The next frame into 'line', or a damaged line with 'error' set, or the end of the log.
+    Step next(CandumpLine &line, QString &error);
+    // After End: an empty text when the file was read to its end, otherwise why not.
+    QString failure() const;
+    qint64 bytesRead() const { return m_consumed; }
+    qint64 size() const { return m_size; }
+
+    // Reads a whole log. Returns an empty text when the file could be read to its end (or up to a
+    // cancel), otherwise why not (the frames before the failure have been handed over).
     static QString read(const QString &path, const FrameHandler &onFrame, const ErrorHandler &onError,
                         const Control &control);
     static QString read(const QString &path, const FrameHandler &onFrame, const ErrorHandler &onError)
     {
         return read(path, onFrame, onError, Control());
     }
+
+private:
+    bool fill();
+    bool nextLine(QByteArrayView &line, bool &tooLong);
+    const QString &interfaceText(QByteArrayView name);
+
+    QString m_path;
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_begin = 0; // the unread part of the buffer
+    qsizetype m_end = 0;
+    bool m_atEnd = false;
+    qint64 m_consumed = 0;
+    qint64 m_size = 0;
+    qint64 m_lineNumber = 0;
+    QByteArray m_lastInterfaceBytes;
+    QString m_lastInterface;
 };

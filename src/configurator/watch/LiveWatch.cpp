@@ -1,25 +1,29 @@
 #include "LiveWatch.h"
 
+#include "CandumpLine.h"
+
 #include <QCanBus>
 #include <QDateTime>
 
+#include <cstdlib>
+
 namespace {
 
-QString statusEvent(QCanBusDevice::CanBusStatus status)
+WatchReport::BusState busState(QCanBusDevice::CanBusStatus status)
 {
     switch (status) {
     case QCanBusDevice::CanBusStatus::Warning:
-        return QStringLiteral("error warning");
+        return WatchReport::BusState::Warning;
     case QCanBusDevice::CanBusStatus::Error:
-        return QStringLiteral("error passive");
+        return WatchReport::BusState::Passive;
     case QCanBusDevice::CanBusStatus::BusOff:
-        return QStringLiteral("bus off");
+        return WatchReport::BusState::Off;
     case QCanBusDevice::CanBusStatus::Good:
-        return QStringLiteral("error active");
+        return WatchReport::BusState::Active;
     case QCanBusDevice::CanBusStatus::Unknown:
         break;
     }
-    return {};
+    return WatchReport::BusState::Unknown;
 }
 
 } // namespace
@@ -80,7 +84,6 @@ QString LiveWatch::start(const QString &plugin, const QString &interfaceName)
     m_analysis = BusAnalysis(m_analysis.plan());
     m_analysis.start(nowUs());
     m_connectDeadlineUs = nowUs() + qint64(ConnectTimeoutMs) * 1000;
-    m_busStatus = QCanBusDevice::CanBusStatus::Unknown;
     m_checkTimer.start();
     return {};
 }
@@ -96,7 +99,7 @@ void LiveWatch::stop(const QString &reason)
         m_device.reset();
         m_endUs = nowUs();
         if (!reason.isEmpty())
-            m_analysis.addEvent(nowUs(), reason);
+            m_analysis.addEnded(nowUs(), reason);
     }
     stopRecording();
 }
@@ -123,12 +126,23 @@ void LiveWatch::take(QCanBusFrame frame)
 {
     if (!frame.isValid())
         return;
-    // Plugins without time stamps of their own get the time of reading.
-    if (frame.timeStamp().seconds() == 0 && frame.timeStamp().microSeconds() == 0)
-        frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(nowUs()));
+    // Plugins without time stamps of their own, or with a clock of the adapter's (time since it
+    // started), get the time of reading: the watch and the frames sent from here share one clock.
+    const qint64 readUs = nowUs();
+    if (std::abs(CandumpLine::microseconds(frame) - readUs) > MaxStampSkewUs)
+        frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(readUs));
     m_analysis.add(frame);
+    m_trace.add(frame, m_interfaceName);
     if (m_writer.isOpen() && !m_writer.write(frame, m_interfaceName))
-        m_analysis.addEvent(nowUs(), m_writer.error());
+        recordFailed();
+}
+
+// The first failed write ends the recording (the log ends at its last whole line); the watch goes on.
+void LiveWatch::recordFailed()
+{
+    const QString reason = m_writer.close();
+    m_analysis.addRecordStopped(nowUs(), reason);
+    emit recordingStopped(reason);
 }
 
 QString LiveWatch::send(QCanBusFrame frame)
@@ -137,7 +151,8 @@ QString LiveWatch::send(QCanBusFrame frame)
         return QStringLiteral("the interface is not connected");
     if (!m_device->writeFrame(frame))
         return m_device->errorString();
-    // The frame was on the bus: it counts and is recorded like any other.
+    // The frame was on the bus: it counts and is recorded like any other, marked as sent.
+    frame.setLocalEcho(true);
     frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(nowUs()));
     take(frame);
     return {};
@@ -158,7 +173,8 @@ void LiveWatch::check()
 {
     if (!m_device)
         return;
-    m_writer.flush();
+    if (m_writer.isOpen() && !m_writer.flush())
+        recordFailed();
     const QCanBusDevice::CanBusDeviceState state = m_device->state();
     QString reason;
     if (state == QCanBusDevice::UnconnectedState)
@@ -172,15 +188,24 @@ void LiveWatch::check()
         emit ended(reason);
         return;
     }
-    if (m_device->hasBusStatus()) {
-        const QCanBusDevice::CanBusStatus status = m_device->busStatus();
-        if (status != m_busStatus && !statusEvent(status).isEmpty())
-            m_analysis.addEvent(nowUs(), statusEvent(status));
-        m_busStatus = status;
-    }
+    if (m_device->hasBusStatus())
+        m_analysis.setBusState(nowUs(), busState(m_device->busStatus()));
 }
 
 WatchReport LiveWatch::report() const
 {
-    return isRunning() ? m_analysis.report(nowUs()) : m_analysis.report(m_endUs, true);
+    WatchReport report = isRunning() ? m_analysis.report(nowUs()) : m_analysis.report(m_endUs, true);
+    report.interfaceName = m_interfaceName;
+    return report;
+}
+
+qint64 LiveWatch::framesToWrite() const
+{
+    return m_device ? m_device->framesToWrite() : 0;
+}
+
+void LiveWatch::clearOutgoing()
+{
+    if (m_device && m_device->state() == QCanBusDevice::ConnectedState)
+        m_device->clear(QCanBusDevice::Output);
 }

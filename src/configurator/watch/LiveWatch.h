@@ -2,6 +2,7 @@
 
 #include "BusAnalysis.h"
 #include "CandumpWriter.h"
+#include "TraceBuffer.h"
 
 #include <QCanBusDevice>
 #include <QObject>
@@ -18,6 +19,8 @@ class LiveWatch : public QObject {
 public:
     static constexpr int ConnectTimeoutMs = 3000;
     static constexpr int CheckIntervalMs = 1000;
+    // A frame's own time stamp is kept while it is at most this far from the computer's clock.
+    static constexpr qint64 MaxStampSkewUs = 5000000;
 
     explicit LiveWatch(const WatchPlan &plan, QObject *parent = nullptr);
     ~LiveWatch() override;
@@ -34,22 +37,32 @@ public:
     QString startRecording(const QString &path);
     QString stopRecording();
     bool isRecording() const { return m_writer.isOpen(); }
+    QString recordingPath() const { return m_writer.path(); }
 
     // Sends one frame; returns an empty text or why it was not sent.
     QString send(QCanBusFrame frame);
+    // The frames written but not yet on the bus (0 when not connected).
+    qint64 framesToWrite() const;
+    // Drops the frames not yet on the bus.
+    void clearOutgoing();
 
     WatchReport report() const;
+    // The latest frames as they came (received and sent), for the trace.
+    const TraceBuffer &trace() const { return m_trace; }
     static qint64 nowUs();
 
 signals:
     // The watch ended by itself: the interface went away, could not be connected, failed to read.
     void ended(const QString &reason);
+    // A write to the recording failed: the recording stopped for 'reason', the watch goes on.
+    void recordingStopped(const QString &reason);
 
 private:
     void readFrames();
     void take(QCanBusFrame frame);
     void onError(QCanBusDevice::CanBusError error);
     void check();
+    void recordFailed();
     QString open(const QString &plugin, const QString &interfaceName, bool setBitRate);
 
     BusAnalysis m_analysis;
@@ -57,8 +70,8 @@ private:
     QString m_interfaceName;
     QString m_bitRateNote;
     CandumpWriter m_writer;
+    TraceBuffer m_trace;
     QTimer m_checkTimer;
     qint64 m_connectDeadlineUs = 0;
     qint64 m_endUs = 0; // when the watch stopped, the time its report is made for
-    QCanBusDevice::CanBusStatus m_busStatus = QCanBusDevice::CanBusStatus::Unknown;
 };

@@ -6,16 +6,27 @@
 
 // The watch over a recorded CAN log instead of a live bus: the same analysis, with the log's own
 // times. The watch's end is the last frame of the log (or of the part read before a cancel).
+// Frames of different interfaces are never merged: one interface is analysed, by default the
+// first one the log names, and the frames of the others are counted.
 class LogWatch {
 public:
+    struct InterfaceFrames {
+        QString name;
+        qint64 frames = 0;
+    };
     struct Result {
         WatchReport report;
-        QString error;        // the log could not be opened or read to its end
-        bool stopped = false; // cancelled: the report covers the frames read before
-        qint64 frames = 0;    // frames read
+        QString error;                     // the log could not be opened or read to its end
+        bool stopped = false;              // cancelled: the report covers the frames read before
+        qint64 frames = 0;                 // frames read of the interface analysed
+        QString interfaceName;             // the interface analysed
+        QList<InterfaceFrames> interfaces; // every interface of the log in the order of their first frame
+        qint64 framesLeftOut() const;      // of the other interfaces
+        QStringList otherInterfaces() const;
     };
 
-    // May run on a worker thread; 'control' reports progress and cancels (see CandumpReader).
+    // May run on a worker thread; 'control' reports progress and cancels (see CandumpReader). An
+    // empty interfaceName takes the log's first interface.
     static Result analyse(const QString &logPath, const WatchPlan &plan,
-                          const CandumpReader::Control &control = {});
+                          const CandumpReader::Control &control = {}, const QString &interfaceName = {});
 };

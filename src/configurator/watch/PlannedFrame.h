@@ -19,6 +19,11 @@ struct PlannedFrame {
     int slave = 0;
 
     bool isCyclic() const { return periodMs > 0; }
+    // The data bytes a COB Setting row's frame carries: two per register, one bit per coil.
+    int settingDataBytes() const
+    {
+        return settingRegisters ? settingQuantity * 2 : (settingQuantity + 7) / 8;
+    }
     // The identifier as the configuration shows it: 0x181, or 0x18FF0001 for 29 bits.
     QString cobText() const;
     static QString cobText(quint32 cob, bool extended);

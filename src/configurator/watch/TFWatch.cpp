@@ -7,10 +7,15 @@
 #include "Icons.h"
 #include "LiveWatch.h"
 #include "LogWatch.h"
+#include "LogWatchRun.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
 #include "Theme.h"
+#include "TracePane.h"
+#include "WatchEventsPane.h"
 #include "WatchPicture.h"
+#include "WatchReplayPanel.h"
+#include "WatchSendPanel.h"
 #include "WatchTableModel.h"
 #include "WatchTexts.h"
 
@@ -19,34 +24,16 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
 constexpr QSize watchButtonSize(120, 28);
-constexpr int maxSendBytes = 8;
 constexpr int progressSteps = 1000;
-
-// "01 02 A0": 0 to 8 hexadecimal bytes separated by blanks.
-std::optional<QByteArray> sendBytes(const QString &text)
-{
-    QByteArray bytes;
-    for (const QString &token : text.split(u' ', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const uint value = token.toUInt(&ok, 16);
-        if (!ok || value > 0xFF || token.size() > 2 || bytes.size() == maxSendBytes)
-            return std::nullopt;
-        bytes.append(char(value));
-    }
-    return bytes;
-}
 
 } // namespace
 
@@ -59,6 +46,8 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
     buildHeader();
     layout->addWidget(buildControls());
 
+    m_logRun = new LogWatchRun(this);
+    connect(m_logRun, &LogWatchRun::finished, this, &TFWatch::Log_Ended);
     m_model = new WatchTableModel(state.Lang_Table, this);
     TV_Watch = new QTableView(this);
     TV_Watch->setObjectName(QStringLiteral("TV_Watch"));
@@ -69,7 +58,8 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
     TV_Watch->verticalHeader()->hide();
     TV_Watch->verticalHeader()->setDefaultSectionSize(20);
     TV_Watch->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {90, 36, 110, 90, 60, 150, 90, 60, 70, 70, 70};
+    // Wide enough for the Italian headers and names, a 29-bit identifier and a time in microseconds.
+    const int widths[] = {125, 36, 120, 95, 55, 150, 115, 65, 70, 80, 80};
     for (int column = 0; column < int(std::size(widths)); ++column)
         TV_Watch->setColumnWidth(column, widths[column]);
     connect(TV_Watch, &QTableView::doubleClicked, this, &TFWatch::TV_WatchDblClick);
@@ -77,9 +67,20 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
             &TFWatch::Enable_Buttons);
 
     I_Watch = new WatchPicture(this);
+    P_Events = new WatchEventsPane(state.Lang_Table, this);
+    P_Trace = new TracePane(state.Lang_Table, this);
+    T_Side = new QTabWidget(this);
+    T_Side->setObjectName(QStringLiteral("T_Side"));
+    T_Side->addTab(P_Events, QString());
+    T_Side->addTab(P_Trace, QString());
+    auto *bottom = new QSplitter(Qt::Horizontal, this);
+    bottom->addWidget(I_Watch);
+    bottom->addWidget(T_Side);
+    bottom->setStretchFactor(0, 3);
+    bottom->setStretchFactor(1, 2);
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(TV_Watch);
-    splitter->addWidget(I_Watch);
+    splitter->addWidget(bottom);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
@@ -102,7 +103,7 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
 
     m_refresh.setInterval(RefreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &TFWatch::Refresh);
-    resize(1060, 680);
+    resize(1260, 720);
     Set_Lang();
     Enable_Buttons();
 }
@@ -147,12 +148,19 @@ QWidget *TFWatch::buildControls()
     Btn_Stop = add("Btn_Stop", Icons::Kind::Cancel, &TFWatch::Btn_StopClick);
     Btn_Record = add("Btn_Record", Icons::Kind::Save, &TFWatch::Btn_RecordClick);
     Btn_OpenLog = add("Btn_OpenLog", Icons::Kind::Open, &TFWatch::Btn_OpenLogClick);
+    L_LogInterface = new QLabel(panel);
+    CB_LogInterface = new QComboBox(panel);
+    CB_LogInterface->setObjectName(QStringLiteral("CB_LogInterface"));
+    connect(CB_LogInterface, &QComboBox::activated, this, &TFWatch::CB_LogInterfaceChange);
+    L_LogInterface->hide();
+    CB_LogInterface->hide();
+    row->addWidget(L_LogInterface);
+    row->addWidget(CB_LogInterface);
     row->addStretch(1);
-    E_Send_Data = new QLineEdit(panel);
-    E_Send_Data->setObjectName(QStringLiteral("E_Send_Data"));
-    E_Send_Data->setMaximumWidth(190);
-    row->addWidget(E_Send_Data);
-    Btn_Send = add("Btn_Send", Icons::Kind::Setting, &TFWatch::Btn_SendClick);
+    P_Send = new WatchSendPanel(state.Lang_Table, panel);
+    connect(P_Send, &WatchSendPanel::sent, this,
+            [this] { L_Status->setText(this->state.Lang_Table[WatchTexts::FrameSent]); });
+    row->addWidget(P_Send);
     return panel;
 }
 
@@ -161,6 +169,9 @@ QWidget *TFWatch::buildButtons()
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 6, 0, 0);
+    P_Replay = new WatchReplayPanel(state.Lang_Table, panel);
+    connect(P_Replay, &WatchReplayPanel::changed, this, &TFWatch::Replay_Changed);
+    row->addWidget(P_Replay);
     row->addStretch(1);
     Btn_Close = new PictureButton(Icons::icon(Icons::Kind::Close), QString(), panel);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
@@ -184,14 +195,17 @@ void TFWatch::Set_Lang()
     Btn_Record->setToolTip(language[WatchTexts::RecordHint]);
     Btn_OpenLog->setText(language[WatchTexts::OpenLog]);
     Btn_OpenLog->setToolTip(language[WatchTexts::OpenLogHint]);
-    Btn_Send->setText(language[WatchTexts::SendFrame]);
-    Btn_Send->setToolTip(language[WatchTexts::SendHint]);
-    E_Send_Data->setToolTip(language[WatchTexts::SendData]);
-    E_Send_Data->setPlaceholderText(QStringLiteral("00 00"));
+    P_Send->Set_Lang();
     Btn_Close->setText(language[WatchTexts::Close]);
+    P_Replay->Set_Lang();
+    L_LogInterface->setText(language[WatchTexts::LogInterface]);
     TV_Watch->setToolTip(language[WatchTexts::DoubleClickHint]);
     I_Watch->setTitles(language[WatchTexts::LoadPicture], language[WatchTexts::PeriodPicture]);
     m_model->languageChanged();
+    P_Events->languageChanged(m_model->report());
+    P_Trace->languageChanged();
+    T_Side->setTabText(0, language[WatchTexts::BusEvents]);
+    T_Side->setTabText(1, language[WatchTexts::Trace]);
     show(m_model->report());
 }
 
@@ -199,8 +213,9 @@ void TFWatch::Load_Plan()
 {
     QString error;
     m_plan = WatchPlan::readFolder(state.Path_Configuration, error);
+    P_Trace->setPlan(m_plan);
     L_Status->setText(error);
-    m_live.reset();
+    Drop_Live();
     show(BusAnalysis(m_plan).report(LiveWatch::nowUs(), false));
     Fill_Interfaces();
     Enable_Buttons();
@@ -226,15 +241,16 @@ void TFWatch::Enable_Buttons()
     const bool running = m_live && m_live->isRunning();
     Btn_Start->setEnabled(!running && !analysing() && CB_Interface->count() > 0);
     CB_Interface->setEnabled(!running && !analysing());
-    Btn_Stop->setEnabled(running || analysing());
+    Btn_Stop->setEnabled(running || analysing() || replaying());
     Btn_Stop->setToolTip(analysing() ? state.Lang_Table[WatchTexts::StopLogHint] : QString());
-    Btn_Record->setEnabled(running);
+    Btn_Record->setEnabled(running && !replaying());
     Btn_OpenLog->setEnabled(!running && !analysing());
+    CB_LogInterface->setEnabled(!running && !analysing());
+    P_Replay->setWatch(running ? m_live.get() : nullptr, state.Path_Configuration, logFilter());
     const int line = TV_Watch->currentIndex().data(WatchTableModel::LineRole).toInt();
-    const bool setting = TV_Watch->currentIndex().isValid() && line >= 0 && line < m_plan.frames.size() &&
-                         m_plan.frames.at(line).source == PlannedFrame::Source::Setting;
-    Btn_Send->setEnabled(running && setting);
-    E_Send_Data->setEnabled(running && setting);
+    const bool planned = TV_Watch->currentIndex().isValid() && line >= 0 && line < m_plan.frames.size();
+    P_Send->setTarget(running ? m_live.get() : nullptr,
+                      planned ? std::optional<PlannedFrame>(m_plan.frames.at(line)) : std::nullopt);
 }
 
 void TFWatch::Btn_StartClick()
@@ -242,11 +258,15 @@ void TFWatch::Btn_StartClick()
     const QStringList chosen = CB_Interface->currentData().toStringList();
     if (chosen.size() != 2)
         return;
+    Drop_Live();
     m_live = std::make_unique<LiveWatch>(m_plan);
     connect(m_live.get(), &LiveWatch::ended, this, &TFWatch::Watch_Ended);
+    connect(m_live.get(), &LiveWatch::recordingStopped, this, &TFWatch::Recording_Stopped);
+    L_LogInterface->hide();
+    CB_LogInterface->hide();
     const QString error = m_live->start(chosen.at(0), chosen.at(1));
     if (!error.isEmpty()) {
-        m_live.reset();
+        Drop_Live();
         MessageBox::error(this, state.Lang_Table[WatchTexts::CannotOpen].arg(chosen.at(1), error));
         return;
     }
@@ -259,7 +279,12 @@ void TFWatch::Btn_StartClick()
 void TFWatch::Btn_StopClick()
 {
     if (analysing()) {
-        m_logCancel = true; // the worker ends before its next line and Log_Ended shows the rest
+        m_logRun->cancel(); // the worker ends before its next line and Log_Ended shows the rest
+        return;
+    }
+    if (replaying()) {
+        // At once: what waits in the device's queue is dropped too.
+        P_Replay->stop();
         return;
     }
     if (!m_live)
@@ -299,21 +324,24 @@ void TFWatch::Btn_OpenLogClick()
                                                   state.Lang_Table[WatchTexts::OpenLog], logFilter());
     if (path.isEmpty() || analysing())
         return;
-    m_live.reset();
+    CB_LogInterface->clear();
+    L_LogInterface->hide();
+    CB_LogInterface->hide();
+    Start_Log(path, QString());
+}
+
+void TFWatch::CB_LogInterfaceChange()
+{
+    const QString chosen = CB_LogInterface->currentData().toString();
+    if (!analysing() && !m_logPath.isEmpty() && !chosen.isEmpty())
+        Start_Log(m_logPath, chosen);
+}
+
+void TFWatch::Start_Log(const QString &path, const QString &interfaceName)
+{
+    Drop_Live();
     m_logPath = path;
-    m_logCancel = false;
-    m_logBytesRead = 0;
-    m_logBytesTotal = 0;
-    CandumpReader::Control control;
-    control.cancel = &m_logCancel;
-    control.progress = [this](qint64 bytesRead, qint64 bytesTotal) {
-        m_logBytesRead = bytesRead;
-        m_logBytesTotal = bytesTotal;
-    };
-    m_logThread.reset(QThread::create(
-        [this, path, plan = m_plan, control] { m_logResult = LogWatch::analyse(path, plan, control); }));
-    connect(m_logThread.get(), &QThread::finished, this, &TFWatch::Log_Ended);
-    m_logThread->start();
+    m_logRun->start(path, m_plan, interfaceName);
     P_Log->setValue(0);
     P_Log->show();
     L_Status->setText(state.Lang_Table[WatchTexts::ReadingLog].arg(QDir::toNativeSeparators(path)));
@@ -321,20 +349,21 @@ void TFWatch::Btn_OpenLogClick()
     Enable_Buttons();
 }
 
-void TFWatch::Log_Ended()
+void TFWatch::Log_Ended(const LogWatch::Result &result)
 {
-    if (!m_logThread)
-        return; // stopped by closing the window
-    m_logThread->wait();
-    m_logThread.reset();
     m_refresh.stop();
     P_Log->hide();
-    const LogWatch::Result result = std::exchange(m_logResult, {});
     show(result.report);
     const QString path = QDir::toNativeSeparators(m_logPath);
-    L_Status->setText(result.stopped
-                          ? state.Lang_Table[WatchTexts::LogStopped].arg(QString::number(result.frames), path)
-                          : path);
+    QString status = result.stopped
+                         ? state.Lang_Table[WatchTexts::LogStopped].arg(QString::number(result.frames), path)
+                         : path;
+    if (result.framesLeftOut() > 0)
+        status += QStringLiteral(" ") + state.Lang_Table[WatchTexts::OtherInterfaces].arg(
+                                            result.otherInterfaces().join(QStringLiteral(", ")),
+                                            QString::number(result.framesLeftOut()), result.interfaceName);
+    L_Status->setText(status);
+    Show_Log_Interfaces(result);
     Enable_Buttons();
     if (!result.error.isEmpty()) {
         MessageBox::error(this, result.error);
@@ -345,49 +374,40 @@ void TFWatch::Log_Ended()
     }
 }
 
+// The interfaces a log holds, to choose which one the table shows; frames of two are never merged.
+void TFWatch::Show_Log_Interfaces(const LogWatch::Result &result)
+{
+    CB_LogInterface->clear();
+    for (const LogWatch::InterfaceFrames &entry : result.interfaces)
+        CB_LogInterface->addItem(QStringLiteral("%1 (%2)").arg(entry.name).arg(entry.frames), entry.name);
+    CB_LogInterface->setCurrentIndex(CB_LogInterface->findData(result.interfaceName));
+    const bool several = result.interfaces.size() > 1;
+    L_LogInterface->setVisible(several);
+    CB_LogInterface->setVisible(several);
+}
+
+void TFWatch::Recording_Stopped(const QString &reason)
+{
+    const QString text = state.Lang_Table[WatchTexts::RecordStopped].arg(reason);
+    L_Status->setText(text);
+    Enable_Buttons();
+    MessageBox::error(this, text);
+}
+
+bool TFWatch::analysing() const
+{
+    return m_logRun->isRunning();
+}
+
 void TFWatch::Stop_Log()
 {
-    if (!m_logThread)
-        return;
-    m_logCancel = true;
-    m_logThread->wait();
-    m_logThread.reset();
-    m_logResult = {};
+    m_logRun->abort();
     P_Log->hide();
 }
 
 QString TFWatch::logFilter() const
 {
     return state.Lang_Table[WatchTexts::LogFiles] + QStringLiteral(" (*.log)");
-}
-
-void TFWatch::Btn_SendClick()
-{
-    const int line = TV_Watch->currentIndex().data(WatchTableModel::LineRole).toInt();
-    if (!m_live || line < 0 || line >= m_plan.frames.size() ||
-        m_plan.frames.at(line).source != PlannedFrame::Source::Setting) {
-        MessageBox::error(this, state.Lang_Table[WatchTexts::SendSelectRow]);
-        return;
-    }
-    const std::optional<QByteArray> data = sendBytes(E_Send_Data->text());
-    if (!data) {
-        MessageBox::error(this, state.Lang_Table[WatchTexts::SendDataWrong]);
-        return;
-    }
-    const PlannedFrame &plan = m_plan.frames.at(line);
-    const QString question = state.Lang_Table[WatchTexts::SendQuestion].arg(
-        plan.cobText(), QString::number(plan.row), plan.mnemonic,
-        QString::fromLatin1(data->toHex(' ').toUpper()), m_live->interfaceName(),
-        QString::number(plan.slave));
-    if (!MessageBox::confirm(this, question))
-        return;
-    QCanBusFrame frame(plan.cob, *data);
-    frame.setExtendedFrameFormat(plan.extended);
-    const QString error = m_live->send(frame);
-    if (!error.isEmpty())
-        MessageBox::error(this, error);
-    else
-        L_Status->setText(state.Lang_Table[WatchTexts::FrameSent]);
 }
 
 void TFWatch::TV_WatchDblClick(const QModelIndex &index)
@@ -412,18 +432,21 @@ void TFWatch::TV_WatchDblClick(const QModelIndex &index)
 void TFWatch::Refresh()
 {
     if (analysing()) {
-        const qint64 total = m_logBytesTotal;
-        P_Log->setValue(total > 0 ? int(m_logBytesRead * progressSteps / total) : 0);
+        P_Log->setValue(int(m_logRun->progress() * progressSteps));
         return;
     }
     if (m_live)
         show(m_live->report());
+    P_Trace->refresh(m_live ? &m_live->trace() : nullptr);
+    if (replaying())
+        L_Status->setText(P_Replay->progressText());
 }
 
 void TFWatch::show(const WatchReport &report)
 {
     m_model->setReport(report);
     I_Watch->setReport(report);
+    P_Events->setReport(report);
     L_Summary->setText(report.summary(state.Lang_Table));
 }
 
@@ -437,10 +460,31 @@ void TFWatch::Watch_Ended(const QString &reason)
 
 void TFWatch::reject()
 {
+    P_Replay->stop();
     m_refresh.stop();
     Stop_Log();
     if (m_live)
         m_live->stop();
     Enable_Buttons();
     QDialog::reject();
+}
+
+bool TFWatch::replaying() const
+{
+    return P_Replay->replaying();
+}
+
+void TFWatch::Replay_Changed()
+{
+    L_Status->setText(P_Replay->progressText());
+    Enable_Buttons();
+}
+
+// The trace and the replay use the live watch: they let go of it before it goes.
+void TFWatch::Drop_Live()
+{
+    P_Trace->refresh(nullptr);
+    P_Replay->setWatch(nullptr, state.Path_Configuration, logFilter());
+    P_Send->setTarget(nullptr, std::nullopt);
+    m_live.reset();
 }

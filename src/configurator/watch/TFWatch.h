@@ -7,18 +7,21 @@
 #include <QDialog>
 #include <QTimer>
 
-#include <atomic>
 #include <memory>
 
 class ConfiguratorState;
 class LiveWatch;
+class WatchReplayPanel;
+class WatchSendPanel;
+class WatchEventsPane;
+class TracePane;
+class QTabWidget;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class QThread;
+class LogWatchRun;
 class WatchPicture;
 class WatchTableModel;
 struct WatchReport;
@@ -57,28 +60,29 @@ private:
     void Btn_StopClick();
     void Btn_RecordClick();
     void Btn_OpenLogClick();
-    void Btn_SendClick();
+    void Replay_Changed();
+    void CB_LogInterfaceChange();
+    void Recording_Stopped(const QString &reason);
+    void Start_Log(const QString &path, const QString &interfaceName);
+    void Show_Log_Interfaces(const LogWatch::Result &result);
+    bool replaying() const;
+    void Drop_Live();
     void TV_WatchDblClick(const QModelIndex &index);
     void Refresh();
     void Watch_Ended(const QString &reason);
     void show(const WatchReport &report);
     void Enable_Buttons();
     void Fill_Interfaces();
-    bool analysing() const { return m_logThread != nullptr; }
-    void Log_Ended();
+    bool analysing() const;
+    void Log_Ended(const LogWatch::Result &result);
     void Stop_Log();
     QString logFilter() const;
 
     ConfiguratorState &state;
     WatchPlan m_plan;
     std::unique_ptr<LiveWatch> m_live;
-    // The log analysis: the worker writes the result and the progress, the window reads them.
-    std::unique_ptr<QThread> m_logThread;
-    LogWatch::Result m_logResult;
+    LogWatchRun *m_logRun = nullptr;
     QString m_logPath;
-    std::atomic<bool> m_logCancel{false};
-    std::atomic<qint64> m_logBytesRead{0};
-    std::atomic<qint64> m_logBytesTotal{0};
     WatchTableModel *m_model = nullptr;
     QTimer m_refresh;
     QLabel *L_SW_Desc = nullptr;
@@ -88,8 +92,13 @@ private:
     QPushButton *Btn_Stop = nullptr;
     QPushButton *Btn_Record = nullptr;
     QPushButton *Btn_OpenLog = nullptr;
-    QPushButton *Btn_Send = nullptr;
-    QLineEdit *E_Send_Data = nullptr;
+    WatchReplayPanel *P_Replay = nullptr;
+    WatchSendPanel *P_Send = nullptr;
+    QLabel *L_LogInterface = nullptr;
+    QComboBox *CB_LogInterface = nullptr;
+    WatchEventsPane *P_Events = nullptr;
+    TracePane *P_Trace = nullptr;
+    QTabWidget *T_Side = nullptr;
     QPushButton *Btn_Close = nullptr;
     QTableView *TV_Watch = nullptr;
     WatchPicture *I_Watch = nullptr;

@@ -46,6 +46,12 @@ QJsonObject lineJson(const WatchReport::Line &line)
     object.insert("plannedMs", line.plan.periodMs);
     object.insert("state", WatchReport::stateWord(line.state));
     object.insert("otherFormatCount", line.otherFormatCount);
+    object.insert("remoteCount", line.remoteCount);
+    object.insert("fdCount", line.fdCount);
+    object.insert("sentCount", line.sentCount);
+    object.insert("lateCount", line.seen.lateGaps());
+    if (line.seen.lateGaps() > 0)
+        object.insert("lastLateTime", WatchJson::timeText(line.seen.lastLateUs()));
     return object;
 }
 
@@ -75,11 +81,18 @@ QByteArray WatchJson::document(const WatchReport &report, const LanguageTable &l
         object.insert("extended", frame.extended);
         if (frame.configuredLine >= 0)
             object.insert("otherFormatThan", placeText(report.lines.at(frame.configuredLine).plan));
+        object.insert("remoteCount", frame.remoteCount);
+        object.insert("fdCount", frame.fdCount);
         unknown.append(object);
     }
     QJsonArray events;
     for (const WatchReport::Event &event : report.events)
         events.append(QJsonObject{{"time", timeText(event.timeUs)}, {"what", event.what}});
+    QJsonArray errorFrameList;
+    for (const WatchReport::Event &event : report.errorFrameEvents)
+        errorFrameList.append(
+            QJsonObject{{"time", timeText(event.timeUs)},
+                        {"classes", WatchReport::errorClassText(event.errorClasses, language)}});
     const QJsonObject root{{"identifiers", identifiers},
                            {"notConfigured", unknown},
                            {"notConfiguredOverflowFrames", report.unknownOverflowFrames},
@@ -88,6 +101,11 @@ QByteArray WatchJson::document(const WatchReport &report, const LanguageTable &l
                            {"errorPassiveCount", report.errorPassiveCount},
                            {"busOffCount", report.busOffCount},
                            {"events", events},
+                           {"errorFrameList", errorFrameList},
+                           {"busState", WatchReport::busStateText(report.busState, language)},
+                           {"clockBackCount", report.clockBackCount},
+                           {"interface", report.interfaceName},
+                           {"framesLeftOut", report.framesLeftOut},
                            {"logErrors", QJsonArray::fromStringList(report.readErrors)},
                            {"logErrorCount", report.readErrorCount},
                            {"busLoadPercent", report.loadPercent},

@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-// The watch as a picture: the bus load over the watched time against the estimate, and each
+// The watch as a picture: the bus load over the watched time (with its time axis) against the
+// estimate, and each
 // configured cyclic frame's measured period (mean, with its shortest and longest) as a bar against
 // its planned period.
 class WatchPicture : public QWidget {
@@ -21,6 +22,7 @@ protected:
 private:
     void paintLoad(QPainter &painter, const QRect &area) const;
     void paintPeriods(QPainter &painter, const QRect &area) const;
+    void paintTimeAxis(QPainter &painter, const QRect &plot, double seconds) const;
 
     WatchReport m_report;
     QString m_loadTitle;

@@ -1,5 +1,6 @@
 #include "WatchTableModel.h"
 
+#include "CandumpLine.h"
 #include "CheckTexts.h"
 #include "LanguageTable.h"
 #include "WatchJson.h"
@@ -19,7 +20,7 @@ QString lastTimeText(const FrameStatistics &seen)
 {
     if (seen.count() == 0)
         return {};
-    return QDateTime::fromMSecsSinceEpoch(seen.lastUs() / 1000).toString(QStringLiteral("HH:mm:ss.zzz"));
+    return WatchReport::clockText(seen.lastUs());
 }
 
 // The columns that show what was seen of an identifier, configured or not.
@@ -73,9 +74,12 @@ void WatchTableModel::setReport(const WatchReport &report)
     const int oldRows = rowCount();
     const int newRows = int(report.lines.size() + report.unknown.size());
     QVector<QStringList> before(oldRows);
-    for (int row = 0; row < oldRows; ++row)
+    QVector<QColor> colourBefore(oldRows);
+    for (int row = 0; row < oldRows; ++row) {
+        colourBefore[row] = rowColour(row);
         for (int column = 0; column < ColumnCount; ++column)
             before[row].append(text(row, column));
+    }
     if (newRows > oldRows) {
         beginInsertRows(QModelIndex(), oldRows, newRows - 1);
         m_report = report;
@@ -84,6 +88,11 @@ void WatchTableModel::setReport(const WatchReport &report)
         m_report = report;
     }
     for (int row = 0; row < oldRows; ++row) {
+        // A new colour changes the look of every cell of the row, whatever its text.
+        if (rowColour(row) != colourBefore[row]) {
+            emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+            continue;
+        }
         int first = -1;
         int last = -1;
         for (int column = 0; column < ColumnCount; ++column) {
@@ -155,15 +164,16 @@ QString WatchTableModel::lineText(const WatchReport::Line &line, int column) con
     case Row:
         return line.plan.row > 0 ? QString::number(line.plan.row) : QString();
     case Mnemonic:
-        return line.plan.mnemonic;
+        return CandumpLine::escaped(QStringView(line.plan.mnemonic));
     case Cob:
         return line.plan.cobText();
     case PlannedMs:
         return line.plan.isCyclic() ? QString::number(line.plan.periodMs) : QString();
     case State: {
         QString state = WatchReport::stateText(line.state, m_language);
-        if (line.otherFormatCount > 0)
-            state += QStringLiteral("; ") + m_language.text(WatchTexts::OtherFormat);
+        const QString notes = WatchReport::lineNotes(line, m_language);
+        if (!notes.isEmpty())
+            state += QStringLiteral("; ") + notes;
         return state;
     }
     default:
@@ -178,11 +188,17 @@ QString WatchTableModel::unknownText(const WatchReport::Unknown &unknown, int co
         return m_language.text(WatchTexts::NotConfigured);
     case Cob:
         return PlannedFrame::cobText(unknown.id, unknown.extended);
-    case State:
+    case State: {
+        QStringList notes;
         if (unknown.configuredLine >= 0)
-            return m_language.text(WatchTexts::OtherFormat) + QStringLiteral(" (") +
-                   WatchJson::placeText(m_report.lines.at(unknown.configuredLine).plan) + u')';
-        return {};
+            notes.append(m_language.text(WatchTexts::OtherFormat) + QStringLiteral(" (") +
+                         WatchJson::placeText(m_report.lines.at(unknown.configuredLine).plan) + u')');
+        if (unknown.remoteCount > 0)
+            notes.append(m_language.text(WatchTexts::RemoteNote).arg(unknown.remoteCount));
+        if (unknown.fdCount > 0)
+            notes.append(m_language.text(WatchTexts::FdNote).arg(unknown.fdCount));
+        return notes.join(QStringLiteral("; "));
+    }
     default:
         return seenText(unknown.seen, column);
     }
@@ -199,6 +215,10 @@ QColor WatchTableModel::stateColour(WatchReport::State state)
         return QColor(0xFF, 0xB8, 0xB8);
     case WatchReport::State::Waiting:
         return QColor(0xE0, 0xE8, 0xF8);
+    case WatchReport::State::TooOften:
+        return QColor(0xFF, 0xC8, 0x80);
+    case WatchReport::State::NotStarted:
+        return QColor(0xF0, 0xF0, 0xF0);
     case WatchReport::State::NotCyclic:
         break;
     }

@@ -61,6 +61,35 @@ QString writeRegularLog(const QTemporaryDir &dir, qint64 count)
     return path;
 }
 
+// A log of the given lines, each "MS IFACE FRAME": the time in milliseconds after 'base'.
+QString writeLog(const QTemporaryDir &dir, const QStringList &lines)
+{
+    const QString path = dir.filePath(QStringLiteral("case.log"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(u' ');
+        const qint64 us = base + parts.at(0).toLongLong() * ms;
+        file.write(QStringLiteral("(%1.%2) %3\n")
+                       .arg(us / 1000000)
+                       .arg(us % 1000000, 6, 10, QLatin1Char('0'))
+                       .arg(parts.mid(1).join(u' '))
+                       .toLatin1());
+    }
+    return path;
+}
+
+// 0x181 every 'stepMs' from 'fromMs' to 'toMs' on 'iface', with 'frame' after the identifier.
+QStringList series(int fromMs, int toMs, int stepMs, const QString &iface = QStringLiteral("can0"),
+                   const QString &frame = QStringLiteral("181#0102"))
+{
+    QStringList lines;
+    for (int at = fromMs; at <= toMs; at += stepMs)
+        lines << QStringLiteral("%1 %2 %3").arg(at).arg(iface, frame);
+    return lines;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(WatchReport::State)
@@ -75,6 +104,11 @@ private slots:
     void logProgressAndCancel();
     void planFromConfiguration();
     void busLoad();
+    void logCasesByHand_data();
+    void logCasesByHand();
+    void recentPast_data();
+    void recentPast();
+    void notStartedJudgesNothing();
 };
 
 // The 0x181 row plans a frame every 100 ms; the watch starts at 0 ms.
@@ -92,7 +126,8 @@ void TestBusAnalysis::cyclicState_data()
     QTest::newRow("gap of 151 ms") << QList<int>{0, 100, 251, 351} << 351 << true << S::Late;
     QTest::newRow("late once, then regular again")
         << QList<int>{0, 200, 300, 400, 500} << 500 << true << S::Late;
-    QTest::newRow("first frame after 160 ms") << QList<int>{160, 260, 360} << 360 << true << S::Late;
+    // The wait for the first frame is the device starting, not a late frame.
+    QTest::newRow("first frame after 160 ms") << QList<int>{160, 260, 360} << 360 << true << S::AsPlanned;
     QTest::newRow("silent for 200 ms now") << QList<int>{0, 100} << 300 << false << S::Late;
     QTest::newRow("silent for 301 ms now") << QList<int>{0, 100} << 401 << false << S::Missing;
     QTest::newRow("never seen, watch just begun") << QList<int>{} << 100 << false << S::Waiting;
@@ -172,9 +207,15 @@ void TestBusAnalysis::logAgainstConfiguration()
     QCOMPARE(report.errorFrames, 2);
     QCOMPARE(report.errorPassiveCount, 1);
     QCOMPARE(report.busOffCount, 1);
-    QCOMPARE(report.events.size(), 2);
-    QCOMPARE(report.events.at(1).what, QStringLiteral("bus off"));
-    QCOMPARE(report.events.at(1).timeUs, Q_INT64_C(1700000001600000));
+    // The 29-bit frame put at the end goes back in time: noted with its line, before the bus states.
+    QCOMPARE(report.events.size(), 3);
+    QCOMPARE(report.events.at(0).kind, WatchReport::Event::Kind::ClockBack);
+    QVERIFY2(report.events.at(0).what.contains(QStringLiteral("(line 29)")),
+             qPrintable(report.events.at(0).what));
+    QCOMPARE(report.events.at(2).what, QStringLiteral("bus off"));
+    QCOMPARE(report.events.at(2).timeUs, Q_INT64_C(1700000001600000));
+    QCOMPARE(report.errorFrameEvents.size(), 2);
+    QCOMPARE(report.busState, WatchReport::BusState::Off);
 
     LanguageTable language;
     language.Fill_Default_Language();
@@ -292,6 +333,138 @@ void TestBusAnalysis::busLoad()
     QVERIFY(points.size() <= BusLoadHistory::MaxPoints);
     QVERIFY(points.size() > BusLoadHistory::MaxPoints / 2);
     QVERIFY(qAbs(points.at(10).y() - 0.108) < 0.001);
+
+    // A log that ends 17 us into a new second: that sliver is not drawn as a load far above the
+    // real one (2.16 % here).
+    BusLoadHistory steady;
+    steady.start(0);
+    for (qint64 t = 0; t <= 20000 * ms; t += 50 * ms)
+        steady.add(t + (t == 20000 * ms ? 17 : 0), 135);
+    const QList<QPointF> drawn = steady.points(20000 * ms + 17, 125000);
+    QCOMPARE(drawn.size(), 20);
+    for (const QPointF &point : drawn)
+        QVERIFY2(point.y() < 2.5, qPrintable(QString::number(point.y())));
+}
+
+// Logs of a commissioning day against the 0x181 row (100 ms), with the figures worked out by hand.
+void TestBusAnalysis::logCasesByHand_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("interfaceName");
+    QTest::addColumn<WatchReport::State>("state");
+    QTest::addColumn<int>("frames");    // 0x181 frames counted as the frame
+    QTest::addColumn<double>("meanMs"); // 0: no period
+    QTest::addColumn<int>("remote");
+    QTest::addColumn<int>("leftOut"); // frames of other interfaces
+
+    using S = WatchReport::State;
+    // The log starts with another node's traffic; the device sends from 5 s on, every 100 ms.
+    QStringList lateStart{QStringLiteral("0 can0 3A0#01")};
+    lateStart << series(5000, 9000, 100);
+    QTest::newRow("device started late") << lateStart << QString() << S::AsPlanned << 41 << 100.0 << 0 << 0;
+    QTest::newRow("every 10 ms against 100 ms")
+        << series(0, 2000, 10) << QString() << S::TooOften << 201 << 10.0 << 0 << 0;
+    QTest::newRow("every 60 ms is not too often")
+        << series(0, 1200, 60) << QString() << S::AsPlanned << 21 << 60.0 << 0 << 0;
+    QTest::newRow("remote requests only")
+        << series(0, 1000, 100, QStringLiteral("can0"), QStringLiteral("181#R")) << QString() << S::Missing
+        << 0 << 0.0 << 11 << 0;
+    // python-can and asc2log write the direction after the frame.
+    QTest::newRow("direction flags") << series(0, 1000, 100, QStringLiteral("can0"),
+                                               QStringLiteral("181#0000 R"))
+                                     << QString() << S::AsPlanned << 11 << 100.0 << 0 << 0;
+    // The same identifier on two buses, 40 frames at 50 ms together, 100 ms each.
+    QStringList twoBuses = series(0, 1950, 100);
+    twoBuses << series(50, 1950, 100, QStringLiteral("can1"));
+    std::sort(twoBuses.begin(), twoBuses.end(), [](const QString &a, const QString &b) {
+        return a.section(u' ', 0, 0).toInt() < b.section(u' ', 0, 0).toInt();
+    });
+    QTest::newRow("two buses, the first") << twoBuses << QString() << S::AsPlanned << 20 << 100.0 << 0 << 20;
+    QTest::newRow("two buses, can1 chosen")
+        << twoBuses << QStringLiteral("can1") << S::AsPlanned << 20 << 100.0 << 0 << 20;
+    // CAN FD frames on the configured identifier are another frame than the classic one.
+    QTest::newRow("CAN FD only") << series(0, 1000, 100, QStringLiteral("can0"), QStringLiteral("181##100"))
+                                 << QString() << S::Missing << 0 << 0.0 << 0 << 0;
+    // The clock set back by 10 s in the middle: no negative period, the periods go on.
+    QStringList clockBack = series(0, 1000, 100);
+    for (const QString &line : series(0, 1000, 100))
+        clockBack << QStringLiteral("%1 %2")
+                         .arg(line.section(u' ', 0, 0).toInt() - 10000)
+                         .arg(line.section(u' ', 1));
+    QTest::newRow("clock set back") << clockBack << QString() << S::AsPlanned << 22 << 100.0 << 0 << 0;
+}
+
+void TestBusAnalysis::logCasesByHand()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, interfaceName);
+    QFETCH(WatchReport::State, state);
+    QFETCH(int, frames);
+    QFETCH(double, meanMs);
+    QFETCH(int, remote);
+    QFETCH(int, leftOut);
+    const QTemporaryDir dir;
+    const LogWatch::Result result =
+        LogWatch::analyse(writeLog(dir, lines), threeFramePlan(), {}, interfaceName);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.report.readErrorCount, 0);
+    const WatchReport::Line &line = result.report.lines.at(1);
+    QCOMPARE(line.state, state);
+    QCOMPARE(line.seen.count(), qint64(frames));
+    QCOMPARE(line.seen.meanPeriodMs(), meanMs);
+    QVERIFY(line.seen.shortestPeriodMs() >= 0);
+    QCOMPARE(line.remoteCount, qint64(remote));
+    QCOMPARE(result.framesLeftOut(), qint64(leftOut));
+    if (!interfaceName.isEmpty())
+        QCOMPARE(result.interfaceName, interfaceName);
+    else
+        QCOMPARE(result.interfaceName, QStringLiteral("can0"));
+}
+
+// A live watch judges the last 10 periods (at least 5 s): a frame late once and on time since is
+// as planned again once that has passed, with its late count kept.
+void TestBusAnalysis::recentPast_data()
+{
+    QTest::addColumn<int>("lateAtMs"); // a gap of 400 ms ending here, regular 100 ms before and after
+    QTest::addColumn<int>("nowMs");
+    QTest::addColumn<WatchReport::State>("state");
+    using S = WatchReport::State;
+    QTest::newRow("late 1 s ago") << 2000 << 3000 << S::Late;
+    QTest::newRow("late 4.9 s ago") << 2000 << 6900 << S::Late;
+    QTest::newRow("late 5.1 s ago") << 2000 << 7100 << S::AsPlanned;
+    QTest::newRow("late 20 s ago") << 2000 << 22000 << S::AsPlanned;
+}
+
+void TestBusAnalysis::recentPast()
+{
+    QFETCH(int, lateAtMs);
+    QFETCH(int, nowMs);
+    QFETCH(WatchReport::State, state);
+    BusAnalysis analysis(threeFramePlan());
+    analysis.start(base);
+    for (int at = 0; at <= lateAtMs - 400; at += 100)
+        analysis.add(frameAt(0x181, base + at * ms));
+    for (int at = lateAtMs; at <= nowMs; at += 100)
+        analysis.add(frameAt(0x181, base + at * ms));
+    const WatchReport live = analysis.report(base + nowMs * ms);
+    const WatchReport::Line &line = live.lines.at(1);
+    QCOMPARE(line.state, state);
+    QCOMPARE(line.seen.lateGaps(), 1);
+    // The whole run, once ended, still tells of the late frame.
+    QCOMPARE(analysis.report(base + nowMs * ms, true).lines.at(1).state, WatchReport::State::Late);
+}
+
+// Before Start nothing is judged: no row is missing and the summary says why.
+void TestBusAnalysis::notStartedJudgesNothing()
+{
+    const WatchReport report = BusAnalysis(threeFramePlan()).report(base + 10000 * ms);
+    for (const WatchReport::Line &line : report.lines)
+        QCOMPARE(line.state, WatchReport::State::NotStarted);
+    LanguageTable language;
+    language.Fill_Default_Language();
+    QVERIFY2(report.summary(language).startsWith(QStringLiteral("not started")),
+             qPrintable(report.summary(language)));
+    QVERIFY(!report.allCyclicAsPlanned());
 }
 
 #include "TestEntry.h"

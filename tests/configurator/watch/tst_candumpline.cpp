@@ -3,6 +3,7 @@
 #include "CandumpWriter.h"
 #include "ChildRun.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,6 +16,10 @@ private slots:
     void damagedLine();
     void logKeepsReadingAfterDamagedLines();
     void recordingOnAFullDisk();
+    void directionFlag_data();
+    void directionFlag();
+    void recordThroughLinkRefused();
+    void linesAcrossReadBlocks();
 };
 
 namespace {
@@ -56,6 +61,11 @@ void TestCandumpLine::roundTrip_data()
                                        << QByteArray() << Q_INT64_C(1700000000000010);
     QTest::newRow("remote, length 8") << "(1700000000.000010) can0 1FFFFFFF#R8" << remote << 0x1FFFFFFFu
                                       << true << QByteArray(8, '\0') << Q_INT64_C(1700000000000010);
+    QTest::newRow("CAN FD, 12 bytes, bit rate switch")
+        << "(1700000000.000020) can1 123##1112233445566778899AABBCC" << data << 0x123u << false
+        << QByteArray::fromHex("112233445566778899AABBCC") << Q_INT64_C(1700000000000020);
+    QTest::newRow("sent by this computer") << "(1700000000.000030) can0 181#01 T" << data << 0x181u << false
+                                           << QByteArray::fromHex("01") << Q_INT64_C(1700000000000030);
 }
 
 void TestCandumpLine::roundTrip()
@@ -107,8 +117,20 @@ void TestCandumpLine::damagedLine_data()
                                   << "\"ZZ\"";
     QTest::newRow("remote length 9") << "(1700000000.123456) can0 181#R9"
                                      << "length 0 to 8";
-    QTest::newRow("CAN FD") << "(1700000000.123456) can0 181##011223344"
-                            << "CAN FD";
+    QTest::newRow("CAN FD without flags") << "(1700000000.123456) can0 181##"
+                                          << "flags digit";
+    QTest::newRow("CAN FD of 9 bytes") << "(1700000000.123456) can0 181##1112233445566778899"
+                                       << "no CAN FD length";
+    QTest::newRow("unknown flag after the frame") << "(1700000000.123456) can0 181#11 X"
+                                                  << "no direction flag";
+    QTest::newRow("two flags") << "(1700000000.123456) can0 181#11 R T"
+                               << "expected";
+    QTest::newRow("time too large") << "(99999999999999999999.000000) can0 181#11"
+                                    << "too large";
+    QTest::newRow("time past year 9999") << "(253402300800.000000) can0 181#11"
+                                         << "too large";
+    QTest::newRow("control characters shown escaped") << "(1700000000.123456) can0 1\x1b[2J#11"
+                                                      << "1\\x1b[2J";
     QTest::newRow("cut short") << "(1700000000.123456) can0"
                                << "expected";
 }
@@ -120,6 +142,53 @@ void TestCandumpLine::damagedLine()
     QString error;
     QVERIFY(!CandumpLine::parse(line, error));
     QVERIFY2(error.contains(reason), qPrintable(error));
+    for (const QChar c : error)
+        QVERIFY2(c.unicode() >= 0x20, "a control character reaches the report");
+}
+
+// The direction flag that other tools write after the frame is read and kept.
+void TestCandumpLine::directionFlag_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("direction");
+    using D = CandumpLine::Direction;
+    QTest::newRow("none") << "(1798860515.197129) can0 181#0000" << int(D::Unmarked);
+    QTest::newRow("received") << "(1798860515.197129) can0 181#0000 R" << int(D::Received);
+    QTest::newRow("sent") << "(1798860515.197129) can0 181#0000 T" << int(D::Sent);
+    QTest::newRow("remote, received") << "(1798860515.197129) can0 181#R R" << int(D::Received);
+    QTest::newRow("CAN FD, sent, CR LF") << "(1798860515.197129) can0 181##0AA T\r\n" << int(D::Sent);
+}
+
+void TestCandumpLine::directionFlag()
+{
+    QFETCH(QString, line);
+    QFETCH(int, direction);
+    QString error;
+    const std::optional<CandumpLine> read = CandumpLine::parse(line, error);
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(int(read->direction), direction);
+    QCOMPARE(read->frame.hasLocalEcho(), direction == int(CandumpLine::Direction::Sent));
+    QCOMPARE(read->frame.frameId(), 0x181u);
+    QCOMPARE(CandumpLine::microseconds(read->frame), Q_INT64_C(1798860515197129));
+}
+
+// A recording is never written through a symbolic link, whether it points somewhere or nowhere.
+void TestCandumpLine::recordThroughLinkRefused()
+{
+    const QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.log"));
+    QFile(target).open(QIODevice::WriteOnly);
+    const QString toFile = dir.filePath(QStringLiteral("link.log"));
+    const QString dangling = dir.filePath(QStringLiteral("dangling.log"));
+    QVERIFY(QFile::link(target, toFile));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere/x.log")), dangling));
+    for (const QString &path : {toFile, dangling}) {
+        CandumpWriter writer;
+        QVERIFY2(writer.open(path).contains(QStringLiteral("symbolic link")), qPrintable(path));
+        QVERIFY(!writer.isOpen());
+    }
+    QCOMPARE(QFileInfo(target).size(), 0);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
 }
 
 // A log written by the writer, with a damaged line and an error frame put in by hand, reads back
@@ -190,11 +259,61 @@ void TestCandumpLine::recordingOnAFullDisk()
         limits);
     QVERIFY2(error.startsWith(QStringLiteral("Cannot write ")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("full.log")), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("Unknown error")), qPrintable(error));
+    // The log ends at a whole line: every line of it reads back.
     qint64 frames = 0;
+    qint64 damaged = 0;
     QCOMPARE(CandumpReader::read(
-                 path, [&](const CandumpLine &) { ++frames; }, [](qint64, const QString &) {}),
+                 path, [&](const CandumpLine &) { ++frames; }, [&](qint64, const QString &) { ++damaged; }),
              QString());
     QVERIFY(frames > 0);
+    QCOMPARE(damaged, 0);
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().endsWith('\n'));
+}
+
+// The log is read in blocks of 1 MiB: lines cut by a block's end, and an over-long line spanning
+// one, are read as a whole, every line with its own number.
+void TestCandumpLine::linesAcrossReadBlocks()
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const int lines = 70000; // about 3.2 MiB of 47-character lines
+    const int longLine = 30000;
+    for (int i = 1; i <= lines; ++i) {
+        if (i == longLine) {
+            file.write(QByteArray(3 * 1024 * 1024 / 2, 'x') + '\n');
+            continue;
+        }
+        file.write(QStringLiteral("(%1.000000) can0 181#%2\n")
+                       .arg(1700000000 + i)
+                       .arg(i % 0x10000, 8, 16, QLatin1Char('0'))
+                       .toLatin1());
+    }
+    file.close();
+    qint64 frames = 0;
+    QList<qint64> damaged;
+    bool inOrder = true;
+    QCOMPARE(CandumpReader::read(
+                 path,
+                 [&](const CandumpLine &line) {
+                     ++frames;
+                     inOrder =
+                         inOrder &&
+                         CandumpLine::microseconds(line.frame) ==
+                             (1700000000 + line.lineNumber) * Q_INT64_C(1000000) &&
+                         line.frame.payload() ==
+                             QByteArray::fromHex(
+                                 QByteArray::number(line.lineNumber % 0x10000, 16).rightJustified(8, '0'));
+                 },
+                 [&](qint64 number, const QString &) { damaged.append(number); }),
+             QString());
+    QCOMPARE(frames, qint64(lines - 1));
+    QCOMPARE(damaged, (QList<qint64>{longLine}));
+    QVERIFY(inOrder);
 }
 
 #include "TestEntry.h"

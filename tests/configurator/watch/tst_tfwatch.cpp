@@ -7,6 +7,7 @@
 #include "TFGatewrightFirmWare.h"
 #include "TFWatch.h"
 #include "WatchTableModel.h"
+#include "WatchWindowFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QCanBus>
@@ -19,25 +20,6 @@
 #include <QTableView>
 #include <QtTest>
 #include <memory>
-
-namespace {
-
-void click(QWidget *window, const char *name)
-{
-    auto *button = window->findChild<QPushButton *>(name);
-    QVERIFY2(button, name);
-    QVERIFY2(button->isEnabled(), name);
-    button->click();
-}
-
-QCanBusFrame frameAt(quint32 id, qint64 timeUs)
-{
-    QCanBusFrame frame(id, QByteArray(2, '\x01'));
-    frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(timeUs));
-    return frame;
-}
-
-} // namespace
 
 class TestTFWatch : public QObject {
     Q_OBJECT
@@ -55,35 +37,23 @@ private:
     // A configuration "Plant": 0x181 read every 100 ms, 0x201 written; open in the main window.
     TFWatch &startWatch();
 
-    std::unique_ptr<ShellFixture> fixture;
+    std::unique_ptr<WatchWindowFixture> fixture;
 };
 
 void TestTFWatch::init()
 {
-    fixture = std::make_unique<ShellFixture>();
+    fixture = std::make_unique<WatchWindowFixture>();
     QVERIFY(fixture->isValid());
-    MessageBox::scriptAnswers();
-    FileDialog::scriptAnswers({});
 }
 
 void TestTFWatch::cleanup()
 {
     fixture.reset();
-    MessageBox::stopScripting();
-    FileDialog::stopScripting();
 }
 
 TFWatch &TestTFWatch::startWatch()
 {
-    fixture->makeFolder("PROJECTS/Plant/bin");
-    const ConfigurationFixture configuration(fixture->path("PROJECTS/Plant"));
-    configuration.writeRequests({ConfigurationFixture::requestRow("CycTime=100;Mnemonic=Tank")});
-    configuration.writeSettings({ConfigurationFixture::settingRow("Mnemonic=Valve")});
-    fixture->writeSettings("Plant");
-    TFGatewrightFirmWare &window = fixture->start();
-    auto *watch = window.findChild<TFWatch *>("TFWatch");
-    watch->Load_Plan();
-    return *watch;
+    return fixture->openWatch();
 }
 
 // A new report signals the cells whose text changed and nothing else; a new identifier is a row

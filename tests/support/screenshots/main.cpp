@@ -45,6 +45,7 @@
 #include <QTableView>
 #include <QTextStream>
 #include <QToolTip>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -467,10 +468,12 @@ QPixmap watchWindow(ShellFixture &fixture)
     if (!log.open(QIODevice::WriteOnly))
         return {};
     constexpr qint64 start = Q_INT64_C(1765900000000000);
-    const auto write = [&log](quint32 id, qint64 timeUs, const QByteArray &data) {
+    // Gathered, then written in time order as a logger writes them.
+    QList<QCanBusFrame> frames;
+    const auto write = [&frames](quint32 id, qint64 timeUs, const QByteArray &data) {
         QCanBusFrame frame(id, data);
         frame.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(timeUs));
-        log.write(CandumpLine::format(frame, QStringLiteral("can0")).toLatin1() + '\n');
+        frames.append(frame);
     };
     int cyclic = 0;
     for (const PlannedFrame &frame : plan.frames) {
@@ -489,6 +492,16 @@ QPixmap watchWindow(ShellFixture &fixture)
     for (qint64 t = 0; t < 20000; t += 50)
         write(0x3A0, start + t * 1000 + 17, QByteArray::fromHex("FF00"));
     write(0x581, start + 12000000, QByteArray::fromHex("4300100000000000"));
+    QCanBusFrame passive(QCanBusFrame::ErrorFrame);
+    passive.setError(QCanBusFrame::ControllerError | QCanBusFrame::MissingAcknowledgmentError);
+    passive.setPayload(QByteArray::fromHex("0020000000000000"));
+    passive.setTimeStamp(QCanBusFrame::TimeStamp::fromMicroSeconds(start + 8100000));
+    frames.append(passive);
+    std::stable_sort(frames.begin(), frames.end(), [](const QCanBusFrame &a, const QCanBusFrame &b) {
+        return CandumpLine::microseconds(a) < CandumpLine::microseconds(b);
+    });
+    for (const QCanBusFrame &frame : frames)
+        log.write(CandumpLine::format(frame, QStringLiteral("can0")).toLatin1() + '\n');
     log.close();
 
     auto *watch = fixture.window().findChild<TFWatch *>();
