@@ -13,6 +13,10 @@ const char *RowResult::outcomeWord(Outcome outcome)
         return "damaged";
     case Outcome::Skipped:
         return "skipped";
+    case Outcome::Late:
+        return "late";
+    case Outcome::Stopped:
+        return "stopped";
     case Outcome::NotSent:
         break;
     }

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QtGlobal>
 
 // What a trial learnt about one row: the outcome of its last request and, in a cyclic trial, its
 // counts and periods.
 struct RowResult {
-    enum class Outcome { NotSent, Answered, Exception, NoAnswer, Damaged, Skipped };
+    // Late: answered after the time-out; Stopped: on the line when the trial stopped or the port went.
+    enum class Outcome { NotSent, Answered, Exception, NoAnswer, Damaged, Skipped, Late, Stopped };
 
     Outcome outcome = Outcome::NotSent;
     QList<quint16> values;
     int exceptionCode = 0;
-    double responseMs = 0;
+    double responseMs = 0; // from the request's start to its answer's last byte (late ones too)
+    int tries = 0;         // with retries: the requests it took
+    QByteArray frame;      // the answer as received (a damaged one's bytes)
 
     // Cyclic counts.
     int requests = 0;
@@ -19,6 +23,8 @@ struct RowResult {
     int exceptions = 0;
     int noAnswers = 0;
     int damaged = 0;
+    int late = 0;
+    double worstLateMs = 0;
     bool stoppedByMaxError = false;
     // Period: from one start of the request to its next start.
     int periods = 0;
@@ -32,7 +38,7 @@ struct RowResult {
     double responseSumMs = 0;
     double lastStartMs = -1;
 
-    int failures() const { return exceptions + noAnswers + damaged; }
+    int failures() const { return exceptions + noAnswers + damaged + late; }
     double meanPeriodMs() const { return periods > 0 ? periodSumMs / periods : 0; }
     double meanSlotMs() const { return slotCount > 0 ? slotSumMs / slotCount : 0; }
     double meanResponseMs() const
@@ -41,7 +47,8 @@ struct RowResult {
     }
     bool failed() const
     {
-        return outcome == Outcome::Exception || outcome == Outcome::NoAnswer || outcome == Outcome::Damaged;
+        return outcome == Outcome::Exception || outcome == Outcome::NoAnswer || outcome == Outcome::Damaged ||
+               outcome == Outcome::Late || outcome == Outcome::Stopped;
     }
 
     // Fixed words for the command line and its JSON: "answered", "exception", "no-answer", …

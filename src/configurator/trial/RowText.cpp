@@ -7,6 +7,10 @@
 
 QString RowText::outcome(const RowResult &result, const LanguageTable &language)
 {
+    if (result.outcome == RowResult::Outcome::Late)
+        return language.text(TrialTexts::LateOutcome).arg(QString::number(result.responseMs, 'f', 0));
+    if (result.outcome == RowResult::Outcome::Stopped)
+        return language.text(TrialTexts::StoppedOutcome);
     const QString word = language.text(TrialTexts::Outcome + int(result.outcome));
     if (result.outcome != RowResult::Outcome::Exception)
         return word;

@@ -24,7 +24,10 @@ QColor outcomeColour(RowResult::Outcome outcome)
         return QColor(0xFF, 0xBE, 0xBE);
     case RowResult::Outcome::Damaged:
         return QColor(0xF0, 0xC8, 0xF0);
+    case RowResult::Outcome::Late:
+        return QColor(0xFF, 0xE8, 0xA0);
     case RowResult::Outcome::Skipped:
+    case RowResult::Outcome::Stopped:
         return QColor(0xDC, 0xDC, 0xDC);
     case RowResult::Outcome::NotSent:
         break;
@@ -43,8 +46,10 @@ QStyle::StandardPixmap outcomePixmap(RowResult::Outcome outcome)
         return QStyle::SP_MessageBoxCritical;
     case RowResult::Outcome::Damaged:
         return QStyle::SP_BrowserStop;
+    case RowResult::Outcome::Late:
+        return QStyle::SP_MessageBoxWarning;
     case RowResult::Outcome::Skipped:
-        return QStyle::SP_ArrowForward;
+    case RowResult::Outcome::Stopped:
     case RowResult::Outcome::NotSent:
         break;
     }

@@ -49,4 +49,7 @@ constexpr int WriteHint = 181;
 constexpr int DoubleClickHint = 182;
 constexpr int RequestText = 183; // "slave %1, function %2, address %3, count %4"
 constexpr int FloatText = 184;   // "(float × %1, %2)"
+constexpr int LateOutcome = 185; // "late: %1 ms"
+constexpr int StoppedOutcome = 186;
+constexpr int SlaveLate = 187; // "slave %1 answers after %2 ms, past the %3 ms time-out"
 } // namespace TrialTexts

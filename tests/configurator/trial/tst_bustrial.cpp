@@ -263,7 +263,7 @@ void TestBusTrial::stopEndsAtOnce()
     // The port is free again for the next trial.
     QTest::qWait(10);
     QVERIFY2(trial.startOnce(m_sim->port()), qPrintable(trial.endText()));
-    QVERIFY(waitForEnd(trial, 2 * timeoutMs + 1000));
+    QVERIFY(waitForEnd(trial, 4 * timeoutMs + 1000)); // quiet line, time-out, guard time
 }
 
 void TestBusTrial::vanishedPortEndsTheTrial()

@@ -1,0 +1,259 @@
+#include "RtuMaster.h"
+
+#include "ModbusCrc.h"
+#include "RtuFrameFit.h"
+#include "TrafficLog.h"
+
+#include <cmath>
+
+namespace {
+
+// A frame ends after 3.5 characters of silence; adapters deliver bytes in bursts, so bytes that
+// make no whole frame are given at least this long before they are judged.
+constexpr double leastSilenceMs = 10;
+constexpr double silenceCharacters = 3.5;
+// A line that never falls quiet (another master on it) is listened to this many time-outs at most.
+constexpr int mostSettlingTimeouts = 10;
+
+} // namespace
+
+RtuMaster::RtuMaster(TrafficLog &traffic, QObject *parent) : QObject(parent), m_traffic(traffic)
+{
+    for (QTimer *timer : {&m_deadline, &m_silence}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_deadline, &QTimer::timeout, this, &RtuMaster::onDeadline);
+    connect(&m_silence, &QTimer::timeout, this, &RtuMaster::onSilence);
+    connect(&m_port, &QSerialPort::readyRead, this, &RtuMaster::onReadyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (m_state == State::Closed || (error != QSerialPort::ResourceError &&
+                                         error != QSerialPort::ReadError && error != QSerialPort::WriteError))
+            return;
+        const QString reason = m_port.errorString();
+        close();
+        emit portLost(reason);
+    });
+}
+
+RtuMaster::~RtuMaster()
+{
+    m_port.disconnect(this);
+}
+
+double RtuMaster::nowMs() const
+{
+    return double(m_clock.nsecsElapsed()) / 1e6;
+}
+
+double RtuMaster::bytesMs(qsizetype count) const
+{
+    return m_line.baud > 0 ? double(count) * m_line.bitsPerCharacter() * 1000.0 / m_line.baud : 0.0;
+}
+
+bool RtuMaster::open(const QString &port, const TrialLine &line)
+{
+    close();
+    m_line = line;
+    m_port.setPortName(port);
+    m_port.setBaudRate(line.baud);
+    m_port.setParity(line.parity);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setStopBits(line.stopBits());
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_openError = m_port.error();
+        m_openErrorText = m_port.errorString();
+        return false;
+    }
+    m_openError = QSerialPort::NoError;
+    m_openErrorText.clear();
+    m_clock.start();
+    m_received.clear();
+    m_state = State::Settling;
+    m_settleEndMs = double(quietMs()) * mostSettlingTimeouts;
+    startTimer(m_deadline, quietMs());
+    return true;
+}
+
+int RtuMaster::guardMs() const
+{
+    return m_guardMs >= 0 ? m_guardMs : m_line.timeoutMs;
+}
+
+int RtuMaster::quietMs() const
+{
+    return m_line.timeoutMs + guardMs();
+}
+
+void RtuMaster::close()
+{
+    m_deadline.stop();
+    m_silence.stop();
+    if (m_state == State::Closed)
+        return;
+    m_state = State::Closed;
+    m_port.close();
+}
+
+void RtuMaster::startTimer(QTimer &timer, double ms)
+{
+    timer.start(std::max(0, int(std::ceil(ms))));
+}
+
+void RtuMaster::note(const QByteArray &bytes, TrafficLine::Note what, double atMs)
+{
+    m_traffic.add({atMs, false, bytes, what});
+}
+
+void RtuMaster::send(const QByteArray &request)
+{
+    if (m_state != State::Idle)
+        return;
+    m_request = ModbusCrc::appended(request);
+    m_tries = 0;
+    transmit();
+}
+
+void RtuMaster::dropInput()
+{
+    m_received += m_port.readAll();
+    if (!m_received.isEmpty())
+        note(m_received, TrafficLine::Note::Discarded, nowMs());
+    m_received.clear();
+    m_silence.stop();
+    m_port.clear(QSerialPort::Input);
+}
+
+void RtuMaster::transmit()
+{
+    dropInput();
+    ++m_tries;
+    m_state = State::Waiting;
+    m_sentAtMs = nowMs();
+    m_traffic.add({m_sentAtMs, true, m_request, TrafficLine::Note::Request});
+    if (m_port.write(m_request) != m_request.size()) {
+        const QString reason = m_port.errorString();
+        close();
+        emit portLost(reason);
+        return;
+    }
+    startTimer(m_deadline, bytesMs(m_request.size()) + m_line.timeoutMs);
+}
+
+void RtuMaster::onReadyRead()
+{
+    const QByteArray bytes = m_port.readAll();
+    if (bytes.isEmpty())
+        return;
+    m_received += bytes;
+    m_receivedAtMs = nowMs();
+    if (m_state == State::Settling) {
+        // Someone's answer is still on the line: it has to be over for one time-out.
+        const double quietUntil = std::min(m_receivedAtMs + quietMs(), m_settleEndMs);
+        startTimer(m_deadline, quietUntil - m_receivedAtMs);
+    }
+    if (m_state == State::Waiting || m_state == State::Guard)
+        examine();
+    if (!m_received.isEmpty())
+        startTimer(m_silence, std::max(leastSilenceMs, bytesMs(1) * silenceCharacters));
+}
+
+void RtuMaster::examine()
+{
+    const QByteArray request = m_request.left(m_request.size() - 2);
+    while (!m_received.isEmpty() && (m_state == State::Waiting || m_state == State::Guard)) {
+        const int length = RtuFrameFit::answerLength(m_received);
+        if (length <= 0 || m_received.size() < length)
+            return; // more bytes to come, or none that make a frame: the silence tells
+        const QByteArray frame = m_received.left(length);
+        const bool addressed = RtuFrameFit::addressed(request, frame);
+        if (!ModbusCrc::matches(frame))
+            return; // a damaged frame may have more bytes than it says: the silence ends it
+        m_received.remove(0, length);
+        if (!RtuFrameFit::fits(request, frame)) {
+            note(frame, TrafficLine::Note::Foreign, m_receivedAtMs);
+            continue;
+        }
+        if (m_receivedAtMs - m_sentAtMs < bytesMs(m_request.size())) {
+            note(frame, TrafficLine::Note::Stale, m_receivedAtMs);
+            continue;
+        }
+        Q_UNUSED(addressed)
+        const bool exception = quint8(frame.at(1)) & 0x80;
+        conclude(m_state == State::Guard ? RtuAnswer::Kind::Late
+                 : exception             ? RtuAnswer::Kind::Exception
+                                         : RtuAnswer::Kind::Answer,
+                 frame);
+    }
+}
+
+void RtuMaster::onSilence()
+{
+    if (m_received.isEmpty())
+        return;
+    const QByteArray bytes = m_received;
+    m_received.clear();
+    const QByteArray request = m_request.left(m_request.size() - 2);
+    if ((m_state == State::Waiting || m_state == State::Guard) && RtuFrameFit::addressed(request, bytes)) {
+        // From the slave asked but no whole frame with a good CRC: damaged.
+        if (m_state == State::Guard) {
+            conclude(RtuAnswer::Kind::Late, bytes);
+            return;
+        }
+        note(bytes, TrafficLine::Note::Damaged, m_receivedAtMs);
+        const bool retry = m_tries <= m_line.retries;
+        if (retry) {
+            transmit();
+            return;
+        }
+        conclude(RtuAnswer::Kind::Damaged, bytes);
+        return;
+    }
+    const bool waiting = m_state == State::Waiting || m_state == State::Guard;
+    note(bytes, waiting ? TrafficLine::Note::Foreign : TrafficLine::Note::Discarded, m_receivedAtMs);
+}
+
+void RtuMaster::onDeadline()
+{
+    switch (m_state) {
+    case State::Settling:
+        if (!m_received.isEmpty())
+            dropInput();
+        m_state = State::Idle;
+        emit ready();
+        return;
+    case State::Waiting:
+        m_traffic.add({nowMs(), false, {}, TrafficLine::Note::TimeOut});
+        m_state = State::Guard;
+        startTimer(m_deadline, guardMs());
+        return;
+    case State::Guard:
+        if (m_tries <= m_line.retries) {
+            transmit();
+            return;
+        }
+        conclude(RtuAnswer::Kind::NoAnswer, {});
+        return;
+    default:
+        return;
+    }
+}
+
+void RtuMaster::conclude(RtuAnswer::Kind kind, const QByteArray &frame)
+{
+    m_deadline.stop();
+    m_state = State::Idle;
+    static const TrafficLine::Note notes[] = {TrafficLine::Note::Answer, TrafficLine::Note::Exception,
+                                              TrafficLine::Note::TimeOut, TrafficLine::Note::Damaged,
+                                              TrafficLine::Note::Late};
+    const double at = frame.isEmpty() ? nowMs() : m_receivedAtMs;
+    if (!frame.isEmpty() && kind != RtuAnswer::Kind::Damaged)
+        note(frame, notes[int(kind)], at);
+    RtuAnswer answer;
+    answer.kind = kind;
+    answer.frame = frame;
+    answer.ms = frame.isEmpty() ? 0 : at - m_sentAtMs;
+    answer.tries = m_tries;
+    emit answered(answer);
+}
