@@ -127,6 +127,7 @@ constexpr Entry kEntries[] = {
     {185, "late: %1 ms"},
     {186, "stopped"},
     {187, "slave %1 answers after %2 ms, past the %3 ms time-out"},
+    {188, "results taken with the configuration before its last change; the next trial uses the new one"},
     {200, "Open Configuration"},
     {201, "Open an Existing Configuration"},
     {202, "List of Avaliable Configurations"},

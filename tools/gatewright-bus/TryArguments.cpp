@@ -18,6 +18,7 @@ std::optional<int> number(const QString &text, int low, int high)
 const char *TryArguments::helpText()
 {
     return "Usage: gatewright-bus try PORT DIR [--cyclic SECONDS] [--json] [--write ROW=VALUE]\n"
+           "                            [--log FILE] [--retries N]\n"
            "\n"
            "Sends the Modbus requests of the configuration folder DIR on the serial port PORT, with\n"
            "the configuration's line settings, and shows row by row what the slaves answered.\n"
@@ -28,13 +29,22 @@ const char *TryArguments::helpText()
            "  --cyclic SECONDS     then poll the cyclic rows for SECONDS as the converter does and\n"
            "                       show per row the counts and periods, and the measured cycle\n"
            "                       against the estimated one\n"
-           "  --write ROW=VALUE    write VALUE to the slave of COB Setting row ROW (several values\n"
-           "                       separated by commas for a row of several registers or coils);\n"
-           "                       the option is the confirmation; it may be given more than once\n"
+           "  --write ROW=VALUE    write VALUE to the slave of COB Setting row ROW (3 or S3; several\n"
+           "                       values separated by commas for a row of several registers or\n"
+           "                       coils, each from 0 to 65535); the option is the confirmation; it\n"
+           "                       may be given more than once\n"
+           "  --log FILE           write every frame on the line to FILE, one line each: time in ms,\n"
+           "                       TX/RX, slave, function, bytes in hex and what was made of it\n"
+           "  --retries N          send a request again up to N times after a time-out or a damaged\n"
+           "                       answer (default 0, as the converter)\n"
            "  --json               one JSON object with an object per row\n"
            "  --word-order high|low  order of the two registers of a float (default high first)\n"
            "  --baud N, --parity N|E|O, --one-stop-bit, --timeout MS, --delay MS\n"
            "                       line settings for this trial instead of the configuration's\n"
+           "\n"
+           "An answer after the time-out is told as late, with its delay; the line is left quiet for\n"
+           "one more time-out after a time-out, so that a late answer is never taken for the next\n"
+           "request's. PORT is a path (/dev/ttyUSB0); a name without a folder must be a file here.\n"
            "\n"
            "Exit codes: 0 every row answered, 1 some row failed or was skipped, 2 usage error,\n"
            "4 the port cannot be opened.\n";
@@ -54,6 +64,14 @@ QString TryArguments::parse(const QStringList &arguments)
             help = true;
             return {};
         }
+        static const QStringList flags{QStringLiteral("--json"), QStringLiteral("--one-stop-bit")};
+        static const QStringList valued{
+            QStringLiteral("--cyclic"), QStringLiteral("--write"),  QStringLiteral("--word-order"),
+            QStringLiteral("--baud"),   QStringLiteral("--parity"), QStringLiteral("--timeout"),
+            QStringLiteral("--delay"),  QStringLiteral("--log"),    QStringLiteral("--retries")};
+        if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1 && !flags.contains(argument) &&
+            !valued.contains(argument))
+            return QStringLiteral("unknown option %1").arg(argument);
         if (argument == QLatin1String("--json")) {
             json = true;
         } else if (argument == QLatin1String("--one-stop-bit")) {
@@ -70,7 +88,11 @@ QString TryArguments::parse(const QStringList &arguments)
                 cyclicSeconds = *seconds;
             } else if (argument == QLatin1String("--write")) {
                 const qsizetype equals = text->indexOf(QLatin1Char('='));
-                const std::optional<int> row = number(text->left(equals), 1, 500);
+                // The row as the table labels it (S3) or its number alone.
+                QString rowText = text->left(equals).trimmed();
+                if (rowText.startsWith(QLatin1Char('S'), Qt::CaseInsensitive))
+                    rowText.remove(0, 1);
+                const std::optional<int> row = number(rowText, 1, 500);
                 if (equals < 0 || !row || text->mid(equals + 1).trimmed().isEmpty())
                     return bad;
                 writes.append({*row, text->mid(equals + 1)});
@@ -93,6 +115,15 @@ QString TryArguments::parse(const QStringList &arguments)
             } else if (argument == QLatin1String("--delay")) {
                 if (!(delayMs = number(*text, 0, 65535)))
                     return bad;
+            } else if (argument == QLatin1String("--log")) {
+                if (text->isEmpty())
+                    return bad;
+                logPath = *text;
+            } else if (argument == QLatin1String("--retries")) {
+                const std::optional<int> tries = number(*text, 0, 10);
+                if (!tries)
+                    return bad;
+                retries = *tries;
             } else {
                 return QStringLiteral("unknown option %1").arg(argument);
             }
@@ -104,5 +135,9 @@ QString TryArguments::parse(const QStringList &arguments)
         return QStringLiteral("a port and a configuration folder are needed");
     port = positional.at(0);
     folder = positional.at(1);
+    if (port.trimmed().isEmpty())
+        return QStringLiteral("the port is empty");
+    if (folder.trimmed().isEmpty())
+        return QStringLiteral("the configuration folder is empty");
     return {};
 }

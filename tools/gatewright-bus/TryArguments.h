@@ -28,6 +28,8 @@ struct TryArguments {
     bool oneStopBit = false;
     std::optional<int> timeoutMs;
     std::optional<int> delayMs;
+    QString logPath; // the traffic log, when asked for
+    int retries = 0;
 
     // Empty on success, otherwise the usage error.
     QString parse(const QStringList &arguments);

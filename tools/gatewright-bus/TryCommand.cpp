@@ -1,5 +1,6 @@
 #include "TryCommand.h"
 
+#include "AtomicFile.h"
 #include "BusTrial.h"
 #include "LanguageTable.h"
 #include "TryReport.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <functional>
 
 int TryCommand::usageError(const QString &message)
@@ -50,6 +52,19 @@ int TryCommand::run(const QStringList &arguments)
     if (!QDir(options.folder).exists())
         return usageError(QStringLiteral("the configuration folder %1 does not exist").arg(options.folder));
 
+#ifndef Q_OS_WIN
+    // A name without a folder is a file here, never quietly one of /dev.
+    if (!options.port.contains(QLatin1Char('/'))) {
+        if (!QFileInfo(options.port).exists()) {
+            m_err << "gatewright-bus try: cannot open " << options.port
+                  << ": no such file in the current folder (a port is named by its path, such as /dev/"
+                  << options.port << ")\n";
+            return PortNotOpened;
+        }
+        options.port = QFileInfo(options.port).absoluteFilePath();
+    }
+#endif
+
     LanguageTable language;
     language.Fill_Default_Language();
     const TrialPlan plan = TrialPlan::fromFolder(options.folder, language);
@@ -64,7 +79,9 @@ int TryCommand::run(const QStringList &arguments)
     line.oneStopBit = options.oneStopBit;
     line.timeoutMs = options.timeoutMs.value_or(line.timeoutMs);
     line.delayMs = options.delayMs.value_or(line.delayMs);
+    line.retries = options.retries;
     trial.setLine(line);
+    trial.traffic().keepAllText(!options.logPath.isEmpty());
 
     // Every write is checked before anything is sent.
     QList<std::pair<int, QList<quint16>>> writes;
@@ -109,5 +126,12 @@ int TryCommand::run(const QStringList &arguments)
         m_out << report.json();
     else
         m_out << report.table();
+    if (!options.logPath.isEmpty()) {
+        const QString problem = AtomicFile::write(options.logPath, trial.traffic().text());
+        if (!problem.isEmpty()) {
+            m_err << "gatewright-bus try: " << problem << '\n';
+            return SomeFailed;
+        }
+    }
     return exitCode(trial);
 }

@@ -2,6 +2,7 @@
 
 #include "BusTrial.h"
 #include "RowText.h"
+#include "TrafficLine.h"
 #include "TrialSummary.h"
 
 #include <QJsonArray>
@@ -46,8 +47,7 @@ QString TryReport::table() const
     for (int i = 0; i < rows.size(); ++i) {
         const TrialRow &row = rows.at(i);
         const RowResult &result = m_trial.results().at(i);
-        const bool timed =
-            result.outcome == RowResult::Outcome::Answered || result.outcome == RowResult::Outcome::Exception;
+        const bool timed = result.timed();
         QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                            .arg(tableName(row), -5)
                            .arg(row.slave, -5)
@@ -104,10 +104,11 @@ QByteArray TryReport::json() const
                            {"exception", result.outcome == RowResult::Outcome::Exception
                                              ? QJsonValue(result.exceptionCode)
                                              : QJsonValue()},
-                           {"ms", result.outcome == RowResult::Outcome::Answered ||
-                                          result.outcome == RowResult::Outcome::Exception
-                                      ? roundedMs(result.responseMs)
-                                      : QJsonValue()}};
+                           {"ms", result.timed() ? roundedMs(result.responseMs) : QJsonValue()}};
+        if (result.tries > 1)
+            object.insert(QStringLiteral("tries"), result.tries);
+        if (result.outcome == RowResult::Outcome::Damaged)
+            object.insert(QStringLiteral("bytes"), TrafficLine::hex(result.frame));
         if (result.outcome == RowResult::Outcome::Exception)
             object.insert(QStringLiteral("exceptionName"),
                           RowText::exceptionName(result.exceptionCode, m_language));
@@ -126,6 +127,7 @@ QByteArray TryReport::json() const
             object.insert(QStringLiteral("exceptions"), result.exceptions);
             object.insert(QStringLiteral("noAnswers"), result.noAnswers);
             object.insert(QStringLiteral("damaged"), result.damaged);
+            object.insert(QStringLiteral("late"), result.late);
             object.insert(QStringLiteral("periodMeanMs"), roundedMs(result.meanPeriodMs()));
             object.insert(QStringLiteral("periodWorstMs"), roundedMs(result.worstPeriodMs));
             object.insert(QStringLiteral("cyclicTimeMet"), m_trial.cyclicTimeMet(i));

@@ -45,6 +45,12 @@ struct RowResult {
     {
         return answers + exceptions > 0 ? responseSumMs / (answers + exceptions) : 0;
     }
+    // Some answer came, and responseMs tells when: answered, exception, late or damaged.
+    bool timed() const
+    {
+        return outcome == Outcome::Answered || outcome == Outcome::Exception || outcome == Outcome::Late ||
+               outcome == Outcome::Damaged;
+    }
     bool failed() const
     {
         return outcome == Outcome::Exception || outcome == Outcome::NoAnswer || outcome == Outcome::Damaged ||

@@ -1,6 +1,7 @@
 #include "RowText.h"
 
 #include "LanguageTable.h"
+#include "TrafficLine.h"
 #include "TrialTexts.h"
 
 #include <QStringList>
@@ -32,6 +33,9 @@ QString RowText::exceptionName(int code, const LanguageTable &language)
 
 QString RowText::values(const TrialRow &row, const RowResult &result)
 {
+    // A damaged answer shows what came, byte by byte.
+    if (result.outcome == RowResult::Outcome::Damaged)
+        return TrafficLine::hex(result.frame);
     QStringList texts;
     for (const quint16 value : result.values) {
         const QString hex = QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));

@@ -257,6 +257,7 @@ QString TFTrial::port() const
 void TFTrial::Load()
 {
     m_trial.stop();
+    m_editedPlan.reset();
     m_trial.setPlan(TrialPlan::fromFolder(state.Path_Configuration, state.Lang_Table));
     showLine(m_trial.plan().line);
     model->reset();
@@ -303,12 +304,16 @@ void TFTrial::started(bool ok)
 
 void TFTrial::Btn_Try_OnceClick()
 {
+    takeEditedPlan();
     m_trial.setLine(lineFromControls());
+    // The picture of an earlier cyclic trial is not this trial's.
+    I_Cycle->setBars({}, CycleBars::estimated(m_trial));
     started(m_trial.startOnce(port()));
 }
 
 void TFTrial::Btn_Try_CyclicClick()
 {
+    takeEditedPlan();
     m_trial.setLine(lineFromControls());
     started(m_trial.startCyclic(port(), E_Seconds->value() * 1000));
 }
@@ -320,7 +325,7 @@ void TFTrial::Btn_WriteClick()
         return;
     const TrialRow &row = m_trial.plan().rows.at(index);
     QList<quint16> values;
-    if (!WriteValues::parse(row, E_Write_Value->text(), values).isEmpty()) {
+    if (!WriteValues::parse(row, E_Write_Value->text(), values, WriteValues::Negatives::Refused).isEmpty()) {
         MessageBox::error(this, state.Lang_Table[TrialTexts::WriteBadValue].arg(row.count));
         return;
     }
@@ -345,8 +350,9 @@ void TFTrial::refreshState()
     Btn_Try_Once->setEnabled(!running);
     Btn_Try_Cyclic->setEnabled(!running);
     Btn_Stop->setEnabled(running);
-    Btn_Write->setEnabled(!running && writable);
-    E_Write_Value->setEnabled(!running && writable);
+    // After an edit the table shows the configuration before it: its rows are not written.
+    Btn_Write->setEnabled(!running && writable && !m_editedPlan);
+    E_Write_Value->setEnabled(!running && writable && !m_editedPlan);
     L_Write->setText(writable ? state.Lang_Table[TrialTexts::WriteValue]
                                     .arg(m_trial.plan().rows.at(index).row)
                                     .arg(m_trial.plan().rows.at(index).count)
@@ -356,10 +362,14 @@ void TFTrial::refreshState()
 void TFTrial::refreshSummary()
 {
     const bool idle = !m_trial.isRunning() && m_trial.end() == BusTrial::End::None;
-    L_Summary->setText(
+    QString summary =
         idle ? QString()
              : (m_trial.isRunning() ? state.Lang_Table[TrialTexts::Running] + QLatin1Char(' ') : QString()) +
-                   TrialSummary::text(m_trial, state.Lang_Table));
+                   TrialSummary::text(m_trial, state.Lang_Table);
+    if (m_editedPlan)
+        summary = state.Lang_Table[TrialTexts::OldConfiguration] +
+                  (summary.isEmpty() ? QString() : QStringLiteral("; ")) + summary;
+    L_Summary->setText(summary);
     if (m_trial.mode() == BusTrial::Mode::Cyclic)
         I_Cycle->setBars(CycleBars::measured(m_trial), CycleBars::estimated(m_trial));
 }
@@ -374,8 +384,24 @@ void TFTrial::TV_RowsDblClick(const QModelIndex &index)
     place.row = row.row;
     place.column = 1;
     emit Open_Finding(place);
-    // The editor may have changed the configuration.
-    Load();
+    // The editor may have changed the configuration: the results and the line typed here stay,
+    // marked as taken with the configuration before, until the next trial.
+    TrialPlan now = TrialPlan::fromFolder(state.Path_Configuration, state.Lang_Table);
+    if (now.sameAs(m_editedPlan ? *m_editedPlan : m_trial.plan()))
+        return;
+    m_editedPlan = std::move(now);
+    refreshSummary();
+    refreshState();
+}
+
+void TFTrial::takeEditedPlan()
+{
+    if (!m_editedPlan)
+        return;
+    m_trial.setPlan(*m_editedPlan);
+    m_editedPlan.reset();
+    model->reset();
+    I_Cycle->setBars({}, CycleBars::estimated(m_trial));
 }
 
 void TFTrial::reject()

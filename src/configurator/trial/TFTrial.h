@@ -5,6 +5,7 @@
 #include "SerialPortEntry.h"
 
 #include <QDialog>
+#include <optional>
 
 class ConfiguratorState;
 class CyclePicture;
@@ -57,9 +58,13 @@ private:
     void refreshSummary();
     void fitColumns();
     void TV_RowsDblClick(const QModelIndex &index);
+    // Before a trial: the configuration as it is now, when an editor changed it since the last.
+    void takeEditedPlan();
 
     ConfiguratorState &state;
     BusTrial m_trial;
+    // The configuration changed in an editor after the results were taken: the next trial uses it.
+    std::optional<TrialPlan> m_editedPlan;
     PortLister portLister;
     TrialTableModel *model = nullptr;
     QLabel *L_SW_Desc = nullptr;

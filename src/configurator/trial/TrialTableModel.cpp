@@ -119,8 +119,7 @@ QString TrialTableModel::text(int row, int column) const
 {
     const TrialRow &trialRow = m_trial.plan().rows.at(row);
     const RowResult &result = m_trial.results().at(row);
-    const bool timed =
-        result.outcome == RowResult::Outcome::Answered || result.outcome == RowResult::Outcome::Exception;
+    const bool timed = result.timed();
     switch (column) {
     case Row:
         return QStringLiteral("%1 %2")

@@ -52,4 +52,5 @@ constexpr int FloatText = 184;   // "(float × %1, %2)"
 constexpr int LateOutcome = 185; // "late: %1 ms"
 constexpr int StoppedOutcome = 186;
 constexpr int SlaveLate = 187; // "slave %1 answers after %2 ms, past the %3 ms time-out"
+constexpr int OldConfiguration = 188;
 } // namespace TrialTexts

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 #include <memory>
@@ -28,6 +29,8 @@ private slots:
     void writeOnlyAfterConfirmation();
     void stopButtonEndsTheTrial();
     void doubleClickOpensTheEditorAtTheRow();
+    void resultsSurviveTheEditor_data();
+    void resultsSurviveTheEditor();
 
 private:
     // "Plant" open: read rows for slaves 1 and 3, one write row for slave 1 at address 10.
@@ -168,6 +171,45 @@ void TestTFTrial::doubleClickOpensTheEditorAtTheRow()
     QVERIFY(editorDriver.wasServed());
     QCOMPARE(editor, QStringLiteral("TFCOB_Setting_723"));
     QCOMPARE(row, 1);
+}
+
+void TestTFTrial::resultsSurviveTheEditor_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("editor cancelled") << false;
+    QTest::newRow("configuration edited") << true;
+}
+
+// Results and a typed time-out stay after a row's editor: cancelled, or with the configuration
+// changed, which marks them as taken with the old one until the next trial.
+void TestTFTrial::resultsSurviveTheEditor()
+{
+    QFETCH(bool, edited);
+    TFTrial &trial = start();
+    runToEnd(trial, "Btn_Try_Once");
+    auto *timeout = trial.findChild<QSpinBox *>("E_TimeOut");
+    timeout->setValue(250);
+    ModalDriver editorDriver;
+    editorDriver.onNextModal([&](QWidget *) {
+        if (edited) {
+            const ConfigurationFixture configuration(fixture->path("PROJECTS/Plant"));
+            configuration.writeRequests(
+                {ConfigurationFixture::requestRow("COB=0x181;ID_Modbus=1;CycTime=20;Address_Word=5")});
+        }
+    });
+    auto *table = trial.findChild<QTableView *>("TV_Rows");
+    emit table->doubleClicked(table->model()->index(0, 3));
+    QVERIFY(editorDriver.wasServed());
+    QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("answered"));
+    QCOMPARE(table->model()->index(1, 2).data().toString(), QStringLiteral("no answer"));
+    QCOMPARE(timeout->value(), 250);
+    const QString summary = trial.findChild<QLabel *>("L_Summary")->text();
+    QCOMPARE(summary.startsWith(QLatin1String("results taken with the configuration before")), edited);
+    QVERIFY2(summary.contains(QLatin1String("1 of 2 rows answered")), qPrintable(summary));
+
+    runToEnd(trial, "Btn_Try_Once");
+    QCOMPARE(table->model()->rowCount(), edited ? 2 : 3);
+    QVERIFY(!trial.findChild<QLabel *>("L_Summary")->text().startsWith(QLatin1String("results taken")));
 }
 
 #include "TestEntry.h"
