@@ -104,31 +104,39 @@ void TestTFTrial::tryOnceFillsTableAndSummary()
 
 void TestTFTrial::writeOnlyAfterConfirmation_data()
 {
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("confirmed");
-    QTest::newRow("confirmed") << true;
-    QTest::newRow("declined") << false;
+    QTest::addColumn<QString>("shown");
+    const QString question = "Write 7,16 to slave 1, address 10? This may move machinery.";
+    QTest::newRow("confirmed") << "7, 0x10" << true << question;
+    QTest::newRow("declined") << "7, 0x10" << false << question;
+    QTest::newRow("negative value refused")
+        << "-1, 0" << true
+        << "The values are not valid: 2 values from 0 to 65535 (0 or 1 for coils) are needed";
 }
 
 void TestTFTrial::writeOnlyAfterConfirmation()
 {
+    QFETCH(QString, typed);
     QFETCH(bool, confirmed);
+    QFETCH(QString, shown);
+    const bool written = confirmed && !typed.startsWith(QLatin1Char('-'));
     TFTrial &trial = start();
     auto *table = trial.findChild<QTableView *>("TV_Rows");
     table->setCurrentIndex(table->model()->index(2, 0));
-    trial.findChild<QLineEdit *>("E_Write_Value")->setText("7, 0x10");
+    trial.findChild<QLineEdit *>("E_Write_Value")->setText(typed);
     MessageBox::scriptAnswers({confirmed});
     MessageBox::clearShown();
     auto *write = trial.findChild<QPushButton *>("Btn_Write");
     QVERIFY(write->isEnabled());
     QSignalSpy finished(&trial.trial(), &BusTrial::finished);
     write->click();
-    if (confirmed)
+    if (written)
         QVERIFY(finished.wait(5000));
-    QCOMPARE(MessageBox::shownTexts(),
-             QStringList{"Write 7,16 to slave 1, address 10? This may move machinery."});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{shown});
     const QList<QJsonObject> log = sim->log();
-    QCOMPARE(log.size(), confirmed ? 1 : 0);
-    if (confirmed) {
+    QCOMPARE(log.size(), written ? 1 : 0);
+    if (written) {
         QCOMPARE(log.first().value("function").toInt(), 16);
         QCOMPARE(table->model()->index(2, 2).data().toString(), QStringLiteral("answered"));
     }
