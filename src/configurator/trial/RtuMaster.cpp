@@ -1,5 +1,6 @@
 #include "RtuMaster.h"
 
+#include "BusBudget.h"
 #include "ModbusCrc.h"
 #include "RtuFrameFit.h"
 #include "TrafficLog.h"
@@ -70,6 +71,7 @@ bool RtuMaster::open(const QString &port, const TrialLine &line)
     m_openErrorText.clear();
     m_clock.start();
     m_received.clear();
+    m_receivedAtMs = 0;
     m_state = State::Settling;
     m_settleEndMs = double(quietMs()) * mostSettlingTimeouts;
     startTimer(m_deadline, quietMs());
@@ -112,7 +114,15 @@ void RtuMaster::send(const QByteArray &request)
         return;
     m_request = ModbusCrc::appended(request);
     m_tries = 0;
-    transmit();
+    // Frames are apart by 3.5 characters of silence at least (1.75 ms above 19,200 baud), whatever
+    // the delay between requests.
+    const double wait = m_receivedAtMs + BusBudget::silenceMs(quint32(m_line.baud)) - nowMs();
+    if (wait <= 0) {
+        transmit();
+        return;
+    }
+    m_state = State::Sending;
+    startTimer(m_deadline, wait);
 }
 
 void RtuMaster::dropInput()
@@ -217,6 +227,9 @@ void RtuMaster::onSilence()
 void RtuMaster::onDeadline()
 {
     switch (m_state) {
+    case State::Sending:
+        transmit();
+        return;
     case State::Settling:
         if (!m_received.isEmpty())
             dropInput();

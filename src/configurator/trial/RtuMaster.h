@@ -48,7 +48,7 @@ signals:
     void portLost(const QString &reason);
 
 private:
-    enum class State { Closed, Settling, Idle, Waiting, Guard };
+    enum class State { Closed, Settling, Idle, Sending, Waiting, Guard };
 
     void onReadyRead();
     void onDeadline();
