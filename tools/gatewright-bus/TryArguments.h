@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FloatWords.h"
+#include "LineArguments.h"
 
 #include <QList>
 #include <QSerialPort>
@@ -22,17 +23,11 @@ struct TryArguments {
     bool help = false;
     QList<Write> writes;
     FloatWords::Order order = FloatWords::Order::HighWordFirst;
-    // Line settings that replace the configuration's for this trial.
-    std::optional<qint32> baud;
-    std::optional<QSerialPort::Parity> parity;
-    bool oneStopBit = false;
-    std::optional<int> timeoutMs;
-    std::optional<int> delayMs;
-    QString logPath; // the traffic log, when asked for
-    int retries = 0;
+    // Line settings that replace the configuration's for this trial, and the traffic log.
+    LineArguments line;
 
     // Empty on success, otherwise the usage error.
     QString parse(const QStringList &arguments);
 
-    static const char *helpText();
+    static QString helpText();
 };

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <functional>
 
 int TryCommand::usageError(const QString &message)
@@ -52,18 +51,11 @@ int TryCommand::run(const QStringList &arguments)
     if (!QDir(options.folder).exists())
         return usageError(QStringLiteral("the configuration folder %1 does not exist").arg(options.folder));
 
-#ifndef Q_OS_WIN
-    // A name without a folder is a file here, never quietly one of /dev.
-    if (!options.port.contains(QLatin1Char('/'))) {
-        if (!QFileInfo(options.port).exists()) {
-            m_err << "gatewright-bus try: cannot open " << options.port
-                  << ": no such file in the current folder (a port is named by its path, such as /dev/"
-                  << options.port << ")\n";
-            return PortNotOpened;
-        }
-        options.port = QFileInfo(options.port).absoluteFilePath();
+    QString portProblem;
+    if (!LineArguments::resolvePort(options.port, portProblem)) {
+        m_err << "gatewright-bus try: " << portProblem << '\n';
+        return PortNotOpened;
     }
-#endif
 
     LanguageTable language;
     language.Fill_Default_Language();
@@ -73,15 +65,9 @@ int TryCommand::run(const QStringList &arguments)
 
     BusTrial trial;
     trial.setPlan(plan);
-    TrialLine line = plan.line;
-    line.baud = options.baud.value_or(line.baud);
-    line.parity = options.parity.value_or(line.parity);
-    line.oneStopBit = options.oneStopBit;
-    line.timeoutMs = options.timeoutMs.value_or(line.timeoutMs);
-    line.delayMs = options.delayMs.value_or(line.delayMs);
-    line.retries = options.retries;
+    const TrialLine line = options.line.over(plan.line);
     trial.setLine(line);
-    trial.traffic().keepAllText(!options.logPath.isEmpty());
+    trial.traffic().keepAllText(!options.line.logPath.isEmpty());
 
     // Every write is checked before anything is sent.
     QList<std::pair<int, QList<quint16>>> writes;
@@ -126,8 +112,8 @@ int TryCommand::run(const QStringList &arguments)
         m_out << report.json();
     else
         m_out << report.table();
-    if (!options.logPath.isEmpty()) {
-        const QString problem = AtomicFile::write(options.logPath, trial.traffic().text());
+    if (!options.line.logPath.isEmpty()) {
+        const QString problem = AtomicFile::write(options.line.logPath, trial.traffic().text());
         if (!problem.isEmpty()) {
             m_err << "gatewright-bus try: " << problem << '\n';
             return SomeFailed;

@@ -8,27 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-RowResult::Outcome outcomeOf(RtuAnswer::Kind kind)
-{
-    switch (kind) {
-    case RtuAnswer::Kind::Answer:
-        return RowResult::Outcome::Answered;
-    case RtuAnswer::Kind::Exception:
-        return RowResult::Outcome::Exception;
-    case RtuAnswer::Kind::Damaged:
-        return RowResult::Outcome::Damaged;
-    case RtuAnswer::Kind::Late:
-        return RowResult::Outcome::Late;
-    case RtuAnswer::Kind::NoAnswer:
-        break;
-    }
-    return RowResult::Outcome::NoAnswer;
-}
-
-} // namespace
-
 BusTrial::BusTrial(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
@@ -196,7 +175,7 @@ void BusTrial::onAnswer(const RtuAnswer &answer)
     m_waiting = -1;
     if (!m_running || index < 0)
         return;
-    const RowResult::Outcome outcome = outcomeOf(answer.kind);
+    const RowResult::Outcome outcome = RowResult::fromKind(answer.kind);
     // A pulled adapter may leave no error behind, only silence; its device is gone, though.
     if (outcome == RowResult::Outcome::NoAnswer && !QFileInfo::exists(m_port)) {
         m_waiting = index;

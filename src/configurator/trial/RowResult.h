@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RtuAnswer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
@@ -57,6 +59,8 @@ struct RowResult {
                outcome == Outcome::Late || outcome == Outcome::Stopped;
     }
 
+    // The outcome of what became of a request on the line.
+    static Outcome fromKind(RtuAnswer::Kind kind);
     // Fixed words for the command line and its JSON: "answered", "exception", "no-answer", …
     static const char *outcomeWord(Outcome outcome);
 };

@@ -183,6 +183,7 @@ void RtuMaster::examine()
         m_received.remove(0, length);
         if (!RtuFrameFit::fits(request, frame)) {
             note(frame, TrafficLine::Note::Foreign, m_receivedAtMs);
+            emit foreignFrame(frame, m_receivedAtMs);
             continue;
         }
         if (m_receivedAtMs - m_sentAtMs < bytesMs(m_request.size())) {
@@ -222,6 +223,10 @@ void RtuMaster::onSilence()
     }
     const bool waiting = m_state == State::Waiting || m_state == State::Guard;
     note(bytes, waiting ? TrafficLine::Note::Foreign : TrafficLine::Note::Discarded, m_receivedAtMs);
+    // A whole frame between requests: the answer of an earlier one, maybe.
+    if (!waiting && m_state != State::Settling && RtuFrameFit::answerLength(bytes) == bytes.size() &&
+        ModbusCrc::matches(bytes))
+        emit foreignFrame(bytes, m_receivedAtMs);
 }
 
 void RtuMaster::onDeadline()

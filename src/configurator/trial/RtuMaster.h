@@ -46,6 +46,9 @@ signals:
     void ready();
     void answered(const RtuAnswer &answer);
     void portLost(const QString &reason);
+    // A whole frame with a good CRC that is not the answer of the request waiting, or came while
+    // none waited: maybe the late answer of an earlier one, at atMs on nowMs()'s clock.
+    void foreignFrame(const QByteArray &frame, double atMs);
 
 private:
     enum class State { Closed, Settling, Idle, Sending, Waiting, Guard };

@@ -22,6 +22,8 @@ private slots:
     void refusals_data();
     void refusals();
     void trafficLogMatchesTheLine();
+    void scanAndRequest_data();
+    void scanAndRequest();
 
 private:
     QTemporaryDir m_dir;
@@ -194,6 +196,44 @@ void TestGatewrightBus::trafficLogMatchesTheLine()
         QVERIFY(lines.at(i + 1).ms > line.ms);
     }
     QCOMPARE(request, seen.size());
+}
+
+void TestGatewrightBus::scanAndRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // PORT and DIR are put after the command's word
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("scan") << QStringList{"scan", "--to", "6", "--timeout", "30"} << 0
+                          << "2 of 6 addresses answered: 1, 2" << 6;
+    QTest::newRow("scan of nobody") << QStringList{"scan", "--from", "3", "--to", "4", "--timeout", "30"} << 1
+                                    << "0 of 2 addresses answered" << 2;
+    QTest::newRow("scan range upside down")
+        << QStringList{"scan", "--from", "9", "--to", "4"} << 2 << "" << 0;
+    QTest::newRow("read") << QStringList{"request", "1", "3", "10", "2"} << 0
+                          << "slave 1, function 03, address 10, count 2: answered 10 (0x000A), 11 (0x000B)"
+                          << 1;
+    QTest::newRow("write without --write")
+        << QStringList{"request", "1", "6", "10", "1", "5"} << 2 << "" << 0;
+    QTest::newRow("write with --write")
+        << QStringList{"request", "1", "6", "10", "1", "5", "--write"} << 0 << "answered 5 (0x0005)" << 1;
+    QTest::newRow("exception") << QStringList{"request", "2", "4", "505", "1"} << 1 << "exception 2" << 1;
+}
+
+void TestGatewrightBus::scanAndRequest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, printed);
+    QFETCH(int, sent);
+    SlaveSimProcess simulator(m_dir.path());
+    QVERIFY(simulator.start({"--baud", "115200", "--slave", "1", "--exception", "2:500-509=2"}));
+    arguments.insert(1, simulator.port());
+    arguments.insert(2, m_config);
+    const ToolProcess::Run run = ToolProcess::run("gatewright-bus", arguments, 30000);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(printed), qPrintable(run.out));
+    QCOMPARE(simulator.log().size(), sent);
 }
 
 #include "TestEntry.h"
