@@ -5,7 +5,6 @@
 #include "LanguageTable.h"
 #include "LineArguments.h"
 #include "RowText.h"
-#include "TrafficLine.h"
 #include "TrialPlan.h"
 #include "TypedRequest.h"
 
@@ -20,15 +19,6 @@ std::optional<int> requestNumber(const QString &text)
     if (!value || *value < 0 || *value > 65535)
         return std::nullopt;
     return *value;
-}
-
-QString valuesText(const TypedRequest::Request &request, const RowResult &result)
-{
-    TrialRow row;
-    const bool registers =
-        request.function == 3 || request.function == 4 || request.function == 6 || request.function == 16;
-    row.type = registers ? QModbusDataUnit::HoldingRegisters : QModbusDataUnit::Coils;
-    return RowText::values(row, result);
 }
 
 } // namespace
@@ -139,12 +129,7 @@ int RequestCommand::run(const QStringList &arguments)
                        .arg(request.function, 2, 10, QLatin1Char('0'))
                        .arg(request.address)
                        .arg(request.count)
-                       .arg(RowText::outcome(result, language));
-    const QString values = valuesText(request, result);
-    if (!values.isEmpty())
-        text += QLatin1Char(' ') + values;
-    if (result.timed() && result.outcome != RowResult::Outcome::Late)
-        text += QStringLiteral(", %1 ms").arg(QString::number(result.responseMs, 'f', 1));
+                       .arg(RowText::outcomeLine(result, request.isRegisters(), language));
     if (typed.end() == TypedRequest::End::PortLost)
         text += QStringLiteral("; the port went away: ") + typed.endText();
     m_out << text << '\n';

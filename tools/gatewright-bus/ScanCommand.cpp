@@ -7,7 +7,6 @@
 #include "PlatformSignals.h"
 #include "RowText.h"
 #include "SlaveScan.h"
-#include "TrafficLine.h"
 #include "TrialPlan.h"
 
 #include <QDir>
@@ -24,26 +23,6 @@ std::optional<int> scanNumber(const QString &text, int low, int high)
     if (!value || *value < low || *value > high)
         return std::nullopt;
     return *value;
-}
-
-QString hitText(const SlaveScan::Hit &hit, const LanguageTable &language)
-{
-    RowResult result;
-    result.outcome = RowResult::fromKind(hit.answer.kind);
-    result.responseMs = hit.answer.ms;
-    result.exceptionCode = hit.answer.exceptionCode();
-    result.frame = hit.answer.frame;
-    QString text = QStringLiteral("slave %1: %2").arg(hit.slave).arg(RowText::outcome(result, language));
-    if (result.outcome == RowResult::Outcome::Damaged)
-        text += QStringLiteral(" ") + TrafficLine::hex(hit.answer.frame);
-    if (!hit.values.isEmpty())
-        text +=
-            QStringLiteral(" %1 (0x%2)")
-                .arg(hit.values.first())
-                .arg(QString::number(hit.values.first(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-    if (result.outcome != RowResult::Outcome::Late)
-        text += QStringLiteral(", %1 ms").arg(QString::number(hit.answer.ms, 'f', 1));
-    return text;
 }
 
 } // namespace
@@ -140,7 +119,8 @@ int ScanCommand::run(const QStringList &arguments)
     QEventLoop loop;
     QObject::connect(&scan, &SlaveScan::finished, &loop, &QEventLoop::quit);
     QObject::connect(&scan, &SlaveScan::hit, &loop, [&](const SlaveScan::Hit &hit) {
-        m_out << hitText(hit, language) << '\n';
+        m_out << "slave " << hit.slave << ": "
+              << RowText::outcomeLine(hit.result(), scan.function() >= 3, language) << '\n';
         m_out.flush();
     });
     const int step = std::max(1, (last - first + 1) / progressSteps);

@@ -35,7 +35,8 @@ QString TryArguments::helpText()
                "                       may be given more than once\n"
 
                "  --json               one JSON object with an object per row\n"
-               "  --word-order high|low  order of the two registers of a float (default high first)\n"
+               "  --word-order high|low  order of the two registers of a float (default high first);\n"
+               "                       ROW=high|low for one COB Request row (3 or R3), again per row\n"
                "%1"
                "\n"
                "An answer after the time-out is told as late, with its delay; the line is left quiet for\n"
@@ -69,10 +70,24 @@ QString TryArguments::parse(const QStringList &arguments)
                 return bad;
             writes.append({*row, text.mid(equals + 1)});
         } else if (option == QLatin1String("--word-order")) {
-            if (text != QLatin1String("high") && text != QLatin1String("low"))
+            // "high", "low", or per row: "R3=low" (the row of COB Request as the table labels it).
+            const qsizetype equals = text.indexOf(QLatin1Char('='));
+            const QString word = text.mid(equals + 1);
+            if (word != QLatin1String("high") && word != QLatin1String("low"))
                 return bad;
-            order = text == QLatin1String("high") ? FloatWords::Order::HighWordFirst
-                                                  : FloatWords::Order::LowWordFirst;
+            const FloatWords::Order chosen = word == QLatin1String("high") ? FloatWords::Order::HighWordFirst
+                                                                           : FloatWords::Order::LowWordFirst;
+            if (equals < 0) {
+                order = chosen;
+                return {};
+            }
+            QString rowText = text.left(equals).trimmed();
+            if (rowText.startsWith(QLatin1Char('R'), Qt::CaseInsensitive))
+                rowText.remove(0, 1);
+            const std::optional<int> row = number(rowText, 1, 500);
+            if (!row)
+                return bad;
+            rowOrders.insert(*row, chosen);
         }
         return {};
     };

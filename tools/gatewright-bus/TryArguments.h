@@ -4,6 +4,7 @@
 #include "LineArguments.h"
 
 #include <QList>
+#include <QMap>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct TryArguments {
     bool help = false;
     QList<Write> writes;
     FloatWords::Order order = FloatWords::Order::HighWordFirst;
+    QMap<int, FloatWords::Order> rowOrders; // COB Request row -> its own word order
     // Line settings that replace the configuration's for this trial, and the traffic log.
     LineArguments line;
 

@@ -3,7 +3,7 @@
 #include "AtomicFile.h"
 #include "BusTrial.h"
 #include "LanguageTable.h"
-#include "TryReport.h"
+#include "TrialReport.h"
 #include "WriteValues.h"
 
 #include <QDir>
@@ -65,6 +65,11 @@ int TryCommand::run(const QStringList &arguments)
 
     BusTrial trial;
     trial.setPlan(plan);
+    for (int i = 0; i < plan.rows.size(); ++i) {
+        const TrialRow &row = plan.rows.at(i);
+        trial.setWordOrder(i,
+                           row.isWrite() ? options.order : options.rowOrders.value(row.row, options.order));
+    }
     const TrialLine line = options.line.over(plan.line);
     trial.setLine(line);
     trial.traffic().keepAllText(!options.line.logPath.isEmpty());
@@ -107,7 +112,7 @@ int TryCommand::run(const QStringList &arguments)
         return PortNotOpened;
     }
 
-    const TryReport report(trial, language, options.order, options.cyclicSeconds > 0);
+    const TrialReport report(trial, language, options.cyclicSeconds > 0);
     if (options.json)
         m_out << report.json();
     else

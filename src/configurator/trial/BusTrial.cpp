@@ -32,6 +32,12 @@ void BusTrial::setPlan(const TrialPlan &plan)
     }
 }
 
+void BusTrial::setWordOrder(int index, FloatWords::Order order)
+{
+    if (index >= 0 && index < m_plan.rows.size())
+        m_plan.rows[index].wordOrder = order;
+}
+
 double BusTrial::nowMs() const
 {
     return double(m_clock.nsecsElapsed()) / 1e6;

@@ -31,6 +31,8 @@ public:
     void setPlan(const TrialPlan &plan);
     const TrialPlan &plan() const { return m_plan; }
     void setLine(const TrialLine &line) { m_line = line; }
+    // The word order of the floats of one row (its results stay).
+    void setWordOrder(int index, FloatWords::Order order);
     const TrialLine &line() const { return m_line; }
     const QList<RowResult> &results() const { return m_results; }
     TrafficLog &traffic() { return m_traffic; }

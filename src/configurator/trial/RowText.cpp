@@ -45,9 +45,9 @@ QString RowText::values(const TrialRow &row, const RowResult &result)
     return texts.join(QStringLiteral(", "));
 }
 
-QString RowText::floats(const TrialRow &row, const RowResult &result, FloatWords::Order order,
-                        const LanguageTable &language)
+QString RowText::floats(const TrialRow &row, const RowResult &result, const LanguageTable &language)
 {
+    const FloatWords::Order order = row.wordOrder;
     if (!row.floatToInt || result.values.size() < 2)
         return {};
     QStringList texts;
@@ -66,4 +66,17 @@ QString RowText::request(const TrialRow &row, const LanguageTable &language)
         .arg(row.functionCode(), 2, 10, QLatin1Char('0'))
         .arg(row.address)
         .arg(row.count);
+}
+
+QString RowText::outcomeLine(const RowResult &result, bool registers, const LanguageTable &language)
+{
+    TrialRow row;
+    row.type = registers ? QModbusDataUnit::HoldingRegisters : QModbusDataUnit::Coils;
+    QString text = outcome(result, language);
+    const QString items = values(row, result);
+    if (!items.isEmpty())
+        text += QLatin1Char(' ') + items;
+    if (result.timed() && result.outcome != RowResult::Outcome::Late)
+        text += QStringLiteral(", %1 ms").arg(QString::number(result.responseMs, 'f', 1));
+    return text;
 }

@@ -13,6 +13,17 @@ namespace {
 constexpr int leastScanGuardMs = 2;
 } // namespace
 
+RowResult SlaveScan::Hit::result() const
+{
+    RowResult result;
+    result.outcome = RowResult::fromKind(answer.kind);
+    result.responseMs = answer.ms;
+    result.exceptionCode = answer.exceptionCode();
+    result.frame = answer.frame;
+    result.values = values;
+    return result;
+}
+
 SlaveScan::SlaveScan(QObject *parent) : QObject(parent)
 {
     m_nextRequest.setSingleShot(true);

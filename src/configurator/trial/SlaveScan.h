@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowResult.h"
 #include "RtuAnswer.h"
 #include "TrafficLog.h"
 #include "TrialLine.h"
@@ -24,6 +25,8 @@ public:
         int slave = 0;
         RtuAnswer answer; // Answer, Exception, Damaged or Late
         QList<quint16> values;
+        // The hit as a row's result, for its texts.
+        RowResult result() const;
     };
     enum class End { None, Finished, Stopped, PortLost, PortNotOpened };
 
@@ -46,6 +49,7 @@ public:
     TrafficLog &traffic() { return m_traffic; }
     // The guard after a time-out: the 3.5-character silence, 2 ms at least.
     int guardMs() const;
+    int function() const { return m_function; }
 
 signals:
     void progress(int asked, int total);

@@ -7,10 +7,14 @@
 #include "ParGenData.h"
 #include "PictureButton.h"
 #include "SerialPortList.h"
+#include "SlaveScanDialog.h"
 #include "Theme.h"
+#include "TrafficPane.h"
+#include "TrialResultsSave.h"
 #include "TrialSummary.h"
 #include "TrialTableModel.h"
 #include "TrialTexts.h"
+#include "TypedRequestDialog.h"
 #include "WriteValues.h"
 
 #include <QCheckBox>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -74,7 +79,14 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     connect(TV_Rows, &QTableView::doubleClicked, this, &TFTrial::TV_RowsDblClick);
     connect(TV_Rows->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { refreshState(); });
-    layout->addWidget(TV_Rows, 1);
+    P_Traffic = new TrafficPane(state.Lang_Table, this);
+    P_Traffic->follow(m_trial.traffic());
+    auto *split = named(new QSplitter(Qt::Vertical, this), "S_Table_Traffic");
+    split->addWidget(TV_Rows);
+    split->addWidget(P_Traffic);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
 
     L_Summary = named(new QLabel(this), "L_Summary");
     L_Summary->setFont(Theme::font(11, true));
@@ -82,8 +94,7 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     layout->addWidget(L_Summary);
     I_Cycle = new CyclePicture(state.Lang_Table, this);
     layout->addWidget(I_Cycle);
-    L_Hint = named(new QLabel(this), "L_Hint");
-    layout->addWidget(L_Hint);
+    layout->addWidget(buildTools());
     layout->addWidget(buildButtons());
 
     connect(&m_trial, &BusTrial::rowUpdated, this, [this](int row) {
@@ -135,10 +146,48 @@ void TFTrial::buildLine(QWidget *panel)
     labelled(L_Delay, "L_Delay", E_Delay, 6);
     CB_Word_Order = named(new QComboBox(panel), "CB_Word_Order");
     labelled(L_Word_Order, "L_Word_Order", CB_Word_Order, 7);
-    connect(CB_Word_Order, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
-        model->setWordOrder(index == 1 ? FloatWords::Order::LowWordFirst : FloatWords::Order::HighWordFirst);
+    // The word order of the selected row's floats: each row has its own.
+    connect(CB_Word_Order, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        const int row = TV_Rows->currentIndex().row();
+        m_trial.setWordOrder(row,
+                             index == 1 ? FloatWords::Order::LowWordFirst : FloatWords::Order::HighWordFirst);
+        model->rowUpdated(row);
     });
     grid->setColumnStretch(8, 1);
+}
+
+QWidget *TFTrial::buildTools()
+{
+    auto *panel = new QWidget(this);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    L_Hint = named(new QLabel(panel), "L_Hint");
+    L_Hint->setWordWrap(true);
+    row->addWidget(L_Hint, 1);
+    const auto add = [&](const char *name, Icons::Kind picture) {
+        auto *button = named(new PictureButton(Icons::icon(picture), QString(), panel), name);
+        button->setMinimumSize(buttonSize);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        return button;
+    };
+    Btn_Find_Slaves = add("Btn_Find_Slaves", Icons::Kind::Search);
+    Btn_Send_Request = add("Btn_Send_Request", Icons::Kind::Request);
+    Btn_Save_Results = add("Btn_Save_Results", Icons::Kind::Save);
+    connect(Btn_Find_Slaves, &QPushButton::clicked, this, [this] {
+        SlaveScanDialog dialog(state.Lang_Table, this);
+        dialog.setLine(port(), lineFromControls());
+        dialog.exec();
+    });
+    connect(Btn_Send_Request, &QPushButton::clicked, this, [this] {
+        TypedRequestDialog dialog(state.Lang_Table, this);
+        dialog.setLine(port(), lineFromControls());
+        dialog.exec();
+    });
+    connect(Btn_Save_Results, &QPushButton::clicked, this, [this] {
+        TrialResultsSave::ask(this, m_trial, *model, state.Lang_Table, state.Path_Configuration);
+    });
+    return panel;
 }
 
 QWidget *TFTrial::buildButtons()
@@ -212,6 +261,11 @@ void TFTrial::Set_Lang()
     Btn_Write->setHint(language[TrialTexts::WriteHint]);
     Btn_Close->setText(language[TrialTexts::Close]);
     L_Hint->setText(language[TrialTexts::DoubleClickHint]);
+    Btn_Find_Slaves->setText(language[TrialTexts::FindSlaves]);
+    Btn_Send_Request->setText(language[TrialTexts::SendRequest]);
+    Btn_Save_Results->setText(language[TrialTexts::SaveResults]);
+    Btn_Save_Results->setHint(language[TrialTexts::SaveHint]);
+    P_Traffic->Set_Lang();
     model->reset();
     refreshSummary();
     refreshState();
@@ -349,6 +403,16 @@ void TFTrial::refreshState()
                           !m_trial.plan().rows.at(index).isSkipped();
     Btn_Try_Once->setEnabled(!running);
     Btn_Try_Cyclic->setEnabled(!running);
+    // The port is the trial's while it runs.
+    Btn_Find_Slaves->setEnabled(!running);
+    Btn_Send_Request->setEnabled(!running);
+    Btn_Save_Results->setEnabled(!running && m_trial.end() != BusTrial::End::None);
+    const bool floats =
+        index >= 0 && index < m_trial.plan().rows.size() && m_trial.plan().rows.at(index).floatToInt;
+    CB_Word_Order->setEnabled(floats);
+    if (floats)
+        CB_Word_Order->setCurrentIndex(
+            m_trial.plan().rows.at(index).wordOrder == FloatWords::Order::LowWordFirst ? 1 : 0);
     Btn_Stop->setEnabled(running);
     // After an edit the table shows the configuration before it: its rows are not written.
     Btn_Write->setEnabled(!running && writable && !m_editedPlan);

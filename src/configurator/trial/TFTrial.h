@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTableView;
+class TrafficPane;
 class TrialTableModel;
 
 // The trial window: the port and the line settings (read from the configuration, changeable for
@@ -46,6 +47,7 @@ protected:
 private:
     void buildLine(QWidget *panel);
     QWidget *buildButtons();
+    QWidget *buildTools();
     void Fill_Ports();
     TrialLine lineFromControls() const;
     void showLine(const TrialLine &line);
@@ -94,4 +96,8 @@ private:
     QLineEdit *E_Write_Value = nullptr;
     PictureButton *Btn_Write = nullptr;
     PictureButton *Btn_Close = nullptr;
+    PictureButton *Btn_Find_Slaves = nullptr;
+    PictureButton *Btn_Send_Request = nullptr;
+    PictureButton *Btn_Save_Results = nullptr;
+    TrafficPane *P_Traffic = nullptr;
 };

@@ -133,7 +133,7 @@ QString TrialTableModel::text(int row, int column) const
     case Values: {
         if (result.outcome == RowResult::Outcome::Skipped)
             return trialRow.skipText;
-        const QString floats = RowText::floats(trialRow, result, m_order, m_language);
+        const QString floats = RowText::floats(trialRow, result, m_language);
         const QString values = RowText::values(trialRow, result);
         return floats.isEmpty() ? values : values + QStringLiteral(" = ") + floats;
     }
@@ -156,13 +156,6 @@ QString TrialTableModel::text(int row, int column) const
     default:
         return {};
     }
-}
-
-void TrialTableModel::setWordOrder(FloatWords::Order order)
-{
-    m_order = order;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, Values), index(rowCount() - 1, Values), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void TrialTableModel::reset()

@@ -6,8 +6,14 @@
 
 namespace {
 
-// The most items one request carries, as the Modbus application protocol sets it.
-int mostItems(int function)
+bool knownFunction(int function)
+{
+    return (function >= 1 && function <= 6) || function == 15 || function == 16;
+}
+
+} // namespace
+
+int TypedRequest::mostItems(int function)
 {
     switch (function) {
     case 1:
@@ -24,13 +30,6 @@ int mostItems(int function)
         return 1;
     }
 }
-
-bool knownFunction(int function)
-{
-    return (function >= 1 && function <= 6) || function == 15 || function == 16;
-}
-
-} // namespace
 
 TypedRequest::TypedRequest(QObject *parent) : QObject(parent) {}
 

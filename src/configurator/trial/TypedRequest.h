@@ -22,9 +22,20 @@ public:
         int address = 0;
         int count = 1;
         QList<quint16> values; // a write's, one an item
-        bool isWrite() const { return function == 5 || function == 6 || function == 15 || function == 16; }
+        bool isWrite() const { return writes(function); }
+        bool isRegisters() const { return registers(function); }
     };
     enum class End { None, Finished, Stopped, PortLost, PortNotOpened };
+
+    // Functions 05, 06, 15, 16 write; 03, 04, 06, 16 are about registers.
+    static bool writes(int function)
+    {
+        return function == 5 || function == 6 || function == 15 || function == 16;
+    }
+    static bool registers(int function)
+    {
+        return function == 3 || function == 4 || function == 6 || function == 16;
+    }
 
     explicit TypedRequest(QObject *parent = nullptr);
     ~TypedRequest() override;
@@ -32,6 +43,8 @@ public:
     // Empty when the request can be sent, otherwise what is wrong (slave 1 … 247, a known
     // function, the count the function allows, as many values as the count, coils 0 or 1).
     static QString check(const Request &request);
+    // The most items one request of that function carries, as the Modbus protocol sets it.
+    static int mostItems(int function);
 
     void setLine(const TrialLine &line) { m_line = line; }
     bool start(const QString &port, const Request &request);
@@ -41,6 +54,7 @@ public:
     End end() const { return m_end; }
     QString endText() const { return m_endText; }
     const RowResult &result() const { return m_result; }
+    const Request &sent() const { return m_request; }
     TrafficLog &traffic() { return m_traffic; }
 
 signals:

@@ -1,6 +1,7 @@
-#include "TryReport.h"
+#include "TrialReport.h"
 
 #include "BusTrial.h"
+#include "FloatWords.h"
 #include "RowText.h"
 #include "TrafficLine.h"
 #include "TrialSummary.h"
@@ -29,7 +30,7 @@ QJsonValue roundedMs(double value)
 
 } // namespace
 
-QString TryReport::table() const
+QString TrialReport::table() const
 {
     QStringList lines;
     QString head = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
@@ -73,7 +74,7 @@ QString TryReport::table() const
         }
         QString values =
             result.outcome == RowResult::Outcome::Skipped ? row.skipText : RowText::values(row, result);
-        const QString floats = RowText::floats(row, result, m_order, m_language);
+        const QString floats = RowText::floats(row, result, m_language);
         if (!floats.isEmpty())
             values += QStringLiteral(" = ") + floats;
         lines.append(line + QStringLiteral("  ") + values);
@@ -83,7 +84,7 @@ QString TryReport::table() const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QByteArray TryReport::json() const
+QByteArray TrialReport::json() const
 {
     QJsonArray rowsJson;
     const QList<TrialRow> &rows = m_trial.plan().rows;
@@ -116,10 +117,10 @@ QByteArray TryReport::json() const
             object.insert(QStringLiteral("skipped"), row.skipText);
         if (row.floatToInt && result.values.size() >= 2) {
             QJsonArray floats;
-            for (const double value : FloatWords::decode(result.values, m_order, row.factor))
+            for (const double value : FloatWords::decode(result.values, row.wordOrder, row.factor))
                 floats.append(value);
             object.insert(QStringLiteral("floats"), floats);
-            object.insert(QStringLiteral("wordOrder"), QLatin1String(FloatWords::orderName(m_order)));
+            object.insert(QStringLiteral("wordOrder"), QLatin1String(FloatWords::orderName(row.wordOrder)));
         }
         if (m_cyclic && row.isCyclic()) {
             object.insert(QStringLiteral("requests"), result.requests);
