@@ -5,6 +5,7 @@
 #include "TrialTexts.h"
 
 #include <QStringList>
+#include <algorithm>
 
 QString RowText::outcome(const RowResult &result, const LanguageTable &language)
 {
@@ -45,14 +46,15 @@ QString RowText::values(const TrialRow &row, const RowResult &result)
     return texts.join(QStringLiteral(", "));
 }
 
-QString RowText::floats(const TrialRow &row, const RowResult &result, const LanguageTable &language)
+QString RowText::floats(const TrialRow &row, const RowResult &result, const LanguageTable &language,
+                        const QLocale &locale)
 {
     const FloatWords::Order order = row.wordOrder;
     if (!row.floatToInt || result.values.size() < 2)
         return {};
     QStringList texts;
     for (const double value : FloatWords::decode(result.values, order, row.factor))
-        texts.append(QString::number(value, 'g', 7)); // a float holds about 7 digits
+        texts.append(locale.toString(value, 'g', 7)); // a float holds about 7 digits
     const QString orderText = language.text(
         order == FloatWords::Order::HighWordFirst ? TrialTexts::WordOrder + 1 : TrialTexts::WordOrder + 2);
     return texts.join(QStringLiteral(", ")) + QLatin1Char(' ') +
@@ -79,4 +81,23 @@ QString RowText::outcomeLine(const RowResult &result, bool registers, const Lang
     if (result.timed() && result.outcome != RowResult::Outcome::Late)
         text += QStringLiteral(", %1 ms").arg(QString::number(result.responseMs, 'f', 1));
     return text;
+}
+
+QString RowText::registerNumbers(const TrialRow &row)
+{
+    int base = 1; // coils
+    if (row.type == QModbusDataUnit::DiscreteInputs)
+        base = 10001;
+    else if (row.type == QModbusDataUnit::InputRegisters)
+        base = 30001;
+    else if (row.type == QModbusDataUnit::HoldingRegisters)
+        base = 40001;
+    const auto number = [base](int address) {
+        // Past 9999 items the five-digit numbering runs out; the six-digit one goes on (400001 …).
+        const int wide = base == 1 ? 1 : (base - 1) * 10 + 1;
+        return address <= 9998 || base == 1 ? base + address : wide + address;
+    };
+    const int last = row.address + std::max(1, row.count) - 1;
+    return last == row.address ? QString::number(number(row.address))
+                               : QStringLiteral("%1\u2013%2").arg(number(row.address)).arg(number(last));
 }

@@ -31,7 +31,7 @@ RtuMaster::RtuMaster(TrafficLog &traffic, QObject *parent) : QObject(parent), m_
         if (m_state == State::Closed || (error != QSerialPort::ResourceError &&
                                          error != QSerialPort::ReadError && error != QSerialPort::WriteError))
             return;
-        const QString reason = m_port.errorString();
+        const QString reason = m_port.portName();
         close();
         emit portLost(reason);
     });
@@ -143,7 +143,7 @@ void RtuMaster::transmit()
     m_sentAtMs = nowMs();
     m_traffic.add({m_sentAtMs, true, m_request, TrafficLine::Note::Request});
     if (m_port.write(m_request) != m_request.size()) {
-        const QString reason = m_port.errorString();
+        const QString reason = m_port.portName();
         close();
         emit portLost(reason);
         return;

@@ -45,6 +45,7 @@ public:
 signals:
     void ready();
     void answered(const RtuAnswer &answer);
+    // The port went away (an adapter pulled): reason names it.
     void portLost(const QString &reason);
     // A whole frame with a good CRC that is not the answer of the request waiting, or came while
     // none waited: maybe the late answer of an earlier one, at atMs on nowMs()'s clock.

@@ -73,7 +73,7 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     TV_Rows->verticalHeader()->hide();
     TV_Rows->horizontalHeader()->setStretchLastSection(true);
     TV_Rows->setAlternatingRowColors(true);
-    const int widths[] = {105, 215, 170, 205};
+    const int widths[] = {120, 200, 170, 215};
     for (int column = 0; column < int(std::size(widths)); ++column)
         TV_Rows->setColumnWidth(column, widths[column]);
     connect(TV_Rows, &QTableView::doubleClicked, this, &TFTrial::TV_RowsDblClick);
@@ -106,7 +106,7 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
         refreshState();
         fitColumns();
     });
-    resize(1180, 700);
+    resize(1280, 760);
     Set_Lang();
     refreshState();
 }
@@ -380,7 +380,8 @@ void TFTrial::Btn_WriteClick()
     const TrialRow &row = m_trial.plan().rows.at(index);
     QList<quint16> values;
     if (!WriteValues::parse(row, E_Write_Value->text(), values, WriteValues::Negatives::Refused).isEmpty()) {
-        MessageBox::error(this, state.Lang_Table[TrialTexts::WriteBadValue].arg(row.count));
+        MessageBox::error(this, row.count == 1 ? state.Lang_Table[TrialTexts::WriteBadOneValue]
+                                               : state.Lang_Table[TrialTexts::WriteBadValue].arg(row.count));
         return;
     }
     // The one question before anything is written: which values, which slave, which address.
@@ -417,10 +418,12 @@ void TFTrial::refreshState()
     // After an edit the table shows the configuration before it: its rows are not written.
     Btn_Write->setEnabled(!running && writable && !m_editedPlan);
     E_Write_Value->setEnabled(!running && writable && !m_editedPlan);
-    L_Write->setText(writable ? state.Lang_Table[TrialTexts::WriteValue]
-                                    .arg(m_trial.plan().rows.at(index).row)
-                                    .arg(m_trial.plan().rows.at(index).count)
-                              : QString());
+    L_Write->setText(!writable ? QString()
+                     : m_trial.plan().rows.at(index).count == 1
+                         ? state.Lang_Table[TrialTexts::WriteOneValue].arg(m_trial.plan().rows.at(index).row)
+                         : state.Lang_Table[TrialTexts::WriteValue]
+                               .arg(m_trial.plan().rows.at(index).row)
+                               .arg(m_trial.plan().rows.at(index).count));
 }
 
 void TFTrial::refreshSummary()

@@ -58,9 +58,12 @@ QString TrialSummary::text(const BusTrial &trial, const LanguageTable &language)
         ++tried;
         answered += result.outcome == RowResult::Outcome::Answered ? 1 : 0;
     }
-    QStringList parts{language.text(TrialTexts::RowsAnswered).arg(answered).arg(tried)};
+    QStringList parts{language.text(answered == 1 ? TrialTexts::RowAnswered : TrialTexts::RowsAnswered)
+                          .arg(answered)
+                          .arg(tried)};
     if (skipped > 0)
-        parts.append(language.text(TrialTexts::RowsSkipped).arg(skipped));
+        parts.append(skipped == 1 ? language.text(TrialTexts::RowSkipped)
+                                  : language.text(TrialTexts::RowsSkipped).arg(skipped));
     for (const int slave : silentSlaves(trial))
         parts.append(language.text(TrialTexts::SlaveSilent).arg(slave));
     const QMap<int, double> slow = slowSlaves(trial);

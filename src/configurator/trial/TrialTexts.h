@@ -82,4 +82,10 @@ constexpr int Send = 851;
 constexpr int FunctionName = 852; // 01, 02, 03, 04, 05, 06, 15, 16
 constexpr int ScanHit = 860;      // "slave %1: %2"
 constexpr int ScanHint = 861;
+constexpr int RegisterNumbers = 862; // "register numbers %1"
+// The singular forms of texts with a count.
+constexpr int WriteOneValue = 863;    // of WriteValue
+constexpr int WriteBadOneValue = 864; // of WriteBadValue
+constexpr int RowSkipped = 865;       // of RowsSkipped
+constexpr int RowAnswered = 866;      // of RowsAnswered, when one row answered
 } // namespace TrialTexts

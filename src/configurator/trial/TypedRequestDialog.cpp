@@ -132,7 +132,9 @@ void TypedRequestDialog::Btn_SendClick()
         return;
     }
     if (!valuesRead || !TypedRequest::check(request).isEmpty()) {
-        MessageBox::error(this, m_language.text(TrialTexts::WriteBadValue).arg(request.count));
+        MessageBox::error(this, request.count == 1
+                                    ? m_language.text(TrialTexts::WriteBadOneValue)
+                                    : m_language.text(TrialTexts::WriteBadValue).arg(request.count));
         return;
     }
     if (request.isWrite()) {
