@@ -23,6 +23,7 @@ private slots:
     void everyAnswerOnItsOwnRequest();
     void damagedAnswerToldWhenItArrives();
     void answerOfAStoppedTrialIsThrownAway();
+    void retriedRequestCountsOnce();
 
 private:
     TrialPlan plan(const QStringList &requests, int timeoutMs);
@@ -222,6 +223,23 @@ void TestAnswerOwnership::answerOfAStoppedTrialIsThrownAway()
     const TrafficLine first = trial.traffic().lines().front();
     QCOMPARE(first.note, TrafficLine::Note::Discarded);
     QCOMPARE(first.bytes.left(5), QByteArray::fromHex("050302000b"));
+}
+
+// With retries a damaged answer is asked for again; the row counts one request with its tries.
+void TestAnswerOwnership::retriedRequestCountsOnce()
+{
+    BusTrial trial;
+    trial.setPlan(plan({request(0x181, "CycTime=0;ID_Modbus=4;Address_Word=7")}, timeoutMs));
+    TrialLine line = trial.line();
+    line.retries = 2;
+    trial.setLine(line);
+    QVERIFY(m_sim->start({"--baud", "115200", "--parity", "E", "--bad-crc", "4"}));
+    QVERIFY(run(trial, [&] { return trial.startOnce(m_sim->port()); }));
+    const RowResult &result = trial.results().at(0);
+    QCOMPARE(result.outcome, RowResult::Outcome::Damaged);
+    QCOMPARE(result.requests, 1);
+    QCOMPARE(result.tries, 3);
+    QCOMPARE(m_sim->log().size(), 3);
 }
 
 #include "TestEntry.h"

@@ -111,6 +111,14 @@ void TestGatewrightBus::jsonRows()
     QCOMPARE(refused.value("exception").toInt(), 2);
     QCOMPARE(refused.value("exceptionName").toString(), QStringLiteral("illegal data address"));
     QCOMPARE(rows.at(2).toObject().value("outcome").toString(), QStringLiteral("not-sent"));
+
+    // The word order of one row: its floats read the other way round.
+    const ToolProcess::Run lowFirst = ToolProcess::run(
+        "gatewright-bus", {"try", simulator.port(), m_config, "--json", "--word-order", "R1=low"});
+    const QJsonObject swapped =
+        QJsonDocument::fromJson(lowFirst.out.toUtf8()).object().value("rows").toArray().at(0).toObject();
+    QCOMPARE(swapped.value("wordOrder").toString(), QStringLiteral("low word first"));
+    QVERIFY(swapped.value("floats").toArray() != QJsonArray({125.0}));
 }
 
 void TestGatewrightBus::writeOnlyWithTheOption()
