@@ -4,12 +4,11 @@
 #include "CyclePicture.h"
 #include "Icons.h"
 #include "MessageBox.h"
-#include "ParGenData.h"
 #include "PictureButton.h"
-#include "SerialPortList.h"
 #include "SlaveScanDialog.h"
 #include "Theme.h"
 #include "TrafficPane.h"
+#include "TrialLinePanel.h"
 #include "TrialResultsSave.h"
 #include "TrialSummary.h"
 #include "TrialTableModel.h"
@@ -17,9 +16,6 @@
 #include "TypedRequestDialog.h"
 #include "WriteValues.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,17 +35,9 @@ template <typename Control> Control *named(Control *control, const char *name)
     return control;
 }
 
-QSpinBox *milliseconds(QWidget *parent, const char *name, int high)
-{
-    auto *box = named(new QSpinBox(parent), name);
-    box->setRange(0, high);
-    return box;
-}
-
 } // namespace
 
-TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
-    : QDialog(parent), state(state), portLister(&SerialPortList::systemPorts)
+TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent) : QDialog(parent), state(state)
 {
     setObjectName(QStringLiteral("TFTrial"));
     Theme::apply(this);
@@ -60,9 +48,13 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     layout->addWidget(header.code);
     layout->addWidget(L_SW_Desc);
 
-    auto *linePanel = new QWidget(this);
-    buildLine(linePanel);
-    layout->addWidget(linePanel);
+    P_Line = new TrialLinePanel(state.Lang_Table, this);
+    connect(P_Line, &TrialLinePanel::wordOrderChosen, this, [this](FloatWords::Order order) {
+        const int row = TV_Rows->currentIndex().row();
+        m_trial.setWordOrder(row, order);
+        model->rowUpdated(row);
+    });
+    layout->addWidget(P_Line);
 
     model = new TrialTableModel(m_trial, state.Lang_Table, this);
     TV_Rows = named(new QTableView(this), "TV_Rows");
@@ -111,51 +103,6 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     refreshState();
 }
 
-void TFTrial::buildLine(QWidget *panel)
-{
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 6, 0, 6);
-    const auto labelled = [&](QLabel *&label, const char *name, QWidget *control, int column) {
-        label = named(new QLabel(panel), name);
-        grid->addWidget(label, 0, column);
-        grid->addWidget(control, 1, column);
-    };
-    CB_COM_Port = named(new QComboBox(panel), "CB_COM_Port");
-    CB_COM_Port->setEditable(true); // a port the list does not know can be typed
-    CB_COM_Port->setMinimumWidth(190);
-    labelled(L_COM_Port, "L_COM_Port", CB_COM_Port, 0);
-    auto *Btn_COM_List =
-        named(new PictureButton(Icons::icon(Icons::Kind::Refresh), QString(), panel), "Btn_COM_List");
-    Btn_COM_List->setPictureOnly(true);
-    Btn_COM_List->setAutoDefault(false);
-    Btn_COM_List->setFixedSize(28, 28);
-    connect(Btn_COM_List, &QPushButton::clicked, this, &TFTrial::Fill_Ports);
-    grid->addWidget(Btn_COM_List, 1, 1);
-    CB_Baud = named(new QComboBox(panel), "CB_Baud");
-    CB_Baud->addItems(ParGenData::baudItems());
-    labelled(L_Baud, "L_Baud", CB_Baud, 2);
-    CB_Parity = named(new QComboBox(panel), "CB_Parity");
-    CB_Parity->addItems(ParGenData::parityItems());
-    labelled(L_Parity, "L_Parity", CB_Parity, 3);
-    CB_One_Stop = named(new QCheckBox(panel), "CB_One_Stop");
-    grid->addWidget(CB_One_Stop, 1, 4);
-    E_TimeOut = milliseconds(panel, "E_TimeOut", 65535);
-    E_TimeOut->setMinimum(1);
-    labelled(L_TimeOut, "L_TimeOut", E_TimeOut, 5);
-    E_Delay = milliseconds(panel, "E_Delay", 65535);
-    labelled(L_Delay, "L_Delay", E_Delay, 6);
-    CB_Word_Order = named(new QComboBox(panel), "CB_Word_Order");
-    labelled(L_Word_Order, "L_Word_Order", CB_Word_Order, 7);
-    // The word order of the selected row's floats: each row has its own.
-    connect(CB_Word_Order, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        const int row = TV_Rows->currentIndex().row();
-        m_trial.setWordOrder(row,
-                             index == 1 ? FloatWords::Order::LowWordFirst : FloatWords::Order::HighWordFirst);
-        model->rowUpdated(row);
-    });
-    grid->setColumnStretch(8, 1);
-}
-
 QWidget *TFTrial::buildTools()
 {
     auto *panel = new QWidget(this);
@@ -176,12 +123,12 @@ QWidget *TFTrial::buildTools()
     Btn_Save_Results = add("Btn_Save_Results", Icons::Kind::Save);
     connect(Btn_Find_Slaves, &QPushButton::clicked, this, [this] {
         SlaveScanDialog dialog(state.Lang_Table, this);
-        dialog.setLine(port(), lineFromControls());
+        dialog.setLine(P_Line->port(), P_Line->line());
         dialog.exec();
     });
     connect(Btn_Send_Request, &QPushButton::clicked, this, [this] {
         TypedRequestDialog dialog(state.Lang_Table, this);
-        dialog.setLine(port(), lineFromControls());
+        dialog.setLine(P_Line->port(), P_Line->line());
         dialog.exec();
     });
     connect(Btn_Save_Results, &QPushButton::clicked, this, [this] {
@@ -240,19 +187,7 @@ void TFTrial::Set_Lang()
     const LanguageTable &language = state.Lang_Table;
     setWindowTitle(language[TrialTexts::Caption]);
     L_SW_Desc->setText(language[TrialTexts::Description]);
-    L_COM_Port->setText(language[TrialTexts::Port]);
-    L_Baud->setText(language[TrialTexts::Baud]);
-    L_Parity->setText(language[TrialTexts::Parity]);
-    CB_One_Stop->setText(language[TrialTexts::OneStopBit]);
-    L_TimeOut->setText(language[TrialTexts::TimeOut]);
-    L_Delay->setText(language[TrialTexts::Delay]);
-    L_Word_Order->setText(language[TrialTexts::WordOrder]);
-    const int order = qMax(0, CB_Word_Order->currentIndex());
-    CB_Word_Order->blockSignals(true);
-    CB_Word_Order->clear();
-    CB_Word_Order->addItems({language[TrialTexts::WordOrder + 1], language[TrialTexts::WordOrder + 2]});
-    CB_Word_Order->setCurrentIndex(order);
-    CB_Word_Order->blockSignals(false);
+    P_Line->Set_Lang();
     Btn_Try_Once->setText(language[TrialTexts::TryOnce]);
     Btn_Try_Cyclic->setText(language[TrialTexts::TryCyclic]);
     L_Seconds->setText(language[TrialTexts::Seconds]);
@@ -280,71 +215,28 @@ void TFTrial::fitColumns()
         TV_Rows->resizeColumnToContents(column);
 }
 
-void TFTrial::setPortLister(PortLister lister)
-{
-    portLister = std::move(lister);
-    Fill_Ports();
-}
-
-void TFTrial::Fill_Ports()
-{
-    const QString typed = CB_COM_Port->currentText();
-    CB_COM_Port->clear();
-    for (const SerialPortEntry &entry : SerialPortList::Enum_COM_Ports(portLister))
-        CB_COM_Port->addItem(entry.portName, entry.systemLocation);
-    if (CB_COM_Port->count() == 0)
-        CB_COM_Port->setPlaceholderText(state.Lang_Table[TrialTexts::NoPort]);
-    const int kept = CB_COM_Port->findText(typed);
-    if (kept >= 0)
-        CB_COM_Port->setCurrentIndex(kept);
-    else if (!typed.isEmpty())
-        CB_COM_Port->setEditText(typed);
-}
-
-QString TFTrial::port() const
-{
-    // A listed port opens by its device; a typed one as it is written.
-    const int index = CB_COM_Port->findText(CB_COM_Port->currentText());
-    return index >= 0 ? CB_COM_Port->itemData(index).toString() : CB_COM_Port->currentText().trimmed();
-}
-
 void TFTrial::Load()
 {
     m_trial.stop();
     m_editedPlan.reset();
     m_trial.setPlan(TrialPlan::fromFolder(state.Path_Configuration, state.Lang_Table));
-    showLine(m_trial.plan().line);
+    P_Line->showLine(m_trial.plan().line);
     model->reset();
     I_Cycle->setBars({}, CycleBars::estimated(m_trial));
     refreshSummary();
     refreshState();
 }
 
+void TFTrial::setPortLister(PortLister lister)
+{
+    P_Line->setPortLister(std::move(lister));
+}
+
 void TFTrial::Show_Trial()
 {
-    Fill_Ports();
+    P_Line->Fill_Ports();
     Load();
     exec();
-}
-
-void TFTrial::showLine(const TrialLine &line)
-{
-    CB_Baud->setCurrentIndex(qMax(0, ParGenData::baudItems().indexOf(QString::number(line.baud))));
-    CB_Parity->setCurrentIndex(TrialLine::parityIndex(line.parity));
-    CB_One_Stop->setChecked(line.oneStopBit);
-    E_TimeOut->setValue(line.timeoutMs);
-    E_Delay->setValue(line.delayMs);
-}
-
-TrialLine TFTrial::lineFromControls() const
-{
-    TrialLine line;
-    line.baud = CB_Baud->currentText().toInt();
-    line.parity = TrialLine::parityFromIndex(CB_Parity->currentIndex());
-    line.oneStopBit = CB_One_Stop->isChecked();
-    line.timeoutMs = E_TimeOut->value();
-    line.delayMs = E_Delay->value();
-    return line;
 }
 
 void TFTrial::started(bool ok)
@@ -359,17 +251,17 @@ void TFTrial::started(bool ok)
 void TFTrial::Btn_Try_OnceClick()
 {
     takeEditedPlan();
-    m_trial.setLine(lineFromControls());
+    m_trial.setLine(P_Line->line());
     // The picture of an earlier cyclic trial is not this trial's.
     I_Cycle->setBars({}, CycleBars::estimated(m_trial));
-    started(m_trial.startOnce(port()));
+    started(m_trial.startOnce(P_Line->port()));
 }
 
 void TFTrial::Btn_Try_CyclicClick()
 {
     takeEditedPlan();
-    m_trial.setLine(lineFromControls());
-    started(m_trial.startCyclic(port(), E_Seconds->value() * 1000));
+    m_trial.setLine(P_Line->line());
+    started(m_trial.startCyclic(P_Line->port(), E_Seconds->value() * 1000));
 }
 
 void TFTrial::Btn_WriteClick()
@@ -391,8 +283,8 @@ void TFTrial::Btn_WriteClick()
                                  .arg(row.address);
     if (!MessageBox::confirm(this, question))
         return;
-    m_trial.setLine(lineFromControls());
-    started(m_trial.startWrite(port(), index, values));
+    m_trial.setLine(P_Line->line());
+    started(m_trial.startWrite(P_Line->port(), index, values));
 }
 
 void TFTrial::refreshState()
@@ -410,10 +302,8 @@ void TFTrial::refreshState()
     Btn_Save_Results->setEnabled(!running && m_trial.end() != BusTrial::End::None);
     const bool floats =
         index >= 0 && index < m_trial.plan().rows.size() && m_trial.plan().rows.at(index).floatToInt;
-    CB_Word_Order->setEnabled(floats);
-    if (floats)
-        CB_Word_Order->setCurrentIndex(
-            m_trial.plan().rows.at(index).wordOrder == FloatWords::Order::LowWordFirst ? 1 : 0);
+    P_Line->showWordOrder(floats, floats ? m_trial.plan().rows.at(index).wordOrder
+                                         : FloatWords::Order::HighWordFirst);
     Btn_Stop->setEnabled(running);
     // After an edit the table shows the configuration before it: its rows are not written.
     Btn_Write->setEnabled(!running && writable && !m_editedPlan);

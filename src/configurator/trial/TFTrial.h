@@ -17,6 +17,7 @@ class QLineEdit;
 class QSpinBox;
 class QTableView;
 class TrafficPane;
+class TrialLinePanel;
 class TrialTableModel;
 
 // The trial window: the port and the line settings (read from the configuration, changeable for
@@ -45,13 +46,8 @@ protected:
     void reject() override;
 
 private:
-    void buildLine(QWidget *panel);
     QWidget *buildButtons();
     QWidget *buildTools();
-    void Fill_Ports();
-    TrialLine lineFromControls() const;
-    void showLine(const TrialLine &line);
-    QString port() const;
     void Btn_Try_OnceClick();
     void Btn_Try_CyclicClick();
     void Btn_WriteClick();
@@ -67,22 +63,9 @@ private:
     BusTrial m_trial;
     // The configuration changed in an editor after the results were taken: the next trial uses it.
     std::optional<TrialPlan> m_editedPlan;
-    PortLister portLister;
     TrialTableModel *model = nullptr;
     QLabel *L_SW_Desc = nullptr;
-    QLabel *L_COM_Port = nullptr;
-    QComboBox *CB_COM_Port = nullptr;
-    QLabel *L_Baud = nullptr;
-    QComboBox *CB_Baud = nullptr;
-    QLabel *L_Parity = nullptr;
-    QComboBox *CB_Parity = nullptr;
-    QCheckBox *CB_One_Stop = nullptr;
-    QLabel *L_TimeOut = nullptr;
-    QSpinBox *E_TimeOut = nullptr;
-    QLabel *L_Delay = nullptr;
-    QSpinBox *E_Delay = nullptr;
-    QLabel *L_Word_Order = nullptr;
-    QComboBox *CB_Word_Order = nullptr;
+    TrialLinePanel *P_Line = nullptr;
     QTableView *TV_Rows = nullptr;
     QLabel *L_Summary = nullptr;
     QLabel *L_Hint = nullptr;
