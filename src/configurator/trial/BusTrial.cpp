@@ -216,7 +216,9 @@ void BusTrial::onAnswer(const RtuAnswer &answer)
         result.worstLateMs = std::max(result.worstLateMs, answer.ms);
         break;
     default:
+        // A damaged answer came, and when: its time counts as an answer's on the line.
         ++result.damaged;
+        result.responseSumMs += result.responseMs;
         break;
     }
     const int maxError = row.maxError;

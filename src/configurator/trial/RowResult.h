@@ -43,9 +43,11 @@ struct RowResult {
     int failures() const { return exceptions + noAnswers + damaged + late; }
     double meanPeriodMs() const { return periods > 0 ? periodSumMs / periods : 0; }
     double meanSlotMs() const { return slotCount > 0 ? slotSumMs / slotCount : 0; }
+    // Over the requests whose answer came in time: answered, exceptions, damaged.
     double meanResponseMs() const
     {
-        return answers + exceptions > 0 ? responseSumMs / (answers + exceptions) : 0;
+        const int came = answers + exceptions + damaged;
+        return came > 0 ? responseSumMs / came : 0;
     }
     // Some answer came, and responseMs tells when: answered, exception, late or damaged.
     bool timed() const

@@ -1,5 +1,6 @@
 #include "BusTrial.h"
 #include "ConfigurationFixture.h"
+#include "CycleBars.h"
 #include "LanguageTable.h"
 #include "RowText.h"
 #include "RtuFrameFit.h"
@@ -24,6 +25,7 @@ private slots:
     void damagedAnswerToldWhenItArrives();
     void answerOfAStoppedTrialIsThrownAway();
     void retriedRequestCountsOnce();
+    void damagedAnswerDrawnAsAnAnswer();
 
 private:
     TrialPlan plan(const QStringList &requests, int timeoutMs);
@@ -240,6 +242,20 @@ void TestAnswerOwnership::retriedRequestCountsOnce()
     QCOMPARE(result.requests, 1);
     QCOMPARE(result.tries, 3);
     QCOMPARE(m_sim->log().size(), 3);
+}
+
+// In the picture of a cyclic trial a damaged answer is the answer it was, not a wait.
+void TestAnswerOwnership::damagedAnswerDrawnAsAnAnswer()
+{
+    BusTrial trial;
+    trial.setPlan(plan({request(0x181, "CycTime=20;ID_Modbus=4;Address_Word=7")}, timeoutMs));
+    QVERIFY(m_sim->start({"--baud", "115200", "--parity", "E", "--bad-crc", "4"}));
+    QVERIFY(run(trial, [&] { return trial.startCyclic(m_sim->port(), 1000); }));
+    QVERIFY(trial.results().at(0).damaged > 2);
+    const QList<CycleBar> bars = CycleBars::measured(trial);
+    QCOMPARE(bars.size(), 1);
+    QVERIFY(bars.first().answerMs > 0);
+    QVERIFY2(bars.first().waitMs < timeoutMs / 3, qPrintable(QString::number(bars.first().waitMs)));
 }
 
 #include "TestEntry.h"
