@@ -4,17 +4,13 @@
 
 #include <QFileInfo>
 
-namespace {
-
-std::optional<int> lineNumber(const QString &text, int low, int high)
+std::optional<int> LineArguments::number(const QString &text, int low, int high)
 {
-    const std::optional<qint32> value = IntegerText::parse(text);
+    const std::optional<qint32> value = IntegerText::parse(text.trimmed());
     if (!value || *value < low || *value > high)
         return std::nullopt;
     return *value;
 }
-
-} // namespace
 
 const QStringList &LineArguments::flags()
 {
@@ -36,7 +32,7 @@ bool LineArguments::take(const QString &option, const QString &value, QString &p
     if (option == QLatin1String("--one-stop-bit")) {
         oneStopBit = true;
     } else if (option == QLatin1String("--baud")) {
-        if (!(baud = lineNumber(value, 50, 4000000)))
+        if (!(baud = number(value, 50, 4000000)))
             return false;
     } else if (option == QLatin1String("--parity")) {
         QSerialPort::Parity chosen{};
@@ -44,13 +40,13 @@ bool LineArguments::take(const QString &option, const QString &value, QString &p
             return false;
         parity = chosen;
     } else if (option == QLatin1String("--timeout")) {
-        if (!(timeoutMs = lineNumber(value, 1, 65535)))
+        if (!(timeoutMs = number(value, 1, 65535)))
             return false;
     } else if (option == QLatin1String("--delay")) {
-        if (!(delayMs = lineNumber(value, 0, 65535)))
+        if (!(delayMs = number(value, 0, 65535)))
             return false;
     } else if (option == QLatin1String("--retries")) {
-        const std::optional<int> tries = lineNumber(value, 0, 10);
+        const std::optional<int> tries = number(value, 0, 10);
         if (!tries)
             return false;
         retries = *tries;

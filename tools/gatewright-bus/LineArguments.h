@@ -19,6 +19,9 @@ struct LineArguments {
     int retries = 0;
     QString logPath; // the traffic log, when asked for
 
+    // A whole number from low to high written as the tools take numbers (decimal or 0x hex).
+    static std::optional<int> number(const QString &text, int low, int high);
+
     static const QStringList &flags();  // options without a value
     static const QStringList &valued(); // options with one
     // Takes an option of the line (a flag, or one with its value); false with problem set when the

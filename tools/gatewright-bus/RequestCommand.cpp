@@ -1,7 +1,6 @@
 #include "RequestCommand.h"
 
 #include "AtomicFile.h"
-#include "IntegerText.h"
 #include "LanguageTable.h"
 #include "LineArguments.h"
 #include "RowText.h"
@@ -10,18 +9,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-
-namespace {
-
-std::optional<int> requestNumber(const QString &text)
-{
-    const std::optional<qint32> value = IntegerText::parse(text.trimmed());
-    if (!value || *value < 0 || *value > 65535)
-        return std::nullopt;
-    return *value;
-}
-
-} // namespace
 
 QString RequestCommand::helpText()
 {
@@ -78,10 +65,10 @@ int RequestCommand::run(const QStringList &arguments)
     if (!QDir(positional.at(1)).exists())
         return usageError(QStringLiteral("the configuration folder %1 does not exist").arg(positional.at(1)));
     TypedRequest::Request request;
-    const std::optional<int> slave = requestNumber(positional.at(2));
-    const std::optional<int> function = requestNumber(positional.at(3));
-    const std::optional<int> address = requestNumber(positional.at(4));
-    const std::optional<int> count = requestNumber(positional.at(5));
+    const std::optional<int> slave = LineArguments::number(positional.at(2), 0, 65535);
+    const std::optional<int> function = LineArguments::number(positional.at(3), 0, 65535);
+    const std::optional<int> address = LineArguments::number(positional.at(4), 0, 65535);
+    const std::optional<int> count = LineArguments::number(positional.at(5), 0, 65535);
     if (!slave || !function || !address || !count)
         return usageError(QStringLiteral("SLAVE, FN, ADDRESS and COUNT are whole numbers from 0 to 65535"));
     request.slave = *slave;
@@ -90,7 +77,7 @@ int RequestCommand::run(const QStringList &arguments)
     request.count = *count;
     if (positional.size() == 7) {
         for (const QString &text : positional.at(6).split(QLatin1Char(','))) {
-            const std::optional<int> value = requestNumber(text);
+            const std::optional<int> value = LineArguments::number(text, 0, 65535);
             if (!value)
                 return usageError(
                     QStringLiteral("\"%1\" is not a value from 0 to 65535").arg(text.trimmed()));

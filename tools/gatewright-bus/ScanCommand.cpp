@@ -1,7 +1,6 @@
 #include "ScanCommand.h"
 
 #include "AtomicFile.h"
-#include "IntegerText.h"
 #include "LanguageTable.h"
 #include "LineArguments.h"
 #include "PlatformSignals.h"
@@ -16,14 +15,6 @@
 namespace {
 
 constexpr int progressSteps = 10;
-
-std::optional<int> scanNumber(const QString &text, int low, int high)
-{
-    const std::optional<qint32> value = IntegerText::parse(text);
-    if (!value || *value < low || *value > high)
-        return std::nullopt;
-    return *value;
-}
 
 } // namespace
 
@@ -66,10 +57,10 @@ int ScanCommand::run(const QStringList &arguments)
     const auto takeOwn = [&](const QString &option, const QString &text) -> QString {
         const bool isAddress = option == QLatin1String("--address");
         const bool isFunction = option == QLatin1String("--function");
-        const std::optional<int> value = scanNumber(text, isAddress ? 0 : 1,
-                                                    isAddress    ? 65535
-                                                    : isFunction ? 4
-                                                                 : 247);
+        const std::optional<int> value = LineArguments::number(text, isAddress ? 0 : 1,
+                                                               isAddress    ? 65535
+                                                               : isFunction ? 4
+                                                                            : 247);
         if (!value)
             return QStringLiteral("%1: \"%2\" is not valid").arg(option, text);
         (option == QLatin1String("--from") ? first

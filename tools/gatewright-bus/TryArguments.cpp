@@ -1,18 +1,5 @@
 #include "TryArguments.h"
 
-#include "IntegerText.h"
-
-namespace {
-
-std::optional<int> number(const QString &text, int low, int high)
-{
-    const std::optional<qint32> value = IntegerText::parse(text);
-    if (!value || *value < low || *value > high)
-        return std::nullopt;
-    return *value;
-}
-
-} // namespace
 
 QString TryArguments::helpText()
 {
@@ -55,7 +42,7 @@ QString TryArguments::parse(const QStringList &arguments)
         if (option == QLatin1String("--json")) {
             json = true;
         } else if (option == QLatin1String("--cyclic")) {
-            const std::optional<int> seconds = number(text, 1, 86400);
+            const std::optional<int> seconds = LineArguments::number(text, 1, 86400);
             if (!seconds)
                 return bad;
             cyclicSeconds = *seconds;
@@ -65,7 +52,7 @@ QString TryArguments::parse(const QStringList &arguments)
             QString rowText = text.left(equals).trimmed();
             if (rowText.startsWith(QLatin1Char('S'), Qt::CaseInsensitive))
                 rowText.remove(0, 1);
-            const std::optional<int> row = number(rowText, 1, 500);
+            const std::optional<int> row = LineArguments::number(rowText, 1, 500);
             if (equals < 0 || !row || text.mid(equals + 1).trimmed().isEmpty())
                 return bad;
             writes.append({*row, text.mid(equals + 1)});
@@ -84,7 +71,7 @@ QString TryArguments::parse(const QStringList &arguments)
             QString rowText = text.left(equals).trimmed();
             if (rowText.startsWith(QLatin1Char('R'), Qt::CaseInsensitive))
                 rowText.remove(0, 1);
-            const std::optional<int> row = number(rowText, 1, 500);
+            const std::optional<int> row = LineArguments::number(rowText, 1, 500);
             if (!row)
                 return bad;
             rowOrders.insert(*row, chosen);

@@ -1,6 +1,5 @@
 #include "BusTrial.h"
 
-#include "PortErrorText.h"
 #include "RtuMaster.h"
 #include "RtuRequest.h"
 
@@ -50,13 +49,11 @@ bool BusTrial::open(const QString &port, Mode mode)
     m_end = End::None;
     m_endText.clear();
     m_port = port;
-    auto master = std::make_unique<RtuMaster>(m_traffic);
-    if (!master->open(port, m_line)) {
+    m_master = RtuMaster::opened(m_traffic, port, m_line, -1, m_endText);
+    if (!m_master) {
         m_end = End::PortNotOpened;
-        m_endText = PortErrorText::openFailure(port, master->openError(), master->openErrorText());
         return false;
     }
-    m_master = std::move(master);
     connect(m_master.get(), &RtuMaster::ready, this, &BusTrial::onReady);
     connect(m_master.get(), &RtuMaster::answered, this, &BusTrial::onAnswer);
     connect(m_master.get(), &RtuMaster::portLost, this, [this](const QString &reason) {
@@ -145,12 +142,7 @@ void BusTrial::finish(End end, const QString &text)
     }
     m_end = end;
     m_endText = text;
-    if (m_master) {
-        m_master->disconnect(this);
-        m_master->close();
-        // The master may still be inside its own signal: it goes when the event loop is back.
-        m_master.release()->deleteLater();
-    }
+    RtuMaster::release(m_master, this);
     emit finished();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BusBudget.h"
 #include "ModbusCrc.h"
+#include "PortErrorText.h"
 #include "RtuFrameFit.h"
 #include "TrafficLog.h"
 
@@ -40,6 +41,26 @@ RtuMaster::RtuMaster(TrafficLog &traffic, QObject *parent) : QObject(parent), m_
 RtuMaster::~RtuMaster()
 {
     m_port.disconnect(this);
+}
+
+std::unique_ptr<RtuMaster> RtuMaster::opened(TrafficLog &traffic, const QString &port, const TrialLine &line,
+                                             int guardMs, QString &problem)
+{
+    auto master = std::make_unique<RtuMaster>(traffic);
+    master->setGuardMs(guardMs);
+    if (master->open(port, line))
+        return master;
+    problem = PortErrorText::openFailure(port, master->openError(), master->openErrorText());
+    return nullptr;
+}
+
+void RtuMaster::release(std::unique_ptr<RtuMaster> &master, QObject *listener)
+{
+    if (!master)
+        return;
+    master->disconnect(listener);
+    master->close();
+    master.release()->deleteLater();
 }
 
 double RtuMaster::nowMs() const

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <memory>
 
 class TrafficLog;
 
@@ -24,6 +25,14 @@ class RtuMaster : public QObject {
 public:
     explicit RtuMaster(TrafficLog &traffic, QObject *parent = nullptr);
     ~RtuMaster() override;
+
+    // A master on the port, open and listening (guardMs as setGuardMs; -1 the time-out); null with
+    // problem telling why the port cannot be opened.
+    static std::unique_ptr<RtuMaster> opened(TrafficLog &traffic, const QString &port, const TrialLine &line,
+                                             int guardMs, QString &problem);
+    // Closes the master and lets it go once the event loop is back (it may be inside its own
+    // signal); listener hears nothing from it any more.
+    static void release(std::unique_ptr<RtuMaster> &master, QObject *listener);
 
     // Opens the port at the line's settings and starts listening; ready() follows once the line
     // is quiet. False when the port cannot be opened: openError() and openErrorText() tell why.

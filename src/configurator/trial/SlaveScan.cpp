@@ -1,7 +1,6 @@
 #include "SlaveScan.h"
 
 #include "BusBudget.h"
-#include "PortErrorText.h"
 #include "RtuFrameFit.h"
 #include "RtuMaster.h"
 #include "RtuRequest.h"
@@ -65,16 +64,13 @@ bool SlaveScan::start(const QString &port, int first, int last)
     m_sentAtMs.clear();
     m_end = End::None;
     m_endText.clear();
-    auto master = std::make_unique<RtuMaster>(m_traffic);
-    master->setGuardMs(guardMs());
     TrialLine line = m_line;
     line.retries = 0;
-    if (!master->open(port, line)) {
+    m_master = RtuMaster::opened(m_traffic, port, line, guardMs(), m_endText);
+    if (!m_master) {
         m_end = End::PortNotOpened;
-        m_endText = PortErrorText::openFailure(port, master->openError(), master->openErrorText());
         return false;
     }
-    m_master = std::move(master);
     connect(m_master.get(), &RtuMaster::ready, this, &SlaveScan::next);
     connect(m_master.get(), &RtuMaster::answered, this, &SlaveScan::onAnswer);
     connect(m_master.get(), &RtuMaster::foreignFrame, this, &SlaveScan::onForeign);
@@ -152,10 +148,6 @@ void SlaveScan::finish(End end, const QString &text)
     m_nextRequest.stop();
     m_end = end;
     m_endText = text;
-    if (m_master) {
-        m_master->disconnect(this);
-        m_master->close();
-        m_master.release()->deleteLater();
-    }
+    RtuMaster::release(m_master, this);
     emit finished();
 }

@@ -1,6 +1,5 @@
 #include "TypedRequest.h"
 
-#include "PortErrorText.h"
 #include "RtuMaster.h"
 #include "RtuRequest.h"
 
@@ -70,13 +69,11 @@ bool TypedRequest::start(const QString &port, const Request &request)
     m_result = RowResult();
     m_end = End::None;
     m_endText.clear();
-    auto master = std::make_unique<RtuMaster>(m_traffic);
-    if (!master->open(port, m_line)) {
+    m_master = RtuMaster::opened(m_traffic, port, m_line, -1, m_endText);
+    if (!m_master) {
         m_end = End::PortNotOpened;
-        m_endText = PortErrorText::openFailure(port, master->openError(), master->openErrorText());
         return false;
     }
-    m_master = std::move(master);
     connect(m_master.get(), &RtuMaster::ready, this, [this] {
         ++m_result.requests;
         m_master->send(
@@ -118,10 +115,6 @@ void TypedRequest::finish(End end, const QString &text)
     m_running = false;
     m_end = end;
     m_endText = text;
-    if (m_master) {
-        m_master->disconnect(this);
-        m_master->close();
-        m_master.release()->deleteLater();
-    }
+    RtuMaster::release(m_master, this);
     emit finished();
 }
