@@ -198,9 +198,14 @@ void RtuMaster::examine()
         if (length <= 0 || m_received.size() < length)
             return; // more bytes to come, or none that make a frame: the silence tells
         const QByteArray frame = m_received.left(length);
-        const bool addressed = RtuFrameFit::addressed(request, frame);
-        if (!ModbusCrc::matches(frame))
-            return; // a damaged frame may have more bytes than it says: the silence ends it
+        if (!ModbusCrc::matches(frame)) {
+            // Noise or another slave's damaged frame may run into the answer: the answer is found
+            // behind it. A damaged frame of the slave asked may have more bytes than it says: the
+            // silence ends it.
+            if (!RtuFrameFit::addressed(request, frame) && skipToAnswer(request))
+                continue;
+            return;
+        }
         m_received.remove(0, length);
         if (!RtuFrameFit::fits(request, frame)) {
             note(frame, TrafficLine::Note::Foreign, m_receivedAtMs);
@@ -211,13 +216,27 @@ void RtuMaster::examine()
             note(frame, TrafficLine::Note::Stale, m_receivedAtMs);
             continue;
         }
-        Q_UNUSED(addressed)
         const bool exception = quint8(frame.at(1)) & 0x80;
         conclude(m_state == State::Guard ? RtuAnswer::Kind::Late
                  : exception             ? RtuAnswer::Kind::Exception
                                          : RtuAnswer::Kind::Answer,
                  frame);
     }
+}
+
+bool RtuMaster::skipToAnswer(const QByteArray &request)
+{
+    for (int start = 1; start + 5 <= m_received.size(); ++start) {
+        const QByteArray rest = m_received.mid(start);
+        const int length = RtuFrameFit::answerLength(rest);
+        if (length > 0 && rest.size() >= length && RtuFrameFit::fits(request, rest.left(length)) &&
+            ModbusCrc::matches(rest.left(length))) {
+            note(m_received.left(start), TrafficLine::Note::Foreign, m_receivedAtMs);
+            m_received.remove(0, start);
+            return true;
+        }
+    }
+    return false;
 }
 
 void RtuMaster::onSilence()

@@ -67,6 +67,8 @@ private:
     void onDeadline();
     void onSilence();
     void examine();
+    // Drops the bytes before a whole answer to request further in the input; false when none is.
+    bool skipToAnswer(const QByteArray &request);
     void transmit();
     void conclude(RtuAnswer::Kind kind, const QByteArray &frame);
     void note(const QByteArray &bytes, TrafficLine::Note note, double atMs);

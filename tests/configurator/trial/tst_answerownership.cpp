@@ -26,6 +26,7 @@ private slots:
     void answerOfAStoppedTrialIsThrownAway();
     void retriedRequestCountsOnce();
     void damagedAnswerDrawnAsAnAnswer();
+    void answerBehindNoiseIsFound();
 
 private:
     TrialPlan plan(const QStringList &requests, int timeoutMs);
@@ -256,6 +257,22 @@ void TestAnswerOwnership::damagedAnswerDrawnAsAnAnswer()
     QCOMPARE(bars.size(), 1);
     QVERIFY(bars.first().answerMs > 0);
     QVERIFY2(bars.first().waitMs < timeoutMs / 3, qPrintable(QString::number(bars.first().waitMs)));
+}
+
+// Bytes of noise right before an answer do not hide it; they are noted as not the answer.
+void TestAnswerOwnership::answerBehindNoiseIsFound()
+{
+    BusTrial trial;
+    trial.setPlan(plan({request(0x181, "CycTime=0;ID_Modbus=6;Address_Word=9")}, timeoutMs));
+    QVERIFY(m_sim->start({"--baud", "115200", "--parity", "E", "--noise-before", "6"}));
+    QVERIFY(run(trial, [&] { return trial.startOnce(m_sim->port()); }));
+    QCOMPARE(trial.results().at(0).outcome, RowResult::Outcome::Answered);
+    QCOMPARE(trial.results().at(0).values, QList<quint16>{9});
+    bool noted = false;
+    for (const TrafficLine &line : trial.traffic().lines())
+        noted =
+            noted || (line.note == TrafficLine::Note::Foreign && line.bytes == QByteArray::fromHex("f7ff03"));
+    QVERIFY(noted);
 }
 
 #include "TestEntry.h"
