@@ -70,7 +70,8 @@ QString RowText::request(const TrialRow &row, const LanguageTable &language)
         .arg(row.count);
 }
 
-QString RowText::outcomeLine(const RowResult &result, bool registers, const LanguageTable &language)
+QString RowText::outcomeLine(const RowResult &result, bool registers, const LanguageTable &language,
+                             const QLocale &locale)
 {
     TrialRow row;
     row.type = registers ? QModbusDataUnit::HoldingRegisters : QModbusDataUnit::Coils;
@@ -79,7 +80,7 @@ QString RowText::outcomeLine(const RowResult &result, bool registers, const Lang
     if (!items.isEmpty())
         text += QLatin1Char(' ') + items;
     if (result.timed() && result.outcome != RowResult::Outcome::Late)
-        text += QStringLiteral(", %1 ms").arg(QString::number(result.responseMs, 'f', 1));
+        text += QStringLiteral(", %1 ms").arg(locale.toString(result.responseMs, 'f', 1));
     return text;
 }
 

@@ -30,5 +30,6 @@ public:
     // An outcome with its values and its time, on one line: "answered 10 (0x000A), 11.1 ms",
     // "damaged answer 0C 03 02 00 00 95 DF, 11.0 ms", "late: 450 ms". registers: the values
     // are registers, else coils or statuses.
-    static QString outcomeLine(const RowResult &result, bool registers, const LanguageTable &language);
+    static QString outcomeLine(const RowResult &result, bool registers, const LanguageTable &language,
+                               const QLocale &locale = QLocale::c());
 };

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -132,9 +133,10 @@ void SlaveScanDialog::Btn_StartClick()
 
 void SlaveScanDialog::showHit(const SlaveScan::Hit &hit)
 {
-    L_Hits->addItem(m_language.text(TrialTexts::ScanHit)
-                        .arg(hit.slave)
-                        .arg(RowText::outcomeLine(hit.result(), m_scan.function() >= 3, m_language)));
+    L_Hits->addItem(
+        m_language.text(TrialTexts::ScanHit)
+            .arg(hit.slave)
+            .arg(RowText::outcomeLine(hit.result(), m_scan.function() >= 3, m_language, QLocale())));
 }
 
 void SlaveScanDialog::refreshState()

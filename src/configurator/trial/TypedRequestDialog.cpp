@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -84,7 +85,7 @@ TypedRequestDialog::TypedRequestDialog(const LanguageTable &language, QWidget *p
     connect(CB_Function, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { refreshState(); });
     connect(&m_request, &TypedRequest::finished, this, [this] {
         L_Outcome->setText(RowText::outcomeLine(
-            m_request.result(), TypedRequest::registers(m_request.sent().function), m_language));
+            m_request.result(), TypedRequest::registers(m_request.sent().function), m_language, QLocale()));
         if (m_request.end() == TypedRequest::End::PortLost)
             MessageBox::error(this, m_language.text(TrialTexts::PortLost).arg(m_request.endText()));
         refreshState();

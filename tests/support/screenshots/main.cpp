@@ -580,6 +580,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("watch-window.png"), watchWindow},
         {QStringLiteral("trial-window.png"), trialWindow},
         {QStringLiteral("trial-cycle.png"), trialCycle},
+        {QStringLiteral("trial-find-slaves.png"), trialFindSlaves},
+        {QStringLiteral("trial-send-request.png"), trialSendRequest},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {
