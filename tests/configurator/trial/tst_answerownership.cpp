@@ -27,6 +27,7 @@ private slots:
     void retriedRequestCountsOnce();
     void damagedAnswerDrawnAsAnAnswer();
     void answerBehindNoiseIsFound();
+    void vanishedPortStopsTheRowOnTheLine();
 
 private:
     TrialPlan plan(const QStringList &requests, int timeoutMs);
@@ -273,6 +274,24 @@ void TestAnswerOwnership::answerBehindNoiseIsFound()
         noted =
             noted || (line.note == TrafficLine::Note::Foreign && line.bytes == QByteArray::fromHex("f7ff03"));
     QVERIFY(noted);
+}
+
+// The adapter pulled while a request waits for its answer: that row is stopped, its request
+// counted, and the trial ends with the port's name.
+void TestAnswerOwnership::vanishedPortStopsTheRowOnTheLine()
+{
+    BusTrial trial;
+    trial.setPlan(plan({request(0x181, "CycTime=0;ID_Modbus=5;Address_Word=10")}, timeoutMs));
+    QVERIFY(m_sim->start(lateSlaveLine));
+    QSignalSpy finished(&trial, &BusTrial::finished);
+    QVERIFY(trial.startOnce(m_sim->port()));
+    QTRY_VERIFY(!sentLines(trial.traffic()).isEmpty());
+    m_sim->kill();
+    QVERIFY(finished.wait(2 * timeoutMs + 1000));
+    QCOMPARE(trial.end(), BusTrial::End::PortLost);
+    QCOMPARE(trial.results().at(0).outcome, RowResult::Outcome::Stopped);
+    QCOMPARE(trial.results().at(0).requests, 1);
+    QVERIFY2(trial.endText().contains(m_sim->port()), qPrintable(trial.endText()));
 }
 
 #include "TestEntry.h"

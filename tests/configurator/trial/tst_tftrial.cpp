@@ -1,4 +1,5 @@
 #include "ConfigurationFixture.h"
+#include "CyclePicture.h"
 #include "GridTableView.h"
 #include "MessageBox.h"
 #include "ModalDriver.h"
@@ -31,6 +32,7 @@ private slots:
     void doubleClickOpensTheEditorAtTheRow();
     void resultsSurviveTheEditor_data();
     void resultsSurviveTheEditor();
+    void tryOnceClearsTheCyclicPicture();
 
 private:
     // "Plant" open: read rows for slaves 1 and 3, one write row for slave 1 at address 10.
@@ -218,6 +220,17 @@ void TestTFTrial::resultsSurviveTheEditor()
     runToEnd(trial, "Btn_Try_Once");
     QCOMPARE(table->model()->rowCount(), edited ? 2 : 3);
     QVERIFY(!trial.findChild<QLabel *>("L_Summary")->text().startsWith(QLatin1String("results taken")));
+}
+
+void TestTFTrial::tryOnceClearsTheCyclicPicture()
+{
+    TFTrial &trial = start();
+    trial.findChild<QSpinBox *>("E_Seconds")->setValue(1);
+    runToEnd(trial, "Btn_Try_Cyclic");
+    auto *picture = trial.findChild<CyclePicture *>();
+    QVERIFY(!picture->measured().isEmpty());
+    runToEnd(trial, "Btn_Try_Once");
+    QVERIFY(picture->measured().isEmpty());
 }
 
 #include "TestEntry.h"
