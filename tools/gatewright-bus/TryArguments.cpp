@@ -26,9 +26,10 @@ QString TryArguments::helpText()
                "                       ROW=high|low for one COB Request row (3 or R3), again per row\n"
                "%1"
                "\n"
-               "An answer after the time-out is told as late, with its delay; the line is left quiet for\n"
-               "one more time-out after a time-out, so that a late answer is never taken for the next\n"
-               "request's. PORT is a path (/dev/ttyUSB0); a name without a folder must be a file here.\n"
+               "After a time-out the line is left quiet for one more time-out: an answer in that time\n"
+               "is told as late, with its delay. An answer is taken for a request only when its slave,\n"
+               "function and byte count fit. PORT is a path (/dev/ttyUSB0); a name without a folder\n"
+               "must be a file in the current folder.\n"
                "\n"
                "Exit codes: 0 every row answered, 1 some row failed or was skipped, 2 usage error,\n"
                "4 the port cannot be opened.\n")
