@@ -2,8 +2,6 @@
 
 #include "IntegerText.h"
 
-#include <QFileInfo>
-
 std::optional<int> LineArguments::number(const QString &text, int low, int high)
 {
     const std::optional<qint32> value = IntegerText::parse(text.trimmed());
@@ -105,24 +103,6 @@ TrialLine LineArguments::over(const TrialLine &configured) const
     line.delayMs = delayMs.value_or(line.delayMs);
     line.retries = retries;
     return line;
-}
-
-bool LineArguments::resolvePort(QString &port, QString &problem)
-{
-#ifndef Q_OS_WIN
-    if (!port.contains(QLatin1Char('/'))) {
-        if (!QFileInfo(port).exists()) {
-            problem = QStringLiteral("cannot open %1: no such file in the current folder (a port is named "
-                                     "by its path, such as /dev/%1)")
-                          .arg(port);
-            return false;
-        }
-        port = QFileInfo(port).absoluteFilePath();
-    }
-#else
-    Q_UNUSED(problem)
-#endif
-    return true;
 }
 
 const char *LineArguments::helpText()

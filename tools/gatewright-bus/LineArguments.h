@@ -37,9 +37,6 @@ struct LineArguments {
     // The configuration's line with these options over it.
     TrialLine over(const TrialLine &configured) const;
 
-    // The port as it is opened: a name without a folder is a file in the current folder (made
-    // absolute), never quietly one of /dev. False with problem set when there is no such file.
-    static bool resolvePort(QString &port, QString &problem);
     // "--baud N, --parity N|E|O, ..." for the help texts.
     static const char *helpText();
 };

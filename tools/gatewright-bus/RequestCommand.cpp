@@ -59,7 +59,7 @@ int RequestCommand::run(const QStringList &arguments)
     if (positional.size() != 6 && positional.size() != 7)
         return usageError(
             QStringLiteral("PORT DIR SLAVE FN ADDRESS COUNT and, for a write, VALUES are needed"));
-    QString port = positional.at(0);
+    const QString port = positional.at(0);
     if (port.trimmed().isEmpty())
         return usageError(QStringLiteral("the port is empty"));
     if (!QDir(positional.at(1)).exists())
@@ -90,11 +90,6 @@ int RequestCommand::run(const QStringList &arguments)
     if (request.isWrite() && !confirmed)
         return usageError(
             QStringLiteral("function %1 writes to the slave: --write confirms it").arg(request.function));
-    QString portProblem;
-    if (!LineArguments::resolvePort(port, portProblem)) {
-        m_err << "gatewright-bus request: " << portProblem << '\n';
-        return PortNotOpened;
-    }
 
     LanguageTable language;
     language.Fill_Default_Language();

@@ -83,18 +83,13 @@ int ScanCommand::run(const QStringList &arguments)
     }
     if (positional.size() != 2)
         return usageError(QStringLiteral("a port and a configuration folder are needed"));
-    QString port = positional.at(0);
+    const QString port = positional.at(0);
     if (port.trimmed().isEmpty())
         return usageError(QStringLiteral("the port is empty"));
     if (first > last)
         return usageError(QStringLiteral("--from %1 is past --to %2").arg(first).arg(last));
     if (!QDir(positional.at(1)).exists())
         return usageError(QStringLiteral("the configuration folder %1 does not exist").arg(positional.at(1)));
-    QString portProblem;
-    if (!LineArguments::resolvePort(port, portProblem)) {
-        m_err << "gatewright-bus scan: " << portProblem << '\n';
-        return PortNotOpened;
-    }
 
     LanguageTable language;
     language.Fill_Default_Language();

@@ -1,6 +1,5 @@
 #include "TryArguments.h"
 
-
 QString TryArguments::helpText()
 {
     return QStringLiteral(

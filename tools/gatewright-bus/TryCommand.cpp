@@ -51,12 +51,6 @@ int TryCommand::run(const QStringList &arguments)
     if (!QDir(options.folder).exists())
         return usageError(QStringLiteral("the configuration folder %1 does not exist").arg(options.folder));
 
-    QString portProblem;
-    if (!LineArguments::resolvePort(options.port, portProblem)) {
-        m_err << "gatewright-bus try: " << portProblem << '\n';
-        return PortNotOpened;
-    }
-
     LanguageTable language;
     language.Fill_Default_Language();
     const TrialPlan plan = TrialPlan::fromFolder(options.folder, language);

@@ -6,6 +6,7 @@
 #include "RtuFrameFit.h"
 #include "TrafficLog.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -77,7 +78,22 @@ bool RtuMaster::open(const QString &port, const TrialLine &line)
 {
     close();
     m_line = line;
-    m_port.setPortName(port);
+    QString device = port;
+#ifndef Q_OS_WIN
+    // The serial port takes a bare name for one of /dev; here a name without a folder is a file in
+    // the current folder, as any path a person types.
+    if (!device.contains(QLatin1Char('/'))) {
+        if (!QFileInfo::exists(device)) {
+            m_openError = QSerialPort::DeviceNotFoundError;
+            m_openErrorText = QStringLiteral("no such file in the current folder (a port is named by its "
+                                             "path, such as /dev/%1)")
+                                  .arg(port);
+            return false;
+        }
+        device = QFileInfo(device).absoluteFilePath();
+    }
+#endif
+    m_port.setPortName(device);
     m_port.setBaudRate(line.baud);
     m_port.setParity(line.parity);
     m_port.setDataBits(QSerialPort::Data8);
