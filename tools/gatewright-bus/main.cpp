@@ -1,3 +1,4 @@
+#include "MonitorCommand.h"
 #include "RequestCommand.h"
 #include "ScanCommand.h"
 #include "TryCommand.h"
@@ -25,12 +26,15 @@ const char *const Usage =
     "  scan PORT DIR  find the slaves on the Modbus line: one read to every address\n"
     "  request ...    send one Modbus request typed by hand (a write needs --write)\n"
     "  watch          watch the CAN bus, or a recorded CAN log, against the configuration\n"
+    "  monitor        listen to the Modbus line, or read a capture of it, against the\n"
+    "                 configuration (nothing is sent)\n"
     "\n"
     "Exit status:\n"
     "  0  try: every row answered; scan: some slave answered; request: answered;\n"
-    "     watch: every configured cyclic frame as planned\n"
+    "     watch: every configured cyclic frame as planned; monitor: every cyclic row as\n"
+    "     planned and answered\n"
     "  1  try: some row failed; scan: none answered; request: no answer, exception...;\n"
-    "     watch: some frame was not as planned\n"
+    "     watch: some frame was not as planned; monitor: some row was not\n"
     "  2  usage error\n"
     "  4  a port, interface or log that cannot be opened\n";
 
@@ -54,6 +58,8 @@ int main(int argc, char *argv[])
         return RequestCommand(out, err).run(arguments.mid(1));
     if (command == u"watch")
         return WatchCommand(out, err).run(arguments.mid(1));
+    if (command == u"monitor")
+        return MonitorCommand(out, err).run(arguments.mid(1));
     if (command == u"--help" || command == u"-h") {
         out << Usage;
         return 0;

@@ -262,9 +262,10 @@ void CobTableWindow::Btn_ImportClick()
         this, state.Path_Configuration, language[TableCsv::ImportTitle], language[TableCsv::CsvFilter]);
     if (path.isEmpty())
         return;
-    const int used = CobListFile::savedRowCount(model->rows());
-    const bool replace = used == 0 || MessageBox::confirm(this, language[TableCsv::ReplaceOrAppend]);
-    const CsvImport::Outcome outcome = CsvImport::fill(*model, csvOfTable(), path, replace, language);
+    const std::optional<bool> replace = askReplace();
+    if (!replace)
+        return;
+    const CsvImport::Outcome outcome = CsvImport::fill(*model, csvOfTable(), path, *replace, language);
     if (!outcome.error.isEmpty()) {
         MessageBox::error(this, outcome.error);
         return;
@@ -276,6 +277,20 @@ void CobTableWindow::Btn_ImportClick()
     } else {
         MessageBox::information(this, outcome.report);
     }
+}
+
+std::optional<bool> CobTableWindow::askReplace()
+{
+    if (CobListFile::savedRowCount(model->rows()) == 0)
+        return true;
+    const LanguageTable &language = state.Lang_Table;
+    enum Answer { Replace, Append, Cancel };
+    const int answer = MessageBox::choose(
+        this, language[TableCsv::ReplaceOrAppend],
+        {language[TableCsv::ReplaceButton], language[TableCsv::AppendButton], language[setup.texts.cancel]});
+    if (answer == Replace || answer == Append)
+        return answer == Replace;
+    return std::nullopt;
 }
 
 void CobTableWindow::Btn_ExportClick()

@@ -74,6 +74,8 @@ private:
     QPushButton *addButton(QWidget *panel, const char *name, Icons::Kind picture);
     void showCellError(const CellError &error);
     TableCsv csvOfTable() const;
+    // Whether an import replaces the table (true) or follows its last row; none: cancelled.
+    std::optional<bool> askReplace();
     // Widens the window, up to the screen's width, so every column fits without scrolling.
     void growToFitTable();
 

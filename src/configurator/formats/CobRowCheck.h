@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellError.h"
+#include "GridColumn.h"
 #include "TableRows.h"
 
 #include <QList>
@@ -16,16 +17,25 @@ class LanguageTable;
 // the walk over the rows that turns the first failure into "Error in row <n>" and its text.
 class CobRowCheck {
 public:
-    // A failed check: the column to fix and the language entry that says why.
+    // A failed check: the column to fix and the language entry that says why (with the cell's
+    // text for its "%1" when value is set).
     struct Failure {
         int column;
         int text;
+        QString value = {};
     };
     using Failures = QList<Failure>;
     // Every failed check of a row, in the order the checks run.
     using RowCheck = std::function<Failures(const QStringList &cells)>;
 
     static bool inRange(const QString &text, qint32 low, qint32 high);
+
+    // The failure's message in the language, with the "!! " it starts with.
+    static QString text(const Failure &failure, const LanguageTable &language);
+
+    // Every drop-down or check-box cell of the row that holds none of its column's choices (a
+    // check box: Y or N, case aside); an empty cell is left to the other checks.
+    static Failures choiceFailures(const QStringList &cells, const QList<GridColumn> &columns);
 
     // Checks the frame columns of a row; the table's texts for these checks are the six entries
     // from firstText on, in the order CAN type, 11-bit COB-ID, 29-bit COB-ID, device address,

@@ -8,6 +8,7 @@
 #include "FileDialog.h"
 #include "GridTableModel.h"
 #include "GridTableView.h"
+#include "MonitorShots.h"
 #include "ReadConfigurationPanel.h"
 #include "ShellFixture.h"
 #include "StatusText.h"
@@ -582,6 +583,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("trial-cycle.png"), trialCycle},
         {QStringLiteral("trial-find-slaves.png"), trialFindSlaves},
         {QStringLiteral("trial-send-request.png"), trialSendRequest},
+        {QStringLiteral("monitor-window.png"), monitorWindow},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {
