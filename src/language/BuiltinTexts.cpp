@@ -138,6 +138,7 @@ constexpr Entry kEntries[] = {
     {196, "Table as JSON, as the command line writes it (*.json)"},
     {197, "Saved %1 and the traffic in %2"},
     {198, "Function %1 takes a count from 1 to %2, within the 65,536 addresses"},
+    {199, "Retries"},
     {200, "Open Configuration"},
     {201, "Open an Existing Configuration"},
     {202, "List of Avaliable Configurations"},

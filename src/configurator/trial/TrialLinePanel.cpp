@@ -63,12 +63,16 @@ TrialLinePanel::TrialLinePanel(const LanguageTable &language, QWidget *parent)
     labelled(L_TimeOut, "L_TimeOut", E_TimeOut, 5);
     E_Delay = millisecondsBox(this, "E_Delay", 0);
     labelled(L_Delay, "L_Delay", E_Delay, 6);
+    // Retries are the trial's own: the converter sends none, so 0 unless asked for.
+    E_Retries = lineControl(new QSpinBox(this), "E_Retries");
+    E_Retries->setRange(0, 10);
+    labelled(L_Retries, "L_Retries", E_Retries, 7);
     CB_Word_Order = lineControl(new QComboBox(this), "CB_Word_Order");
-    labelled(L_Word_Order, "L_Word_Order", CB_Word_Order, 7);
+    labelled(L_Word_Order, "L_Word_Order", CB_Word_Order, 8);
     connect(CB_Word_Order, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         emit wordOrderChosen(index == 1 ? FloatWords::Order::LowWordFirst : FloatWords::Order::HighWordFirst);
     });
-    grid->setColumnStretch(8, 1);
+    grid->setColumnStretch(9, 1);
     Set_Lang();
 }
 
@@ -80,6 +84,7 @@ void TrialLinePanel::Set_Lang()
     CB_One_Stop->setText(m_language.text(TrialTexts::OneStopBit));
     L_TimeOut->setText(m_language.text(TrialTexts::TimeOut));
     L_Delay->setText(m_language.text(TrialTexts::Delay));
+    L_Retries->setText(m_language.text(TrialTexts::Retries));
     L_Word_Order->setText(m_language.text(TrialTexts::WordOrder));
     const int order = qMax(0, CB_Word_Order->currentIndex());
     CB_Word_Order->clear();
@@ -132,6 +137,7 @@ TrialLine TrialLinePanel::line() const
     line.oneStopBit = CB_One_Stop->isChecked();
     line.timeoutMs = E_TimeOut->value();
     line.delayMs = E_Delay->value();
+    line.retries = E_Retries->value();
     return line;
 }
 

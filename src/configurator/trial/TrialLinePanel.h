@@ -47,6 +47,8 @@ private:
     QSpinBox *E_TimeOut = nullptr;
     QLabel *L_Delay = nullptr;
     QSpinBox *E_Delay = nullptr;
+    QLabel *L_Retries = nullptr;
+    QSpinBox *E_Retries = nullptr;
     QLabel *L_Word_Order = nullptr;
     QComboBox *CB_Word_Order = nullptr;
 };

@@ -63,6 +63,7 @@ constexpr int CsvFilter = 195;
 constexpr int JsonFilter = 196;
 constexpr int Saved = 197;    // "Saved %1 and the traffic in %2"
 constexpr int BadCount = 198; // "Function %1 takes a count from 1 to %2, within the 65,536 addresses"
+constexpr int Retries = 199;
 // The dialogs of the scan and the typed request.
 constexpr int ScanCaption = 837;
 constexpr int ScanFrom = 838;
