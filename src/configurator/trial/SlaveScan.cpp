@@ -66,7 +66,7 @@ bool SlaveScan::start(const QString &port, int first, int last)
     m_endText.clear();
     TrialLine line = m_line;
     line.retries = 0;
-    m_master = RtuMaster::opened(m_traffic, port, line, guardMs(), m_endText);
+    m_master = RtuMaster::opened(*m_traffic, port, line, guardMs(), m_endText);
     if (!m_master) {
         m_end = End::PortNotOpened;
         return false;

@@ -46,7 +46,9 @@ public:
     QList<Hit> hits() const { return m_hits.values(); }
     int asked() const { return m_asked; }
     int total() const { return m_last - m_first + 1; }
-    TrafficLog &traffic() { return m_traffic; }
+    TrafficLog &traffic() { return *m_traffic; }
+    // Its frames go to another traffic (the trial window's), which outlives it.
+    void shareTraffic(TrafficLog &traffic) { m_traffic = &traffic; }
     // The guard after a time-out: the 3.5-character silence, 2 ms at least.
     int guardMs() const;
     int function() const { return m_function; }
@@ -65,7 +67,8 @@ private:
     QByteArray requestFor(int slave) const;
 
     TrialLine m_line;
-    TrafficLog m_traffic;
+    TrafficLog m_ownTraffic;
+    TrafficLog *m_traffic = &m_ownTraffic;
     std::unique_ptr<RtuMaster> m_master;
     QTimer m_nextRequest;
     int m_function = 3;

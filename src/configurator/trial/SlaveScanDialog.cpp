@@ -114,9 +114,11 @@ void SlaveScanDialog::Set_Lang()
     Btn_Stop->setText(m_language.text(TrialTexts::Stop));
 }
 
-void SlaveScanDialog::setLine(const QString &port, const TrialLine &line)
+void SlaveScanDialog::setLine(const QString &port, const TrialLine &line, TrafficLog *traffic)
 {
     m_port = port;
+    if (traffic)
+        m_scan.shareTraffic(*traffic);
     m_scan.setLine(line);
 }
 

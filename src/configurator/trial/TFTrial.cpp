@@ -123,12 +123,12 @@ QWidget *TFTrial::buildTools()
     Btn_Save_Results = add("Btn_Save_Results", Icons::Kind::Save);
     connect(Btn_Find_Slaves, &QPushButton::clicked, this, [this] {
         SlaveScanDialog dialog(state.Lang_Table, this);
-        dialog.setLine(P_Line->port(), P_Line->line());
+        dialog.setLine(P_Line->port(), P_Line->line(), &m_trial.traffic());
         dialog.exec();
     });
     connect(Btn_Send_Request, &QPushButton::clicked, this, [this] {
         TypedRequestDialog dialog(state.Lang_Table, this);
-        dialog.setLine(P_Line->port(), P_Line->line());
+        dialog.setLine(P_Line->port(), P_Line->line(), &m_trial.traffic());
         dialog.exec();
     });
     connect(Btn_Save_Results, &QPushButton::clicked, this, [this] {

@@ -69,7 +69,7 @@ bool TypedRequest::start(const QString &port, const Request &request)
     m_result = RowResult();
     m_end = End::None;
     m_endText.clear();
-    m_master = RtuMaster::opened(m_traffic, port, m_line, -1, m_endText);
+    m_master = RtuMaster::opened(*m_traffic, port, m_line, -1, m_endText);
     if (!m_master) {
         m_end = End::PortNotOpened;
         return false;

@@ -55,7 +55,9 @@ public:
     QString endText() const { return m_endText; }
     const RowResult &result() const { return m_result; }
     const Request &sent() const { return m_request; }
-    TrafficLog &traffic() { return m_traffic; }
+    TrafficLog &traffic() { return *m_traffic; }
+    // Its frames go to another traffic (the trial window's), which outlives it.
+    void shareTraffic(TrafficLog &traffic) { m_traffic = &traffic; }
 
 signals:
     void finished();
@@ -64,7 +66,8 @@ private:
     void finish(End end, const QString &text = {});
 
     TrialLine m_line;
-    TrafficLog m_traffic;
+    TrafficLog m_ownTraffic;
+    TrafficLog *m_traffic = &m_ownTraffic;
     std::unique_ptr<RtuMaster> m_master;
     Request m_request;
     RowResult m_result;

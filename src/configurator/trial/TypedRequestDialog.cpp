@@ -111,9 +111,11 @@ void TypedRequestDialog::Set_Lang()
     CB_Function->setCurrentIndex(chosen);
 }
 
-void TypedRequestDialog::setLine(const QString &port, const TrialLine &line)
+void TypedRequestDialog::setLine(const QString &port, const TrialLine &line, TrafficLog *traffic)
 {
     m_port = port;
+    if (traffic)
+        m_request.shareTraffic(*traffic);
     m_request.setLine(line);
 }
 

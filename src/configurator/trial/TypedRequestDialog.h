@@ -19,7 +19,8 @@ class TypedRequestDialog : public QDialog {
 public:
     TypedRequestDialog(const LanguageTable &language, QWidget *parent = nullptr);
 
-    void setLine(const QString &port, const TrialLine &line);
+    // The port and line of the trial window, and its traffic, where the frames go.
+    void setLine(const QString &port, const TrialLine &line, TrafficLog *traffic = nullptr);
     TypedRequest &request() { return m_request; }
 
 protected:

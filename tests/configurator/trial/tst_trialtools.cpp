@@ -184,7 +184,8 @@ void TestTrialTools::typedWriteOnlyAfterConfirmation()
 void TestTrialTools::scanDialogListsTheSlaves()
 {
     SlaveScanDialog dialog(m_language);
-    dialog.setLine(m_sim->port(), line());
+    TrafficLog windowTraffic; // the trial window's, where the scan's frames go too
+    dialog.setLine(m_sim->port(), line(), &windowTraffic);
     dialog.findChild<QSpinBox *>("E_To")->setValue(4);
     QSignalSpy finished(&dialog.scan(), &SlaveScan::finished);
     dialog.findChild<QPushButton *>("Btn_Start")->click();
@@ -195,6 +196,10 @@ void TestTrialTools::scanDialogListsTheSlaves()
     QVERIFY2(hits->item(0)->text().startsWith(QLatin1String("slave 1: answered 0 (0x0000)")),
              qPrintable(hits->item(0)->text()));
     QCOMPARE(dialog.findChild<QLabel *>("L_Summary")->text(), QStringLiteral("1 slave answered: 1"));
+    int sent = 0;
+    for (const TrafficLine &frame : windowTraffic.lines())
+        sent += frame.sent ? 1 : 0;
+    QCOMPARE(sent, 4);
     QVERIFY(dialog.findChild<QPushButton *>("Btn_Start")->isEnabled());
 }
 
