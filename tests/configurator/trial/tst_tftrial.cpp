@@ -153,7 +153,14 @@ void TestTFTrial::stopButtonEndsTheTrial()
     TFTrial &trial = start(timeoutMs);
     trial.findChild<QPushButton *>("Btn_Try_Once")->click();
     QTRY_VERIFY(trial.trial().isRunning());
-    QTest::qWait(400); // the silent slave's row is waiting for its answer
+    // The line quiet, the first row answered: the silent slave's row is waiting for its answer.
+    const auto sent = [&trial] {
+        int requests = 0;
+        for (const TrafficLine &frame : trial.trial().traffic().lines())
+            requests += frame.sent ? 1 : 0;
+        return requests;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sent() == 2, 4 * timeoutMs);
     auto *stop = trial.findChild<QPushButton *>("Btn_Stop");
     QVERIFY(stop->isEnabled());
     QElapsedTimer clock;
