@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char *Context = "UpdaterTexts";
 constexpr int FirstEntry = UpdaterTexts::Caption;
-constexpr int LastEntry = UpdaterTexts::CheckRecordRetry;
+constexpr int LastEntry = UpdaterTexts::Last;
 
 } // namespace
 

@@ -60,6 +60,31 @@ public:
         StartFrameNotSent,
         RunAgain,
         CheckRecordRetry,
+        // The service panel.
+        WriteQuestion,
+        EraseQuestion,
+        ProgramMemory,
+        ExternalAreaPg,
+        ExternalAreaVar,
+        ExternalMemory,
+        ReadDone,
+        WriteDone,
+        EraseDone,
+        OperationFailed,
+        ReadStopped,
+        WriteStopped,
+        ReadNotSaved,
+        ResetDone,
+        SaveTitle,
+        OpenTitle,
+        Reading,
+        Writing,
+        Erasing,
+        EraseStopped,
+        InitFirst,
+        PortNotOpen,
+        // The last entry the updater takes from a language file.
+        Last = PortNotOpen,
     };
 
     static QString text(Id id);

@@ -233,11 +233,15 @@ void TestTarmSer::writesFileInBlocks()
     startLink(link, device);
 
     link.filename = writeFile(dir, "bank.bin", content);
+    QSignalSpy ended(&link, &Tarm_SER::operationEnded);
     quint32 dim = 12345;
     QCOMPARE(link.write_mem_prg(quint8(section), dim), 1);
     QCOMPARE(dim, quint32(size));
     QVERIFY(waitIdle(link));
     QCOMPARE(link.outcome(), LinkOutcome::Completed);
+    // The end is told as it happens, not once the next request wakes the link.
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2000);
+    QCOMPARE(ended.first().first().value<LinkOutcome>(), LinkOutcome::Completed);
     QCOMPARE(link.ErrorLastCommand(), quint8(0));
     QCOMPARE(link.nciclo.load(), qint32(addresses.size()));
 
