@@ -1,3 +1,4 @@
+#include "InfoRequest.h"
 #include "TryCommand.h"
 #include "WatchCommand.h"
 
@@ -12,6 +13,7 @@ const char *const Usage =
     "       gatewright-bus watch [--plugin NAME] IFACE DIR [--seconds N] [--record FILE] [--json]\n"
     "       gatewright-bus watch --log FILE DIR [--json]\n"
     "       gatewright-bus COMMAND --help\n"
+    "       gatewright-bus --version\n"
     "\n"
     "Tries a converter's configuration on its buses from a PC.\n"
     "\n"
@@ -31,6 +33,8 @@ const char *const Usage =
 // Dispatches on the first word; each command has its own file.
 int main(int argc, char *argv[])
 {
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("gatewright-bus")))
+        return 0;
     const QCoreApplication application(argc, argv);
     // The tools report damaged answers in their own rows; Qt's notes on them would only repeat it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));

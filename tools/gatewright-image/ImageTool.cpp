@@ -32,6 +32,7 @@ const char *const GeneralHelp =
     "       gatewright-image import DIR --request|--setting FILE.csv\n"
     "       gatewright-image report [--language NAME] DIR FILE.pdf\n"
     "       gatewright-image [COMMAND] --help\n"
+    "       gatewright-image --version\n"
     "\n"
     "Composes and inspects the configuration image of a CAN / Modbus master converter.\n"
     "\n"

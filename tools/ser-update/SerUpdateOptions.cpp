@@ -126,6 +126,7 @@ QString SerUpdateOptions::usage()
                "  --read-image DIR  read the image out of the device into DIR instead (see below)\n"
                "  --start       after --read-image, start the device application\n"
                "  -h, --help    show this text\n"
+               "  --version     show the version\n"
                "\n"
                "Reading the image:\n"
                "--read-image DIR reads the configuration image out of the device instead: it opens the\n"

@@ -3,6 +3,7 @@
 #include "AutoUpdater.h"
 #include "ConsoleReport.h"
 #include "ConsoleRun.h"
+#include "InfoRequest.h"
 #include "PlatformConsole.h"
 #include "ReadImageRun.h"
 #include "SerUpdateOptions.h"
@@ -36,6 +37,8 @@ int update(QCoreApplication &app, const SerUpdateOptions &options)
 
 int main(int argc, char *argv[])
 {
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("ser-update")))
+        return 0;
     QCoreApplication app(argc, argv);
     SerUpdateOptions options;
     const QString problem = options.parse(app.arguments().mid(1));

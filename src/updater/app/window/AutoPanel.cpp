@@ -1,7 +1,9 @@
 #include "AutoPanel.h"
 
+#include "ProductIdentity.h"
 #include "StatusText.h"
 #include "Theme.h"
+#include "UpdaterVersion.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -28,8 +30,12 @@ AutoPanel::AutoPanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Panel_Auto"));
     setFixedSize(clientSize);
 
-    auto *version = new QLabel(QStringLiteral("Ver. 1.201"), this);
+    const QString own = QString::fromLatin1(UpdaterVersion::number);
+    auto *version = new QLabel(QStringLiteral("Ver. %1").arg(own), this);
     version->setObjectName(QStringLiteral("LVersion"));
+    // The updater's own version as shipped; the tool set it belongs to beside it.
+    version->setToolTip(
+        QStringLiteral("SER_40723_Update %1, Gatewright %2").arg(own, ProductIdentity::version));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     version->setGeometry(clientSize.width() - 128, 6, 120, 16);
 
