@@ -1,6 +1,7 @@
 #include "TryArguments.h"
 
 #include "IntegerText.h"
+#include "NamedConfiguration.h"
 #include "TrialLine.h"
 
 namespace {
@@ -103,6 +104,6 @@ QString TryArguments::parse(const QStringList &arguments)
     if (positional.size() != 2)
         return QStringLiteral("a port and a configuration folder are needed");
     port = positional.at(0);
-    folder = positional.at(1);
+    folder = NamedConfiguration::folder(positional.at(1));
     return {};
 }

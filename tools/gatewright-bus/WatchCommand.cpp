@@ -3,6 +3,7 @@
 #include "LanguageTable.h"
 #include "LiveWatch.h"
 #include "LogWatch.h"
+#include "NamedConfiguration.h"
 #include "WatchJson.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ int WatchCommand::parse(const QStringList &arguments, Options &options)
                                   : QStringLiteral("watch takes an interface and a configuration folder."));
     if (fromLog && !options.record.isEmpty())
         return usageError(QStringLiteral("--record watches a live bus; it does not go with --log."));
-    options.folder = positional.last();
+    options.folder = NamedConfiguration::folder(positional.last());
     options.interfaceName = fromLog ? QString() : positional.first();
     if (!QFileInfo(options.folder).isDir())
         return usageError(QStringLiteral("%1 is not a configuration folder.")

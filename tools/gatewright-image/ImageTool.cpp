@@ -10,6 +10,7 @@
 #include "ImageInspection.h"
 #include "ImageSource.h"
 #include "ImportCommand.h"
+#include "NamedConfiguration.h"
 #include "ReportCommand.h"
 
 #include <QDir>
@@ -129,7 +130,7 @@ int ImageTool::run(const QStringList &arguments)
     QStringList paths;
     for (const QString &argument : arguments.mid(1)) {
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
-            paths.append(argument);
+            paths.append(NamedConfiguration::folder(argument));
         } else if (argument == u"--") {
             optionsEnded = true;
         } else if (isHelp(argument)) {

@@ -112,8 +112,11 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::firstStartInEmptyFolder()
 {
+    QVERIFY(QDir(fixture->path("PROJECTS")).removeRecursively());
     TFGatewrightFirmWare &window = fixture->start();
     QCOMPARE(fixture->entries("."), (QStringList{"LANGUAGE/", "MASTER/", "PROJECTS/"}));
+    // The sample configuration, to try the tools on at once; none is opened.
+    QCOMPARE(fixture->entries("PROJECTS"), QStringList{"Boiler/"});
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(statusLines(window), noConfiguration);
     QVERIFY(!window.findChild<QTimer *>("Timer_Update")->isActive());
