@@ -133,7 +133,7 @@ constexpr Entry kEntries[] = {
     {206, "Open the Selected Configuration"},
     {207, "Cancel open of Configuration"},
     // How the last update ended, shown by the update dialog.
-    {208, "Update completed: the device application was started."},
+    {208, "Update completed: the start command was sent to the device application."},
     {209, "Update cancelled: the device stays in its boot loader."},
     {210, "Nothing to do: neither the firmware nor the configuration was chosen."},
     {211, "Port not found: the port did not open, or the device was lost."},
@@ -156,7 +156,7 @@ constexpr Entry kEntries[] = {
     {227, "No answer from the device (attempt %1 of %2) — is it in its boot loader? is this the right port?"},
     {228, "The block at %1 failed and is sent again (attempt %2 of %3)"},
     {229, "The device stays in its boot loader."},
-    {230, "Update completed: the device application was started."},
+    {230, "Update completed: the start command was sent to the device application."},
     {231, "Update stopped by the user."},
     {232, "Device not found: %1"},
     {233, "Is the device in its boot loader? Is this the right port?"},

@@ -137,7 +137,7 @@ QString SerUpdateOptions::usage()
                "configuration.\n"
                "\n"
                "Exit status:\n"
-               "  0  every requested part succeeded and the device application was started\n"
+               "  0  every requested part succeeded and the start command was sent\n"
                "  1  interrupted (Ctrl+C or SIGTERM)\n"
                "  2  usage error\n"
                "  3  nothing requested: neither FW nor PW\n"

@@ -1,5 +1,7 @@
 #include "AutoUpdater.h"
 
+#include "BoundedFile.h"
+
 #include "FileCompare.h"
 #include "ImagePairCheck.h"
 #include "ReadBackName.h"
@@ -221,9 +223,7 @@ void AutoUpdater::writeFirmware()
         return;
     }
     const QString &file = m_fields.Firm_File;
-    if (!QFileInfo(file).isFile()) {
-        fail(Firmware, StatusText::FileNotFound,
-             UpdaterTexts::text(UpdaterTexts::NoFirmwareFile).arg(QDir::toNativeSeparators(file)));
+    if (!inputFileUsable(Firmware, file, UpdaterTexts::NoFirmwareFile)) {
         firmwareDone();
         return;
     }
@@ -344,14 +344,25 @@ void AutoUpdater::writeImage(int bank)
     whenTransferEnds(Project, [this, bank] { imageWritten(bank); });
 }
 
+bool AutoUpdater::inputFileUsable(int row, const QString &file, UpdaterTexts::Id missing)
+{
+    const QFileInfo info(file);
+    if (info.isFile())
+        return true;
+    if (!info.exists()) {
+        fail(row, StatusText::FileNotFound, UpdaterTexts::text(missing).arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    // A FIFO, a device or a folder under that name is there, but is no file to send.
+    fail(row, StatusText::Error, BoundedFile::check(file, 0));
+    return false;
+}
+
 bool AutoUpdater::imagePairUsable()
 {
     for (const int bank : {1, 2}) {
-        if (!QFileInfo(bankFile(bank)).isFile()) {
-            fail(Project, StatusText::FileNotFound,
-                 UpdaterTexts::text(UpdaterTexts::NoImageFile).arg(QDir::toNativeSeparators(bankFile(bank))));
+        if (!inputFileUsable(Project, bankFile(bank), UpdaterTexts::NoImageFile))
             return false;
-        }
     }
     // Nothing of the image is sent unless the two files belong together.
     const QString problem = ImagePairCheck::problem(bankFile(1), bankFile(2));

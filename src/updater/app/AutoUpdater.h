@@ -9,6 +9,7 @@
 #include "UpdateResult.h"
 #include "UpdateStory.h"
 #include "UpdateTiming.h"
+#include "UpdaterTexts.h"
 
 #include <QObject>
 #include <array>
@@ -92,6 +93,9 @@ private:
     void firmwareDone();
     void writeImage(int bank);
     // Both image files exist and belong together; otherwise the image row shows why.
+    // True for a regular file; otherwise the row fails: "not found" when nothing has the name,
+    // "Error" with the reason when something that is no file (a FIFO, a device) has it.
+    bool inputFileUsable(int row, const QString &file, UpdaterTexts::Id missing);
     bool imagePairUsable();
     void imageWritten(int bank);
     void readImageBack(int bank);

@@ -57,7 +57,7 @@ const char *const Help =
     "                         bring its window to the front\n"
     "\n"
     "Exit status:\n"
-    "  0  every requested part succeeded and the application was started; always 0 with\n"
+    "  0  every requested part succeeded and the start command was sent; always 0 with\n"
     "     --service and without arguments\n"
     "  1  cancelled: the window was closed or the program ended before the run finished\n"
     "  2  an unknown option (no window is opened)\n"

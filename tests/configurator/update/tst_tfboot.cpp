@@ -466,7 +466,8 @@ void TestTFBoot::endingLine_data()
     QTest::addColumn<QString>("line"); // empty: no line
     QTest::addColumn<bool>("success");
     const int ended = int(UpdaterProcess::Outcome::Ended);
-    QTest::newRow("completed") << ended << 0 << "Update completed: the device application was started."
+    QTest::newRow("completed") << ended << 0
+                               << "Update completed: the start command was sent to the device application."
                                << true;
     QTest::newRow("cancelled") << ended << 1 << "Update cancelled: the device stays in its boot loader."
                                << false;

@@ -456,7 +456,7 @@ void TestTFUpdate::detailLine_data()
     QTest::addColumn<bool>("failure");
     QTest::newRow("success, started by the configurator")
         << QString() << QStringList{} << true
-        << QStringList{"Update completed: the device application was started.",
+        << QStringList{"Update completed: the start command was sent to the device application.",
                        "\nClose this window to return to the configurator."}
         << false;
     QTest::newRow("success, started by hand")
