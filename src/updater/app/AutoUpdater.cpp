@@ -204,6 +204,8 @@ void AutoUpdater::openLink()
 void AutoUpdater::linkOpened(const QString &problem)
 {
     if (!problem.isEmpty()) {
+        if (link() && link()->portRefused())
+            m_story.portRefused();
         fail(Init, StatusText::InitDeviceNotFound, problem);
         startApplication();
         return;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +51,8 @@ private slots:
     void firmwareLargerThanItsArea();
     void hangUpMidTransfer();
     void deviceNotFound();
+    void refusedPortIsNoQuestionOfTheDevice_data();
+    void refusedPortIsNoQuestionOfTheDevice();
     void cancelDuringReadBack();
     void lateAnswerIsNotTakenForTheRepeat_data();
     void lateAnswerIsNotTakenForTheRepeat();
@@ -632,6 +635,36 @@ void TestAutoUpdater::verdictNamesWhatWasNotCarriedOut()
     for (const QString &mention : mentions)
         QVERIFY2(text.contains(mention), qPrintable(text));
     QCOMPARE(verdict.first().at(1).toBool(), success);
+}
+
+void TestAutoUpdater::refusedPortIsNoQuestionOfTheDevice_data()
+{
+    QTest::addColumn<bool>("held"); // another program holds the simulator's port; else no such port
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("asksAboutTheDevice");
+    QTest::newRow("held by another program") << true << "in use by another program: " << false;
+    QTest::newRow("no such port") << false << "no such device" << true;
+}
+
+void TestAutoUpdater::refusedPortIsNoQuestionOfTheDevice()
+{
+    QFETCH(bool, held);
+    QFETCH(QString, reason);
+    QFETCH(bool, asksAboutTheDevice);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    QSerialPort holder(m_sim->port());
+    if (held)
+        QVERIFY2(holder.open(QIODevice::ReadWrite), qPrintable(holder.errorString()));
+    const QString port = held ? m_sim->port() : m_dir->filePath("ttyNothing");
+    auto updater = std::make_unique<AutoUpdater>(
+        UpdateCommandLine::fromArguments({port, "FW", "NO", "NO", "NO", m_firmware, m_images}));
+    updater->setTiming(UpdateTiming::immediate());
+    QSignalSpy verdicts(updater.get(), &AutoUpdater::verdict);
+    QCOMPARE(run(*updater), UpdateResult::DeviceNotFound);
+    QCOMPARE(verdicts.count(), 1);
+    const QString verdict = verdicts.first().first().toString();
+    QVERIFY2(verdict.contains(reason), qPrintable(verdict));
+    QCOMPARE(verdict.contains("Is the device in its boot loader?"), asksAboutTheDevice);
 }
 
 #include "TestEntry.h"

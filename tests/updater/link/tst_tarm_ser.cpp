@@ -176,6 +176,12 @@ void TestTarmSer::portIsExclusive()
     QVERIFY2(second.connectionError().contains(device.path()), qPrintable(second.connectionError()));
     QVERIFY2(second.connectionError().contains("in use by another program"),
              qPrintable(second.connectionError()));
+    // The holder is named from its lock file; a busy port is no matter of group membership.
+    QVERIFY2(second.connectionError().contains(QString("process %1").arg(QCoreApplication::applicationPid())),
+             qPrintable(second.connectionError()));
+    QVERIFY2(!second.connectionError().contains("dialout"), qPrintable(second.connectionError()));
+    QVERIFY(second.portRefused());
+    QVERIFY(!first.portRefused());
 }
 
 void TestTarmSer::openFailureKeepsReason_data()
