@@ -213,6 +213,9 @@ constexpr Entry kEntries[] = {
     {284, "Erase of %1 stopped"},
     {285, "%1: press Init first to open the port."},
     {286, "%1: the port is not open. %2"},
+    {287, "%1 — port open; waiting for the boot loader's first answer"},
+    {288, "%1 — port open; waiting for the boot loader's first answer (attempt %2 of %3). Is the device in "
+          "its boot loader? Is this the right port?"},
     {300, "Software Options"},
     {301, "Software Options"},
     {302, "Language"},

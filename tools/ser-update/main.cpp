@@ -1,6 +1,7 @@
 // ser-update: the updater's automatic sequence on the command line.
 
 #include "AutoUpdater.h"
+#include "BootLoaderProbe.h"
 #include "ConsoleReport.h"
 #include "ConsoleRun.h"
 #include "InfoRequest.h"
@@ -33,6 +34,21 @@ int update(QCoreApplication &app, const SerUpdateOptions &options)
                                   [&report](UpdateResult::Kind result) { report.printResult(result); });
 }
 
+// --probe: whether the boot loader answers, as an exit code of the update's kind.
+int probe(const QString &port)
+{
+    BootLoaderProbe probe(port);
+    const BootLoaderProbe::Result result = probe.run();
+    if (result == BootLoaderProbe::Result::Answered) {
+        std::fputs(qPrintable(probe.summary(result) + QLatin1Char('\n')), stdout);
+        return 0;
+    }
+    ConsoleRun::printError(probe.summary(result));
+    return UpdateResult::exitCode(result == BootLoaderProbe::Result::PortNotOpened
+                                      ? UpdateResult::DeviceNotFound
+                                      : UpdateResult::FirmwareFailed);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -48,6 +64,8 @@ int main(int argc, char *argv[])
         std::fputs(SerUpdateOptions::usage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (options.probe)
+        return probe(options.updaterArguments.value(0));
     if (options.readsImage())
         return ReadImageRun(options).exec(app);
     return update(app, options);

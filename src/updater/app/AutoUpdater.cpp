@@ -115,7 +115,20 @@ void AutoUpdater::setStatus(int row, int code)
     emit statusChanged(row, code, StatusText::text(row, code));
     // A step that goes on well replaces an earlier note about a repeated block.
     if (row != Init && !StatusText::isFailure(row, code) && !m_portLine.isEmpty())
-        showDetail(m_portLine, false);
+        showDetail(portDetail(), false);
+}
+
+bool AutoUpdater::deviceHasAnswered() const
+{
+    return link() && link()->counters().bytesReceived > 0;
+}
+
+QString AutoUpdater::portDetail() const
+{
+    // Until the boot loader first answers, the line says that this is what the run waits for.
+    if (deviceHasAnswered())
+        return m_portLine;
+    return UpdaterTexts::text(UpdaterTexts::AwaitingFirstAnswer).arg(m_portLine);
 }
 
 void AutoUpdater::fail(int row, int code, const QString &detail)
@@ -139,6 +152,14 @@ void AutoUpdater::showDetail(const QString &text, bool failure)
 void AutoUpdater::onRetry(quint32 address, int attempt, int maxAttempts, bool unanswered)
 {
     emit retrying(m_activeRow, address, attempt, maxAttempts, unanswered);
+    if (unanswered && !deviceHasAnswered()) {
+        const QString waiting = UpdaterTexts::text(UpdaterTexts::AwaitingFirstAnswerRetry)
+                                    .arg(m_portLine)
+                                    .arg(attempt)
+                                    .arg(maxAttempts);
+        showDetail(waiting, false);
+        return;
+    }
     showDetail(UpdateStory::retryLine(address, attempt, maxAttempts, unanswered), false);
 }
 
@@ -210,7 +231,7 @@ void AutoUpdater::linkOpened(const QString &problem)
         startApplication();
         return;
     }
-    showDetail(m_portLine, false);
+    showDetail(portDetail(), false);
     // A device that resets when DTR rises needs this time before the first frame.
     after(timing().initPauseMs, [this] {
         setStatus(Init, StatusText::InitOk);

@@ -83,8 +83,11 @@ public:
         EraseStopped,
         InitFirst,
         PortNotOpen,
+        // The detail line until the device first answers.
+        AwaitingFirstAnswer,
+        AwaitingFirstAnswerRetry,
         // The last entry the updater takes from a language file.
-        Last = PortNotOpen,
+        Last = AwaitingFirstAnswerRetry,
     };
 
     static QString text(Id id);

@@ -516,8 +516,13 @@ void TestTFUpdate::noAnswerIsToldWhileRetrying()
     window->setLinkSettings(settings);
     QVERIFY(window->openWindow());
     QLabel *detail = line(*window, "LDetail");
-    QTRY_VERIFY_WITH_TIMEOUT(detail->text().startsWith("No answer from the device (attempt 2 of 5)"), 10000);
-    QVERIFY2(detail->text().contains("is it in its boot loader? is this the right port?"),
+    // From the port's opening on, the line says what the run waits for.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        detail->text(),
+        m_sim->port() + ", 115200 8N1 \u2014 port open; waiting for the boot loader's first answer", 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        detail->text().contains("waiting for the boot loader's first answer (attempt 2 of 5)"), 10000);
+    QVERIFY2(detail->text().contains("Is the device in its boot loader? Is this the right port?"),
              qPrintable(detail->text()));
     QCOMPARE(textColour(detail), 0x202020u);
     QCOMPARE(line(*window, "LFirm")->text(), QString("Write in Progress..."));
