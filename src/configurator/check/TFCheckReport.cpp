@@ -7,6 +7,7 @@
 #include "Icons.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "Theme.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,8 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
 {
     setObjectName(QStringLiteral("TFCheckReport"));
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 2, 10, 8);
     buildHeader();

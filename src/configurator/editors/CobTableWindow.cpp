@@ -10,6 +10,7 @@
 #include "GridTableView.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "TableMarks.h"
 #include "Theme.h"
 
@@ -37,6 +38,8 @@ CobTableWindow::CobTableWindow(ConfiguratorState &state, Setup setupIn, QWidget 
     : QDialog(parent), state(state), setup(std::move(setupIn))
 {
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     model = new GridTableModel(setup.columns, this);
     sga = new GridTableView(this);
     sga->setObjectName(QStringLiteral("sga"));

@@ -7,6 +7,7 @@
 #include "ParGenCheck.h"
 #include "ParGenFile.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "Theme.h"
 
 #include <QCheckBox>
@@ -48,6 +49,8 @@ TFParGen::TFParGen(ConfiguratorState &state, QWidget *parent) : QDialog(parent),
     setObjectName(QStringLiteral("TFParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     buildHeader();
     const QGroupBox *can = buildCanGroup();
     const QGroupBox *modbus = buildModbusGroup(can->geometry().bottom() + 1 + groupGap);

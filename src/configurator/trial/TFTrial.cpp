@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "ParGenData.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "SerialPortList.h"
 #include "Theme.h"
 #include "TrialSummary.h"
@@ -48,6 +49,8 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFTrial"));
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 2, 10, 8);
     const Theme::HeaderLabels header = Theme::headerLabels(this, ConfiguratorState::Software_Code);
