@@ -205,6 +205,9 @@ void TFParGen::Set_Lang()
     Btn_Cancel->setToolTip(language[445]);
     GB_CAN->setTitle(language[404]);
     GB_Modbus_Master->setTitle(language[413]);
+    // The parity values in the user's language; the file keeps their index.
+    for (int parity = 0; parity < CB_Par_Modbus_Master->count(); ++parity)
+        CB_Par_Modbus_Master->setItemText(parity, language[753 + parity]);
 
     const auto set = [&](QLabel *label, int caption, QWidget *control, int hint) {
         label->setText(language[caption]);

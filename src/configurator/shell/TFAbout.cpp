@@ -3,6 +3,7 @@
 #include "ConfiguratorState.h"
 #include "FormBuilder.h"
 #include "Icons.h"
+#include "LanguageTable.h"
 #include "MakerWeb.h"
 #include "PictureButton.h"
 #include "Theme.h"
@@ -67,6 +68,15 @@ void TFAbout::FormCreate()
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedSize(aboutWidth, aboutHeight);
+}
+
+void TFAbout::Set_Lang(const LanguageTable &texts)
+{
+    setWindowTitle(texts[744]);
+    FormBuilder::setCaption(Label1, texts[745]);
+    FormBuilder::setCaption(Label6, texts[746]);
+    FormBuilder::setCaption(Label3, texts[747]);
+    FormBuilder::setCaption(Label8, texts[748]);
 }
 
 void TFAbout::showEvent(QShowEvent *event)

@@ -525,6 +525,13 @@ void TestMainWindow::textsFitInItalian()
         QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance(line->text()));
     }
 
+    // The title and the parity values speak Italian too; the file keeps the parity's index.
+    QCOMPARE(window.windowTitle(), QString("Corvanta - Configuratore RE40723 - CAN / Modbus Master "));
+    auto *parity = window.findChild<QComboBox *>("CB_Par_Modbus_Master");
+    QVERIFY(parity);
+    QCOMPARE((QStringList{parity->itemText(0), parity->itemText(1), parity->itemText(2)}),
+             (QStringList{"NESSUNA", "DISPARI", "PARI"}));
+
     // A short name is shown whole, without a tooltip, and the frame keeps its size.
     fixture->makeFolder("PROJECTS/Demo");
     ConfigurationFolders::open(fixture->state(), "Demo");

@@ -880,17 +880,20 @@ void TestTFUpdate::speaksTheLanguageItIsGiven_data()
         << QString()
         << QStringList{
                "RE40723 Serial Update", "Waiting...",
-               "The device is being written. Stop the update? The device will stay in its boot loader."};
+               "The device is being written. Stop the update? The device will stay in its boot loader.",
+               "PROJECT :"};
     QTest::newRow("Italian") << QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")
                              << QStringList{
                                     "RE40723 Aggiornamento seriale", "In attesa...",
                                     "Il dispositivo \u00e8 in scrittura. Interrompere l'aggiornamento? "
-                                    "Il dispositivo rester\u00e0 nel boot loader."};
+                                    "Il dispositivo rester\u00e0 nel boot loader.",
+                                    "PROGETTO :"};
     QTest::newRow("English file: still the updater's own English")
         << QStringLiteral(SHIPPED_LANGUAGES "/English.lng")
         << QStringList{
                "RE40723 Serial Update", "Waiting...",
-               "The device is being written. Stop the update? The device will stay in its boot loader."};
+               "The device is being written. Stop the update? The device will stay in its boot loader.",
+               "PROJECT :"};
 }
 
 void TestTFUpdate::speaksTheLanguageItIsGiven()
@@ -908,7 +911,8 @@ void TestTFUpdate::speaksTheLanguageItIsGiven()
             QCoreApplication::removeTranslator(translator.get());
     });
     const auto window = makeWindow({"FW", "NO", "NO", "NO"});
-    QCOMPARE((QStringList{window->windowTitle(), line(*window, "LInit")->text(), TFUpdate::stopQuestion()}),
+    QCOMPARE((QStringList{window->windowTitle(), line(*window, "LInit")->text(), TFUpdate::stopQuestion(),
+                          line(*window, "LProjCaption")->text()}),
              texts);
 }
 
