@@ -728,6 +728,11 @@ void TestTFUpdate::serviceOperation()
     const QStringList expectedFolders =
         needsFile ? QStringList{QDir(QCoreApplication::applicationDirPath()).path() + "/"} : QStringList{};
     QCOMPARE(FileDialog::shownFolders(), expectedFolders);
+    // The dialog says what it saves or opens.
+    if (needsFile)
+        QVERIFY2(FileDialog::shownTitles().first().contains(readLength >= 0 ? "read from the device"
+                                                                            : "File to write into"),
+                 qPrintable(FileDialog::shownTitles().first()));
     if (readLength >= 0)
         QCOMPARE(readFile(path), QByteArray(readLength, char(0xFF)));
 
