@@ -216,6 +216,8 @@ constexpr Entry kEntries[] = {
     {287, "%1 — port open; waiting for the boot loader's first answer"},
     {288, "%1 — port open; waiting for the boot loader's first answer (attempt %2 of %3). Is the device in "
           "its boot loader? Is this the right port?"},
+    {289, "Y"},
+    {290, "N"},
     {300, "Software Options"},
     {301, "Software Options"},
     {302, "Language"},

@@ -56,8 +56,9 @@ QString parameters(const ParGenData &p, const LanguageTable &l)
     const auto named = [&](const QString &group, int label) {
         return group + QStringLiteral(" \u2013 ") + l[label];
     };
-    const QString yes = QStringLiteral("Y");
-    const QString no = QStringLiteral("N");
+    // Yes, no and the parity in the report's language; English as the editor shows them.
+    const QString yes = l[289];
+    const QString no = l[290];
     const QList<QStringList> rows{
         {named(can, 405), choice(ParGenData::canBaudItems(), p.CAN_Baud)},
         {named(can, 407), p.CAN_EN_HB ? yes : no},
@@ -68,7 +69,7 @@ QString parameters(const ParGenData &p, const LanguageTable &l)
         {named(can, 412), p.CAN_Data_HB},
         {named(modbus, 414), choice(ParGenData::serialItems(), p.ModbusM_Serial)},
         {named(modbus, 415), choice(ParGenData::baudItems(), p.ModbusM_Baudrate)},
-        {named(modbus, 416), choice(ParGenData::parityItems(), p.ModbusM_Parity)},
+        {named(modbus, 416), choice({l[753], l[754], l[755]}, p.ModbusM_Parity)},
         {named(modbus, 417), p.ModbusM_Time_Out},
         {named(modbus, 418), p.ModbusM_Delay_Cyclic},
     };
