@@ -218,6 +218,8 @@ constexpr Entry kEntries[] = {
           "its boot loader? Is this the right port?"},
     {289, "Y"},
     {290, "N"},
+    {291, "CAN 2.0A (11 bits)"},
+    {292, "CAN 2.0B (29 bits)"},
     {300, "Software Options"},
     {301, "Software Options"},
     {302, "Language"},

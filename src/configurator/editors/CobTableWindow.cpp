@@ -141,6 +141,14 @@ void CobTableWindow::Set_Lang()
             Hint.append(c.hintText >= 0 ? language[c.hintText] : QString());
     }
     model->setTitles(titles, Hint);
+    for (int column = 0; column < setup.columns.size(); ++column) {
+        const GridColumn &c = setup.columns.at(column);
+        QStringList shown;
+        for (int choice = 0; c.choiceTexts >= 0 && choice < c.choices.size(); ++choice)
+            shown.append(language[c.choiceTexts + choice]);
+        if (!shown.isEmpty())
+            model->setShownChoices(column, shown);
+    }
     sga->fitColumnsToTexts();
     growToFitTable();
 }
