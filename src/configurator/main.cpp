@@ -31,7 +31,8 @@ const char *const Help =
     "                 (~/.local/share/Gatewright when it is not set)\n"
     "\n"
     "Exit status:\n"
-    "  0  the window was closed\n";
+    "  0  the window was closed\n"
+    "  2  an unknown option (nothing is opened or created)\n";
 
 } // namespace
 
@@ -41,6 +42,10 @@ int main(int argc, char *argv[])
     if (const auto request = InfoRequest::of(argc, argv); request != InfoRequest::None) {
         InfoRequest::answer(request, QString::fromLatin1(ProgramName), QString::fromLatin1(Help));
         return 0;
+    }
+    if (const QString unknown = InfoRequest::unknownOption(argc, argv); !unknown.isEmpty()) {
+        InfoRequest::refuse(QString::fromLatin1(ProgramName), unknown, QString::fromLatin1(Help));
+        return InfoRequest::UsageExitCode;
     }
     QApplication app(argc, argv);
     // Names the per-user data folder of an installed copy (~/.local/share/Gatewright) and the

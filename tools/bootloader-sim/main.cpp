@@ -1,3 +1,4 @@
+#include "InfoRequest.h"
 #include "SimOptions.h"
 #include "SimServer.h"
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("bootloader-sim")))
+        return 0;
     const QCoreApplication application(argc, argv);
     SimOptions options;
     const QString problem = options.parse(QCoreApplication::arguments().mid(1));

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "LanguageTable.h"
 #include "LineArguments.h"
+#include "NamedConfiguration.h"
 #include "RowText.h"
 #include "TrialPlan.h"
 #include "TypedRequest.h"
@@ -62,7 +63,8 @@ int RequestCommand::run(const QStringList &arguments)
     const QString port = positional.at(0);
     if (port.trimmed().isEmpty())
         return usageError(QStringLiteral("the port is empty"));
-    if (!QDir(positional.at(1)).exists())
+    const QString folder = NamedConfiguration::folder(positional.at(1));
+    if (!QDir(folder).exists())
         return usageError(QStringLiteral("the configuration folder %1 does not exist").arg(positional.at(1)));
     TypedRequest::Request request;
     const std::optional<int> slave = LineArguments::number(positional.at(2), 0, 65535);
@@ -93,7 +95,7 @@ int RequestCommand::run(const QStringList &arguments)
 
     LanguageTable language;
     language.Fill_Default_Language();
-    const TrialPlan plan = TrialPlan::fromFolder(positional.at(1), language);
+    const TrialPlan plan = TrialPlan::fromFolder(folder, language);
     TypedRequest typed;
     typed.setLine(line.over(plan.line));
     typed.traffic().keepAllText(!line.logPath.isEmpty());

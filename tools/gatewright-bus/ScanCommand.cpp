@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "LanguageTable.h"
 #include "LineArguments.h"
+#include "NamedConfiguration.h"
 #include "PlatformSignals.h"
 #include "RowText.h"
 #include "SlaveScan.h"
@@ -88,12 +89,13 @@ int ScanCommand::run(const QStringList &arguments)
         return usageError(QStringLiteral("the port is empty"));
     if (first > last)
         return usageError(QStringLiteral("--from %1 is past --to %2").arg(first).arg(last));
-    if (!QDir(positional.at(1)).exists())
+    const QString folder = NamedConfiguration::folder(positional.at(1));
+    if (!QDir(folder).exists())
         return usageError(QStringLiteral("the configuration folder %1 does not exist").arg(positional.at(1)));
 
     LanguageTable language;
     language.Fill_Default_Language();
-    const TrialPlan plan = TrialPlan::fromFolder(positional.at(1), language);
+    const TrialPlan plan = TrialPlan::fromFolder(folder, language);
     SlaveScan scan;
     scan.setLine(line.over(plan.line));
     scan.setRead(function, address);

@@ -1,5 +1,7 @@
 #include "TryArguments.h"
 
+#include "NamedConfiguration.h"
+
 QString TryArguments::helpText()
 {
     return QStringLiteral(
@@ -88,10 +90,10 @@ QString TryArguments::parse(const QStringList &arguments)
     if (positional.size() != 2)
         return QStringLiteral("a port and a configuration folder are needed");
     port = positional.at(0);
-    folder = positional.at(1);
     if (port.trimmed().isEmpty())
         return QStringLiteral("the port is empty");
-    if (folder.trimmed().isEmpty())
+    if (positional.at(1).trimmed().isEmpty())
         return QStringLiteral("the configuration folder is empty");
+    folder = NamedConfiguration::folder(positional.at(1));
     return {};
 }

@@ -1,3 +1,4 @@
+#include "InfoRequest.h"
 #include "MonitorCommand.h"
 #include "ReplayCommand.h"
 #include "RequestCommand.h"
@@ -19,6 +20,7 @@ const char *const Usage =
     "       gatewright-bus watch --log FILE [--interface NAME] DIR [--json]\n"
     "       gatewright-bus replay [--plugin NAME] IFACE FILE [--speed X] --yes\n"
     "       gatewright-bus COMMAND --help\n"
+    "       gatewright-bus --version\n"
     "\n"
     "Tries a converter's configuration on its buses from a PC.\n"
     "\n"
@@ -48,6 +50,8 @@ const char *const Usage =
 // Dispatches on the first word; each command has its own file.
 int main(int argc, char *argv[])
 {
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("gatewright-bus")))
+        return 0;
     const QCoreApplication application(argc, argv);
     // The tools report damaged answers in their own rows; Qt's notes on them would only repeat it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));

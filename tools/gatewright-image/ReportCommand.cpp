@@ -1,6 +1,7 @@
 #include "ReportCommand.h"
 
 #include "LanguageTable.h"
+#include "NamedConfiguration.h"
 #include "ReportData.h"
 #include "ReportDocument.h"
 #include "ReportPages.h"
@@ -76,7 +77,7 @@ int ReportCommand::run(const QStringList &arguments)
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
-            paths.append(argument);
+            paths.append(NamedConfiguration::folder(argument));
         } else if (argument == u"--") {
             optionsEnded = true;
         } else if (argument == u"--help" || argument == u"-h") {

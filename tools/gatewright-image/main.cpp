@@ -1,4 +1,5 @@
 #include "ImageTool.h"
+#include "InfoRequest.h"
 #include "ReportCommand.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("gatewright-image")))
+        return 0;
     const std::unique_ptr<QCoreApplication> app = ReportCommand::needsGuiApplication(argc, argv)
                                                       ? std::make_unique<QGuiApplication>(argc, argv)
                                                       : std::make_unique<QCoreApplication>(argc, argv);

@@ -46,7 +46,8 @@ QString SlaveSimOptions::usage()
         "  --file FILE                    more options, one a line without the leading dashes\n"
         "                                 (\"set 7:holding:100=1,2\"); lines starting with # are notes\n"
         "  --log FILE                     on exit, writes every request with its time (JSON lines)\n"
-        "  --help                         shows this text\n"
+        "  -h, --help                     shows this text\n"
+        "  --version                      shows the version\n"
         "\n"
         "Registers nobody set hold their own address; coils and statuses are on at odd addresses.\n"
         "Each request is also printed on standard output as a JSON line when it has arrived: its\n"
@@ -57,7 +58,7 @@ QString SlaveSimOptions::parse(const QStringList &arguments)
 {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString option = arguments.at(i);
-        if (option == QLatin1String("--help")) {
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
             helpRequested = true;
             return {};
         }

@@ -1,3 +1,4 @@
+#include "InfoRequest.h"
 #include "SlaveSimOptions.h"
 #include "SlaveSimServer.h"
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("modbus-slave-sim")))
+        return 0;
     const QCoreApplication application(argc, argv);
     SlaveSimOptions options;
     const QString problem = options.parse(QCoreApplication::arguments().mid(1));

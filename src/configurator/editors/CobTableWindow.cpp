@@ -10,6 +10,7 @@
 #include "GridTableView.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "TableMarks.h"
 #include "Theme.h"
 
@@ -37,6 +38,8 @@ CobTableWindow::CobTableWindow(ConfiguratorState &state, Setup setupIn, QWidget 
     : QDialog(parent), state(state), setup(std::move(setupIn))
 {
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     model = new GridTableModel(setup.columns, this);
     sga = new GridTableView(this);
     sga->setObjectName(QStringLiteral("sga"));
@@ -138,6 +141,14 @@ void CobTableWindow::Set_Lang()
             Hint.append(c.hintText >= 0 ? language[c.hintText] : QString());
     }
     model->setTitles(titles, Hint);
+    for (int column = 0; column < setup.columns.size(); ++column) {
+        const GridColumn &c = setup.columns.at(column);
+        QStringList shown;
+        for (int choice = 0; c.choiceTexts >= 0 && choice < c.choices.size(); ++choice)
+            shown.append(language[c.choiceTexts + choice]);
+        if (!shown.isEmpty())
+            model->setShownChoices(column, shown);
+    }
     sga->fitColumnsToTexts();
     growToFitTable();
 }

@@ -7,6 +7,7 @@
 #include "ParGenCheck.h"
 #include "ParGenFile.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "Theme.h"
 
 #include <QCheckBox>
@@ -48,6 +49,8 @@ TFParGen::TFParGen(ConfiguratorState &state, QWidget *parent) : QDialog(parent),
     setObjectName(QStringLiteral("TFParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     buildHeader();
     const QGroupBox *can = buildCanGroup();
     const QGroupBox *modbus = buildModbusGroup(can->geometry().bottom() + 1 + groupGap);
@@ -202,6 +205,9 @@ void TFParGen::Set_Lang()
     Btn_Cancel->setToolTip(language[445]);
     GB_CAN->setTitle(language[404]);
     GB_Modbus_Master->setTitle(language[413]);
+    // The parity values in the user's language; the file keeps their index.
+    for (int parity = 0; parity < CB_Par_Modbus_Master->count(); ++parity)
+        CB_Par_Modbus_Master->setItemText(parity, language[753 + parity]);
 
     const auto set = [&](QLabel *label, int caption, QWidget *control, int hint) {
         label->setText(language[caption]);

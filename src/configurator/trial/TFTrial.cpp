@@ -5,6 +5,8 @@
 #include "Icons.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
+#include "SerialPortList.h"
 #include "SlaveScanDialog.h"
 #include "Theme.h"
 #include "TrafficPane.h"
@@ -41,6 +43,8 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
 {
     setObjectName(QStringLiteral("TFTrial"));
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 2, 10, 8);
     const Theme::HeaderLabels header = Theme::headerLabels(this, ConfiguratorState::Software_Code);

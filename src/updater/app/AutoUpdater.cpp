@@ -1,5 +1,7 @@
 #include "AutoUpdater.h"
 
+#include "BoundedFile.h"
+
 #include "FileCompare.h"
 #include "ImagePairCheck.h"
 #include "ReadBackName.h"
@@ -113,7 +115,20 @@ void AutoUpdater::setStatus(int row, int code)
     emit statusChanged(row, code, StatusText::text(row, code));
     // A step that goes on well replaces an earlier note about a repeated block.
     if (row != Init && !StatusText::isFailure(row, code) && !m_portLine.isEmpty())
-        showDetail(m_portLine, false);
+        showDetail(portDetail(), false);
+}
+
+bool AutoUpdater::deviceHasAnswered() const
+{
+    return link() && link()->counters().bytesReceived > 0;
+}
+
+QString AutoUpdater::portDetail() const
+{
+    // Until the boot loader first answers, the line says that this is what the run waits for.
+    if (deviceHasAnswered())
+        return m_portLine;
+    return UpdaterTexts::text(UpdaterTexts::AwaitingFirstAnswer).arg(m_portLine);
 }
 
 void AutoUpdater::fail(int row, int code, const QString &detail)
@@ -137,6 +152,14 @@ void AutoUpdater::showDetail(const QString &text, bool failure)
 void AutoUpdater::onRetry(quint32 address, int attempt, int maxAttempts, bool unanswered)
 {
     emit retrying(m_activeRow, address, attempt, maxAttempts, unanswered);
+    if (unanswered && !deviceHasAnswered()) {
+        const QString waiting = UpdaterTexts::text(UpdaterTexts::AwaitingFirstAnswerRetry)
+                                    .arg(m_portLine)
+                                    .arg(attempt)
+                                    .arg(maxAttempts);
+        showDetail(waiting, false);
+        return;
+    }
     showDetail(UpdateStory::retryLine(address, attempt, maxAttempts, unanswered), false);
 }
 
@@ -202,11 +225,13 @@ void AutoUpdater::openLink()
 void AutoUpdater::linkOpened(const QString &problem)
 {
     if (!problem.isEmpty()) {
+        if (link() && link()->portRefused())
+            m_story.portRefused();
         fail(Init, StatusText::InitDeviceNotFound, problem);
         startApplication();
         return;
     }
-    showDetail(m_portLine, false);
+    showDetail(portDetail(), false);
     // A device that resets when DTR rises needs this time before the first frame.
     after(timing().initPauseMs, [this] {
         setStatus(Init, StatusText::InitOk);
@@ -221,9 +246,7 @@ void AutoUpdater::writeFirmware()
         return;
     }
     const QString &file = m_fields.Firm_File;
-    if (!QFileInfo(file).isFile()) {
-        fail(Firmware, StatusText::FileNotFound,
-             UpdaterTexts::text(UpdaterTexts::NoFirmwareFile).arg(QDir::toNativeSeparators(file)));
+    if (!inputFileUsable(Firmware, file, UpdaterTexts::NoFirmwareFile)) {
         firmwareDone();
         return;
     }
@@ -344,14 +367,25 @@ void AutoUpdater::writeImage(int bank)
     whenTransferEnds(Project, [this, bank] { imageWritten(bank); });
 }
 
+bool AutoUpdater::inputFileUsable(int row, const QString &file, UpdaterTexts::Id missing)
+{
+    const QFileInfo info(file);
+    if (info.isFile())
+        return true;
+    if (!info.exists()) {
+        fail(row, StatusText::FileNotFound, UpdaterTexts::text(missing).arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    // A FIFO, a device or a folder under that name is there, but is no file to send.
+    fail(row, StatusText::Error, BoundedFile::check(file, 0));
+    return false;
+}
+
 bool AutoUpdater::imagePairUsable()
 {
     for (const int bank : {1, 2}) {
-        if (!QFileInfo(bankFile(bank)).isFile()) {
-            fail(Project, StatusText::FileNotFound,
-                 UpdaterTexts::text(UpdaterTexts::NoImageFile).arg(QDir::toNativeSeparators(bankFile(bank))));
+        if (!inputFileUsable(Project, bankFile(bank), UpdaterTexts::NoImageFile))
             return false;
-        }
     }
     // Nothing of the image is sent unless the two files belong together.
     const QString problem = ImagePairCheck::problem(bankFile(1), bankFile(2));

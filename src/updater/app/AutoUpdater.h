@@ -9,6 +9,7 @@
 #include "UpdateResult.h"
 #include "UpdateStory.h"
 #include "UpdateTiming.h"
+#include "UpdaterTexts.h"
 
 #include <QObject>
 #include <array>
@@ -92,6 +93,13 @@ private:
     void firmwareDone();
     void writeImage(int bank);
     // Both image files exist and belong together; otherwise the image row shows why.
+    // True for a regular file; otherwise the row fails: "not found" when nothing has the name,
+    // "Error" with the reason when something that is no file (a FIFO, a device) has it.
+    bool inputFileUsable(int row, const QString &file, UpdaterTexts::Id missing);
+    // True once anything came back from the device on this run's port.
+    bool deviceHasAnswered() const;
+    // The port line, with what the run waits for until the device first answered.
+    QString portDetail() const;
     bool imagePairUsable();
     void imageWritten(int bank);
     void readImageBack(int bank);

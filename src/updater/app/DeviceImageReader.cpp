@@ -181,7 +181,8 @@ void DeviceImageReader::startApplication()
                 return;
             }
             if (sent)
-                emit step(QStringLiteral("START: the device application was started"), false);
+                emit step(QStringLiteral("START: the start command was sent to the device application"),
+                          false);
             else
                 emit step(QStringLiteral("START: the start frame was not sent: ") + error, true);
             end(ReadImageResult::Success);

@@ -370,11 +370,27 @@ void TestGridKeyboard::columnsFitTheirTextsInItalian()
         const int width = sga->columnWidth(column);
         QVERIFY2(width >= model.columns().at(column).width, qPrintable(title));
         QVERIFY2(width > titleFont.horizontalAdvance(title), qPrintable(title));
-        for (const QString &choice : model.columns().at(column).choices)
+        for (const QString &choice : model.shownChoices(column))
             QVERIFY2(width > cellFont.horizontalAdvance(choice) + 16, qPrintable(choice));
     }
     QVERIFY(sga->verticalHeader()->width() >= titleFont.horizontalAdvance(QStringLiteral("500")));
     QVERIFY(window->width() >= englishWidth);
+
+    // The CAN type is shown in Italian; what a pick stores is the type itself, in any language.
+    const int canType = CobRequestTable::CanType;
+    QCOMPARE(model.shownChoices(canType), (QStringList{"CAN 2.0A (11 bit)", "CAN 2.0B (29 bit)"}));
+    const QModelIndex cell = model.index(0, canType);
+    QVERIFY(window->table().setData(cell, CobRequestTable::standardCan(), Qt::EditRole));
+    QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString("CAN 2.0A (11 bit)"));
+    std::unique_ptr<QWidget> editor(
+        sga->itemDelegate()->createEditor(sga->viewport(), QStyleOptionViewItem(), cell));
+    auto *list = qobject_cast<QComboBox *>(editor.get());
+    QVERIFY(list);
+    sga->itemDelegate()->setEditorData(list, cell);
+    QCOMPARE(list->currentText(), QString("CAN 2.0A (11 bit)"));
+    list->setCurrentIndex(1);
+    sga->itemDelegate()->setModelData(list, &window->table(), cell);
+    QCOMPARE(cell.data(Qt::EditRole).toString(), CobRequestTable::extendedCan());
 }
 
 void TestGridKeyboard::typeAtPace(const QStringList &steps, int paceMs)

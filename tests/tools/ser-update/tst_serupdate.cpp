@@ -78,6 +78,8 @@ private slots:
     void interruptCancelsCleanly_data();
     void interruptCancelsCleanly();
     void traceIntoFifo();
+    void probe_data();
+    void probe();
 
 private:
     QStringList arguments(const QStringList &words, const QStringList &options = {}) const;
@@ -138,6 +140,8 @@ void TestSerUpdate::usageErrors_data()
     QTest::newRow("retries not a number") << seven + QStringList{"--retries=many"} << "--retries needs";
     QTest::newRow("retries missing") << seven + QStringList{"--retries"} << "--retries needs";
     QTest::newRow("trace missing") << seven + QStringList{"--trace"} << "--trace needs";
+    QTest::newRow("probe with more") << QStringList{"--probe", "/dev/null", "FW"}
+                                     << "--probe takes only the port";
     QTest::newRow("trace not writable")
         << seven + QStringList{"--trace", "/no/such/folder/trace.log"} << "/no/such/folder/trace.log";
 }
@@ -425,6 +429,36 @@ void TestSerUpdate::traceIntoFifo()
     QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
     QVERIFY(m_sim->stop());
+}
+
+void TestSerUpdate::probe_data()
+{
+    QTest::addColumn<QStringList>("simulator"); // its options; empty: no simulator, no port
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("answering") << QStringList{"--latency-ms", "16"} << 0 << "the boot loader answers";
+    QTest::newRow("silent") << QStringList{"--fault", "silent:0"} << 5 << "the boot loader did not answer";
+    QTest::newRow("garbled answers") << QStringList{"--fault", "badsum:9"} << 5 << "bad checksum";
+    QTest::newRow("no port") << QStringList{} << 4 << "Cannot open";
+}
+
+void TestSerUpdate::probe()
+{
+    QFETCH(QStringList, simulator);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    if (!simulator.isEmpty())
+        QVERIFY2(m_sim->start(simulator), qPrintable(m_sim->problem()));
+    const Run run = runSerUpdate({"--probe", m_sim->port()});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    QVERIFY2((exitCode == 0 ? run.out : run.err).contains(says), qPrintable(run.out + run.err));
+    if (simulator.isEmpty())
+        return;
+    // One read request, sent again at most once; nothing is written.
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    const QStringList kinds = SimDevice::frameKinds(m_sim->frames());
+    QCOMPARE(kinds.size(), 1);
+    QVERIFY2(kinds.first().startsWith("R "), qPrintable(kinds.first()));
 }
 
 #include "TestEntry.h"
