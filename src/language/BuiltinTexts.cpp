@@ -231,8 +231,6 @@ constexpr Entry kEntries[] = {
     {287, "%1 — port open; waiting for the boot loader's first answer"},
     {288, "%1 — port open; waiting for the boot loader's first answer (attempt %2 of %3). Is the device in "
           "its boot loader? Is this the right port?"},
-    {289, "Y"},
-    {290, "N"},
     {291, "CAN 2.0A (11 bits)"},
     {292, "CAN 2.0B (29 bits)"},
     {300, "Software Options"},

@@ -29,7 +29,8 @@ void TestProgramDoor::answers_data()
                                "gatewright-image",
                                "gatewright-bus",
                                "bootloader-sim",
-                               "modbus-slave-sim"};
+                               "modbus-slave-sim",
+                               "modbus-line-sim"};
     for (const QString &program : programs) {
         const QByteArray name = program.toUtf8();
         QTest::newRow(name + " --help")

@@ -1,4 +1,5 @@
 #include "FaultyMaster.h"
+#include "InfoRequest.h"
 #include "PlatformSignals.h"
 #include "SimulatedLine.h"
 
@@ -30,7 +31,8 @@ const char *const Usage =
     "  --slow-row N    the master polls row N at twice its Cyclic Time\n"
     "  --unknown S:A:C the master also reads COUNT holding registers at ADDRESS of slave S, a\n"
     "                  request no row holds\n"
-    "  --help          shows this text\n"
+    "  -h, --help      shows this text\n"
+    "  --version       shows the version\n"
     "\n"
     "Prints \"ready\" when every end is in place. On SIGTERM or SIGINT it prints, for each end,\n"
     "\"PATH sent N\": the bytes that end put on the line.\n";
@@ -47,6 +49,8 @@ int fail(const QString &problem)
 
 int main(int argc, char *argv[])
 {
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("modbus-line-sim")))
+        return 0;
     const QCoreApplication application(argc, argv);
     // The master's client would note every late answer that the faults are there to cause.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
@@ -58,7 +62,7 @@ int main(int argc, char *argv[])
     FaultyMaster::Faults faults;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString option = arguments.at(i);
-        if (option == u"--help") {
+        if (option == u"--help" || option == u"-h") {
             std::fputs(Usage, stdout);
             return 0;
         }

@@ -90,7 +90,7 @@ void TestConfigurationReport::reportShowsEverything_data()
                                             "Same COB-ID and frame format as",
                                             "Checksum",
                                             "Records"}
-                             << "Page %1 of %2" << QStringList{"Enable HeartBeat +Y\\b", "Parity +NONE\\b"};
+                             << "Page %1 of %2" << QStringList{"Enable HeartBeat +Yes\\b", "Parity +None\\b"};
     QTest::newRow("Italian") << "Italiano.lng"
                              << QStringList{"Rapporto della configurazione",
                                             "Parametri di comunicazione",
@@ -99,7 +99,7 @@ void TestConfigurationReport::reportShowsEverything_data()
                                             "Checksum",
                                             "Record"}
                              << "Pagina %1 di %2"
-                             << QStringList{"Abilita HeartBeat +S\u00ec\\s", "Parit\u00e0 +NESSUNA\\b"};
+                             << QStringList{"Abilita HeartBeat +S\u00ec\\s", "Parit\u00e0 +Nessuna\\b"};
 }
 
 void TestConfigurationReport::reportShowsEverything()
