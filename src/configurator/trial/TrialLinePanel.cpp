@@ -30,7 +30,7 @@ QSpinBox *millisecondsBox(QWidget *parent, const char *name, int low)
 
 } // namespace
 
-TrialLinePanel::TrialLinePanel(const LanguageTable &language, QWidget *parent)
+TrialLinePanel::TrialLinePanel(const LanguageTable &language, QWidget *parent, Use use)
     : QWidget(parent), m_language(language), portLister(&SerialPortList::systemPorts)
 {
     auto *grid = new QGridLayout(this);
@@ -73,6 +73,13 @@ TrialLinePanel::TrialLinePanel(const LanguageTable &language, QWidget *parent)
         emit wordOrderChosen(index == 1 ? FloatWords::Order::LowWordFirst : FloatWords::Order::HighWordFirst);
     });
     grid->setColumnStretch(9, 1);
+    if (use == Use::Listening) {
+        for (QWidget *sending : {static_cast<QWidget *>(L_Delay), static_cast<QWidget *>(E_Delay),
+                                 static_cast<QWidget *>(L_Retries), static_cast<QWidget *>(E_Retries),
+                                 static_cast<QWidget *>(L_Word_Order), static_cast<QWidget *>(CB_Word_Order)})
+            sending->hide();
+        grid->setColumnStretch(6, 1);
+    }
     Set_Lang();
 }
 
@@ -127,6 +134,11 @@ void TrialLinePanel::showLine(const TrialLine &line)
     CB_One_Stop->setChecked(line.oneStopBit);
     E_TimeOut->setValue(line.timeoutMs);
     E_Delay->setValue(line.delayMs);
+}
+
+void TrialLinePanel::setPortEnabled(bool enabled)
+{
+    CB_COM_Port->setEnabled(enabled);
 }
 
 TrialLine TrialLinePanel::line() const

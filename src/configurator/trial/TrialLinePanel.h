@@ -14,11 +14,14 @@ class QSpinBox;
 
 // The top of the trial window: the port (listed, or typed) and the line settings of this trial,
 // read from the configuration and changeable here only, and the word order of the selected row's
-// floats.
+// floats. A window that only listens to the line (the line monitor) shows the port and the line's
+// settings alone: it sends nothing, so it has no delay, retries or word order.
 class TrialLinePanel : public QWidget {
     Q_OBJECT
 public:
-    TrialLinePanel(const LanguageTable &language, QWidget *parent = nullptr);
+    enum class Use { Trial, Listening };
+
+    TrialLinePanel(const LanguageTable &language, QWidget *parent = nullptr, Use use = Use::Trial);
 
     void Set_Lang();
     void setPortLister(PortLister lister);
@@ -27,6 +30,8 @@ public:
     QString port() const;
     TrialLine line() const;
     void showLine(const TrialLine &line);
+    // The port cannot be changed while the line is in use.
+    void setPortEnabled(bool enabled);
     // The word order box for the selected row: enabled for a Float to Int row only.
     void showWordOrder(bool floats, FloatWords::Order order);
 
