@@ -158,6 +158,8 @@ void CobTableWindow::FormShow()
     doCopy = false;
     sga->setCurrentCell(showRow, showColumn);
     showRow = showColumn = 1;
+    // Typing goes to the table at every showing, not to the button that closed the last one.
+    sga->setFocus();
     marks->reload();
     if (!result.error.isEmpty())
         MessageBox::error(this, result.error);
@@ -191,7 +193,7 @@ void CobTableWindow::showCellError(const CellError &error)
 void CobTableWindow::Btn_OKClick()
 {
     sga->finishEditing();
-    if (!Controllo_dati())
+    if (!Controllo_dati() || !confirmDroppedRows())
         return;
     if (const std::optional<CellError> error =
             CobListFile::write(state.*setup.file, setup.format, model->rows())) {
@@ -199,6 +201,29 @@ void CobTableWindow::Btn_OKClick()
         return;
     }
     accept();
+}
+
+bool CobTableWindow::confirmDroppedRows()
+{
+    const std::optional<CobListFile::DroppedRows> dropped = CobListFile::droppedRows(model->rows());
+    if (!dropped)
+        return true;
+    const LanguageTable &language = state.Lang_Table;
+    const QString first = QString::number(dropped->first);
+    const QString last = QString::number(dropped->last);
+    const QString blank = QString::number(dropped->blankRow);
+    QString question;
+    if (dropped->first > dropped->blankRow)
+        question = dropped->first == dropped->last ? language[DroppedRowBelow].arg(first, blank)
+                                                   : language[DroppedRowsBelow].arg(first, last, blank);
+    else
+        question = dropped->first == dropped->last ? language[DroppedBlankRow].arg(first)
+                                                   : language[DroppedBlankRowAndBelow].arg(first, last);
+    if (MessageBox::confirm(this, question))
+        return true;
+    sga->setCurrentCell(dropped->blankRow, 1);
+    sga->setFocus();
+    return false;
 }
 
 void CobTableWindow::Btn_CancelClick()

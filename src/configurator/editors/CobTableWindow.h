@@ -27,6 +27,14 @@ class TableMarks;
 class CobTableWindow : public QDialog {
     Q_OBJECT
 public:
+    // The questions asked when OK would drop rows that hold data (CobListFile::droppedRows).
+    enum DroppedRowTexts {
+        DroppedRowsBelow = 52,
+        DroppedRowBelow = 53,
+        DroppedBlankRow = 54,
+        DroppedBlankRowAndBelow = 55
+    };
+
     using Check = std::function<std::optional<CellError>(const TableRows &, const LanguageTable &)>;
 
     struct Setup {
@@ -73,6 +81,9 @@ private:
     QWidget *buildButtons();
     QPushButton *addButton(QWidget *panel, const char *name, Icons::Kind picture);
     void showCellError(const CellError &error);
+    // Asks before OK drops rows that hold data below a blank COB-ID; false keeps the window open
+    // on that COB-ID.
+    bool confirmDroppedRows();
     TableCsv csvOfTable() const;
     // Widens the window, up to the screen's width, so every column fits without scrolling.
     void growToFitTable();

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace {
 
@@ -110,6 +111,30 @@ int CobListFile::savedRowCount(const TableRows &rows)
             return i;
     }
     return limit;
+}
+
+std::optional<CobListFile::DroppedRows> CobListFile::droppedRows(const TableRows &rows)
+{
+    const int saved = savedRowCount(rows);
+    if (saved >= MaxRows)
+        return std::nullopt;
+    const auto holdsData = [](const QStringList &cells) {
+        return std::any_of(cells.cbegin(), cells.cend(),
+                           [](const QString &cell) { return !Blanks::isBlank(cell); });
+    };
+    DroppedRows dropped;
+    dropped.blankRow = saved + 1;
+    const int limit = std::min(int(rows.size()), MaxRows);
+    for (int i = saved; i < limit; ++i) {
+        if (!holdsData(rows.at(i)))
+            continue;
+        if (dropped.first == 0)
+            dropped.first = i + 1;
+        dropped.last = i + 1;
+    }
+    if (dropped.first == 0)
+        return std::nullopt;
+    return dropped;
 }
 
 QByteArray CobListFile::compose(const CobListFormat &format, const TableRows &rows)

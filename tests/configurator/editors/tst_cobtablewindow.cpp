@@ -1,3 +1,6 @@
+#include "CobListFile.h"
+#include "CobRequestTable.h"
+#include "CobSettingTable.h"
 #include "ConfiguratorState.h"
 #include "EditorFixture.h"
 #include "GridTableModel.h"
@@ -28,6 +31,8 @@ private slots:
     void showingLoadsTheFile();
     void okSavesTheTableExactly();
     void okWithOpenEditorSavesWhatWasTyped();
+    void okAsksBeforeDroppingRowsBelowABlankCobId_data();
+    void okAsksBeforeDroppingRowsBelowABlankCobId();
     void failedCheckMovesCurrentCellAndWritesNothing_data();
     void failedCheckMovesCurrentCellAndWritesNothing();
     void loadProblemsAreReported_data();
@@ -178,9 +183,11 @@ void TestCobTableWindow::okSavesTheTableExactly()
     model.setRowCells(1, {"0x201", canA, "3", "100", "Coil Status", "16", "Lamps"});
     model.setRowCells(2, {" 0x18FF0001", "CAN 2.0B (29 bits)", "247", "$FFFF", "Holding Register", "4",
                           "Set point & limit"});
-    model.setRowCells(4, settingRow("0x300")); // after the blank row 3: not saved
+    model.setRowCells(4, settingRow("0x300")); // after the blank row 3: not saved, once confirmed
     click(*window, "Btn_OK");
-    QVERIFY2(MessageBox::shownTexts().isEmpty(), qPrintable(MessageBox::shownTexts().join('\n')));
+    QCOMPARE(
+        MessageBox::shownTexts(),
+        QStringList{"Row 4 holds data below row 3, which has no COB-ID; it will not be saved. Save anyway?"});
     QCOMPARE(window->result(), int(QDialog::Accepted));
     QVERIFY(!window->isVisible());
 
@@ -206,6 +213,65 @@ void TestCobTableWindow::okWithOpenEditorSavesWhatWasTyped()
     editor->setText("typed, not yet confirmed");
     click(*window, "Btn_OK");
     QVERIFY(readFile(Kind::Request).contains("Mnemonic=\"typed, not yet confirmed\""));
+}
+
+void TestCobTableWindow::okAsksBeforeDroppingRowsBelowABlankCobId_data()
+{
+    // rows: the COB-ID of each filled row, "-" for a row with data but no COB-ID, "" for an empty row.
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("question");
+
+    QTest::newRow("row 1 without COB-ID, rows 2-7 below")
+        << Kind::Request << QStringList{"", "0x2", "0x3", "0x4", "", "0x6", "0x7"}
+        << "Rows 2\u20137 hold data below row 1, which has no COB-ID; they will not be saved. Save anyway?";
+    QTest::newRow("row 1 holds data but no COB-ID")
+        << Kind::Setting << QStringList{"-"}
+        << "Row 1 holds data but has no COB-ID; it will not be saved. Save anyway?";
+    QTest::newRow("row 3 without COB-ID, rows below")
+        << Kind::Setting << QStringList{"0x1", "0x2", "-", "", "0x5"}
+        << "Row 3 has no COB-ID; rows 3\u20135 hold data that will not be saved. Save anyway?";
+}
+
+void TestCobTableWindow::okAsksBeforeDroppingRowsBelowABlankCobId()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, question);
+    const QByteArray before =
+        "<COB_Request><row COB=\"0x99\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"0\" "
+        "Type=\"2\" Quantity=\"1\" CycTime=\"0\" Mnemonic=\"kept\"/></COB_Request>";
+    writeFile(kind, before);
+    auto window = open(kind);
+    GridTableModel &model = window->table();
+    model.setRowCells(1, QStringList(model.columnCount() - 1));
+    int blankRow = 0;
+    for (int row = 1; row <= rows.size(); ++row) {
+        const QString &cob = rows.at(row - 1);
+        if (!cob.isEmpty())
+            model.setRowCells(row, rowFor(kind, cob == "-" ? QString() : cob));
+        if (blankRow == 0 && (cob.isEmpty() || cob == "-"))
+            blankRow = row;
+    }
+
+    // No: nothing written, the window stays on the blank COB-ID.
+    MessageBox::scriptAnswers({false});
+    click(*window, "Btn_OK");
+    QCOMPARE(MessageBox::shownTexts(), QStringList{question});
+    QVERIFY(window->isVisible());
+    QCOMPARE(readFile(kind), before);
+    QCOMPARE(table(*window)->currentIndex(), model.index(blankRow - 1, 1));
+    QCOMPARE(window->focusWidget(), static_cast<QWidget *>(table(*window)));
+
+    // Yes: saved as before the question existed, up to the blank COB-ID.
+    MessageBox::clearShown();
+    MessageBox::scriptAnswers({true});
+    click(*window, "Btn_OK");
+    QCOMPARE(MessageBox::shownTexts(), QStringList{question});
+    QVERIFY(!window->isVisible());
+    const auto saved = CobListFile::read(file(kind), kind == Kind::Request ? CobRequestTable::format()
+                                                                           : CobSettingTable::format());
+    QCOMPARE(saved.rows.size(), blankRow - 1);
 }
 
 void TestCobTableWindow::failedCheckMovesCurrentCellAndWritesNothing_data()
