@@ -1,5 +1,6 @@
 #include "CobTableWindow.h"
 
+#include "ChangedFileQuestion.h"
 #include "CobListFile.h"
 #include "ConfiguratorState.h"
 #include "CsvImport.h"
@@ -153,6 +154,7 @@ void CobTableWindow::growToFitTable()
 void CobTableWindow::FormShow()
 {
     sga->finishEditing();
+    loadedFile = FileStamp::of(state.*setup.file);
     const CobListFile::ReadResult result = CobListFile::read(state.*setup.file, setup.format);
     model->setRows(result.rows);
     doCopy = false;
@@ -193,7 +195,8 @@ void CobTableWindow::showCellError(const CellError &error)
 void CobTableWindow::Btn_OKClick()
 {
     sga->finishEditing();
-    if (!Controllo_dati() || !confirmDroppedRows())
+    if (!Controllo_dati() || !confirmDroppedRows() ||
+        !ChangedFileQuestion::allowsSaving(this, state.*setup.file, loadedFile, state.Lang_Table))
         return;
     if (const std::optional<CellError> error =
             CobListFile::write(state.*setup.file, setup.format, model->rows())) {

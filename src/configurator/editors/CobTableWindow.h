@@ -3,6 +3,7 @@
 #include "CellError.h"
 #include "CobListFormat.h"
 #include "CobWindowTexts.h"
+#include "FileStamp.h"
 #include "Finding.h"
 #include "GridColumn.h"
 #include "Icons.h"
@@ -104,6 +105,7 @@ private:
     QStringList Hint;
     bool doCopy = false;
     TableMarks *marks = nullptr;
+    FileStamp loadedFile; // the list file as the last loading found it
     int showRow = 1;
     int showColumn = 1;
 };

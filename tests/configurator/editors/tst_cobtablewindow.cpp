@@ -9,6 +9,7 @@
 #include "TFCOB_Setting_723.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,6 +34,8 @@ private slots:
     void okWithOpenEditorSavesWhatWasTyped();
     void okAsksBeforeDroppingRowsBelowABlankCobId_data();
     void okAsksBeforeDroppingRowsBelowABlankCobId();
+    void okAsksBeforeOverwritingAFileChangedOnDisk_data();
+    void okAsksBeforeOverwritingAFileChangedOnDisk();
     void failedCheckMovesCurrentCellAndWritesNothing_data();
     void failedCheckMovesCurrentCellAndWritesNothing();
     void loadProblemsAreReported_data();
@@ -272,6 +275,51 @@ void TestCobTableWindow::okAsksBeforeDroppingRowsBelowABlankCobId()
     const auto saved = CobListFile::read(file(kind), kind == Kind::Request ? CobRequestTable::format()
                                                                            : CobSettingTable::format());
     QCOMPARE(saved.rows.size(), blankRow - 1);
+}
+
+void TestCobTableWindow::okAsksBeforeOverwritingAFileChangedOnDisk_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("existedAtLoading");
+    QTest::newRow("request, replaced by another program") << Kind::Request << true;
+    QTest::newRow("setting, created by another program") << Kind::Setting << false;
+}
+
+void TestCobTableWindow::okAsksBeforeOverwritingAFileChangedOnDisk()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, existedAtLoading);
+    const QByteArray rowOf99 =
+        "<COB_Request><row COB=\"0x99\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"0\" "
+        "Type=\"2\" Quantity=\"1\" CycTime=\"0\" Mnemonic=\"theirs\"/></COB_Request>";
+    if (existedAtLoading)
+        writeFile(kind, QByteArray(rowOf99).replace("theirs", "loaded"));
+    auto window = open(kind);
+    window->table().setRowCells(1, rowFor(kind, "0x10"));
+    // Meanwhile an import from the command line writes the file.
+    writeFile(kind, rowOf99);
+
+    MessageBox::scriptAnswers({false});
+    click(*window, "Btn_OK");
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
+    QVERIFY2(MessageBox::shownTexts().first().startsWith(QDir::toNativeSeparators(file(kind)) +
+                                                         " was changed on disk since this window loaded it"),
+             qPrintable(MessageBox::shownTexts().first()));
+    QVERIFY(window->isVisible());
+    QCOMPARE(readFile(kind), rowOf99);
+    QCOMPARE(window->table().cell(1, 1), QString("0x10"));
+
+    MessageBox::scriptAnswers({true});
+    click(*window, "Btn_OK");
+    QVERIFY(!window->isVisible());
+    QVERIFY(readFile(kind).contains("COB=\"0x10\""));
+
+    // Shown again, the window knows the file it saved: no question.
+    window->show();
+    MessageBox::clearShown();
+    click(*window, "Btn_OK");
+    QVERIFY(MessageBox::shownTexts().isEmpty());
+    QVERIFY(!window->isVisible());
 }
 
 void TestCobTableWindow::failedCheckMovesCurrentCellAndWritesNothing_data()
