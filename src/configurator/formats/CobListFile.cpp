@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Blanks.h"
+#include "FileSetJournal.h"
 #include "IntegerText.h"
 #include "ProductIdentity.h"
 #include "XmlRowList.h"
@@ -75,6 +76,8 @@ QString storedValue(const CobListFormat::Attribute &attribute, const QString &ce
 CobListFile::ReadResult CobListFile::read(const QString &path, const CobListFormat &format)
 {
     ReadResult result;
+    // A replacement of the configuration's files that a crash cut short is finished first.
+    FileSetJournal::settleFolderOf(path);
     if (path.isEmpty() || !QFile::exists(path))
         return result;
     // Every child of the root is a row, by position; the root's name is not checked. Rows past
@@ -157,6 +160,7 @@ QByteArray CobListFile::compose(const CobListFormat &format, const TableRows &ro
 std::optional<CellError> CobListFile::write(const QString &path, const CobListFormat &format,
                                             const TableRows &rows)
 {
+    FileSetJournal::settleFolderOf(path);
     const int saved = savedRowCount(rows);
     for (int i = 0; i < saved; ++i) {
         for (const CobListFormat::Attribute &attribute : format.attributes) {

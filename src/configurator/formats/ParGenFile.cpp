@@ -1,6 +1,7 @@
 #include "ParGenFile.h"
 
 #include "AtomicFile.h"
+#include "FileSetJournal.h"
 #include "IntegerText.h"
 #include "ProductIdentity.h"
 #include "XmlFile.h"
@@ -71,6 +72,7 @@ QList<std::pair<QString, QString>> editTexts(const ParGenData &d)
 ParGenFile::ReadResult ParGenFile::read(const QString &path)
 {
     ReadResult result;
+    FileSetJournal::settleFolderOf(path);
     if (path.isEmpty() || !QFile::exists(path))
         return result;
     QDomDocument document;
@@ -110,6 +112,7 @@ QByteArray ParGenFile::compose(const ParGenData &d)
 
 QString ParGenFile::write(const QString &path, const ParGenData &data)
 {
+    FileSetJournal::settleFolderOf(path);
     for (const auto &[element, text] : editTexts(data)) {
         const int bad = XmlText::firstUnstorable(text, XmlText::Place::Element);
         if (bad >= 0) {
