@@ -1,3 +1,4 @@
+#include "ToolOutput.h"
 #include "TryCommand.h"
 #include "WatchCommand.h"
 
@@ -26,16 +27,9 @@ const char *const Usage =
     "  2  usage error\n"
     "  4  a port, interface or log that cannot be opened\n";
 
-} // namespace
-
 // Dispatches on the first word; each command has its own file.
-int main(int argc, char *argv[])
+int runCommand(QTextStream &out, QTextStream &err)
 {
-    const QCoreApplication application(argc, argv);
-    // The tools report damaged answers in their own rows; Qt's notes on them would only repeat it.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString command = arguments.value(0);
     if (command == u"try")
@@ -50,4 +44,18 @@ int main(int argc, char *argv[])
                               : QStringLiteral("gatewright-bus: unknown command \"%1\"\n").arg(command))
         << Usage;
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    ToolOutput::prepare();
+    const QCoreApplication application(argc, argv);
+    // The tools report damaged answers in their own rows; Qt's notes on them would only repeat it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = runCommand(out, err);
+    return ToolOutput::finish("gatewright-bus", status, &out);
 }

@@ -6,6 +6,7 @@
 #include "PlatformConsole.h"
 #include "ReadImageRun.h"
 #include "SerUpdateOptions.h"
+#include "ToolOutput.h"
 #include "UpdateCommandLine.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,8 @@ int update(QCoreApplication &app, const SerUpdateOptions &options)
 
 } // namespace
 
-int main(int argc, char *argv[])
+// The whole run; main() adds the check of the standard output.
+static int serUpdate(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     SerUpdateOptions options;
@@ -48,4 +50,11 @@ int main(int argc, char *argv[])
     if (options.readsImage())
         return ReadImageRun(options).exec(app);
     return update(app, options);
+}
+
+int main(int argc, char *argv[])
+{
+    ToolOutput::prepare();
+    const int status = serUpdate(argc, argv);
+    return ToolOutput::finish("ser-update", status);
 }
