@@ -36,8 +36,9 @@ const char *TryArguments::helpText()
            "  --baud N, --parity N|E|O, --one-stop-bit, --timeout MS, --delay MS\n"
            "                       line settings for this trial instead of the configuration's\n"
            "\n"
-           "Exit codes: 0 every row answered, 1 some row failed or was skipped, 2 usage error,\n"
-           "4 the port cannot be opened.\n";
+           "Exit codes: 0 every row answered, 1 some row failed or was skipped, 2 usage error or a\n"
+           "file of the configuration that cannot be read (nothing is sent), 4 the port cannot be\n"
+           "opened.\n";
 }
 
 QString TryArguments::parse(const QStringList &arguments)

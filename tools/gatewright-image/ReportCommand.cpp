@@ -94,6 +94,8 @@ int ReportCommand::run(const QStringList &arguments)
             return usageError(QStringLiteral("no installed language \"%1\".").arg(languageName));
     }
     const ReportData data = ReportData::collect(paths.first(), language, QDateTime::currentDateTime());
+    for (const Finding &finding : data.configuration.readFindings)
+        m_err << "gatewright-image: report: " << finding.text << '\n';
     const QString error = ReportPages::writePdf(data, language, paths.at(1));
     if (!error.isEmpty()) {
         m_err << "gatewright-image: " << error << '\n';

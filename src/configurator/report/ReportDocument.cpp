@@ -131,6 +131,18 @@ QString image(const ReportData::Image &image, const QLocale &locale, const Langu
     return html;
 }
 
+// On the first page, before anything that may be incomplete because of it.
+QString unreadFiles(const QList<Finding> &readFindings, const LanguageTable &l)
+{
+    if (readFindings.isEmpty())
+        return {};
+    QString html =
+        QStringLiteral("<p><b>%1</b></p>\n<ul>\n").arg(escaped(l[ReportDocument::FilesUnreadable]));
+    for (const Finding &finding : readFindings)
+        html += QStringLiteral("<li>%1</li>\n").arg(escaped(finding.text));
+    return html + QStringLiteral("</ul>\n");
+}
+
 } // namespace
 
 QString ReportDocument::html(const ReportData &data, const LanguageTable &l)
@@ -143,6 +155,7 @@ QString ReportDocument::html(const ReportData &data, const LanguageTable &l)
                {l[Folder], data.folder},
                {l[Date], locale.toString(data.date, QLocale::ShortFormat)},
                {l[ProgramVersion], ProductIdentity::code + QStringLiteral(" ") + ProductIdentity::version}});
+    html += unreadFiles(data.configuration.readFindings, l);
     html += heading(l[Parameters]) + parameters(data.configuration.parGen, l);
     html += heading(l[CheckTexts::CobRequest]) +
             listTable(CobRequestTable::columns(), data.configuration.requests, l);

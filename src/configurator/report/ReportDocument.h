@@ -39,6 +39,7 @@ public:
         NoRows = 575,
         ImageUnreadable = 576,
         CannotWrite = 577,
+        FilesUnreadable = 58,
     };
 
     static QString html(const ReportData &data, const LanguageTable &language);

@@ -19,6 +19,7 @@ private slots:
     void imageOlderThanFilesIsNoted();
     void noImageIsSaid();
     void unwritableFileIsReported();
+    void unreadableFileIsMarkedOnTheFirstPage();
 };
 
 namespace {
@@ -181,6 +182,28 @@ void TestConfigurationReport::unwritableFileIsReported()
     const QString error = ReportPages::writePdf(ReportData::collect(folder.path(), language, reportDate),
                                                 language, folder.filePath("missing/report.pdf"));
     QVERIFY(error.startsWith("Cannot write "));
+}
+
+// A list file that cannot be read is said on the first page, before the tables it leaves empty.
+void TestConfigurationReport::unreadableFileIsMarkedOnTheFirstPage()
+{
+    LanguageTable language;
+    language.Fill_Default_Language();
+    QTemporaryDir folder;
+    const ConfigurationFixture configuration(folder.path());
+    writeConfiguration(configuration);
+    QFile broken(configuration.filePath("COB_Setting.xml"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<COB_Setting><row");
+    broken.close();
+    const QString pdf = folder.filePath("report.pdf");
+    QCOMPARE(ReportPages::writePdf(ReportData::collect(folder.path(), language, reportDate), language, pdf),
+             QString());
+    const QString firstPage = pdfText(pdf).section(QChar(u'\f'), 0, 0).simplified();
+    const int said = firstPage.indexOf("Not every file of the configuration could be read");
+    QVERIFY2(said >= 0, qPrintable(firstPage));
+    QVERIFY(firstPage.indexOf("COB_Setting.xml", said) > said);
+    QVERIFY(said < firstPage.indexOf("Read-1"));
 }
 
 #include "TestEntry.h"
