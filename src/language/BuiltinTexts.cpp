@@ -55,6 +55,7 @@ constexpr Entry kEntries[] = {
     {57, "%1 was changed on disk since this window loaded it (by another program, or a copy). Overwrite it "
          "with what this window shows?"},
     {58, "Not every file of the configuration could be read; this report shows only what was read:"},
+    {59, "%1 holds no data rows, only its header line. Empty the table?"},
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
     {102, "Name of the new Configuration"},

@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "ConfigurationFiles.h"
 #include "LanguageTable.h"
 #include "ReportData.h"
 #include "ReportDocument.h"
@@ -85,6 +86,11 @@ int ReportCommand::run(const QStringList &arguments)
     if (!QFileInfo(paths.first()).isDir())
         return usageError(
             QStringLiteral("%1 is not a configuration folder.").arg(QDir::toNativeSeparators(paths.first())));
+    if (const QString own = ConfigurationFiles::ownFile(paths.first(), paths.at(1)); !own.isEmpty())
+        return usageError(
+            QStringLiteral("%1 is a file of the configuration the report is made of; nothing was "
+                           "written.")
+                .arg(QDir::toNativeSeparators(own)));
 
     LanguageTable language;
     language.Fill_Default_Language();

@@ -15,6 +15,7 @@
 #include "Theme.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -292,6 +293,8 @@ void CobTableWindow::Btn_ImportClick()
         return;
     const int used = CobListFile::savedRowCount(model->rows());
     const bool replace = used == 0 || MessageBox::confirm(this, language[TableCsv::ReplaceOrAppend]);
+    if (replace && used > 0 && !confirmEmptyImport(path))
+        return;
     const CsvImport::Outcome outcome = CsvImport::fill(*model, csvOfTable(), path, replace, language);
     if (!outcome.error.isEmpty()) {
         MessageBox::error(this, outcome.error);
@@ -304,6 +307,15 @@ void CobTableWindow::Btn_ImportClick()
     } else {
         MessageBox::information(this, outcome.report);
     }
+}
+
+bool CobTableWindow::confirmEmptyImport(const QString &path)
+{
+    const TableCsv::Import import = csvOfTable().importFile(path, model->dataRowCount(), state.Lang_Table);
+    // A file that is refused is reported by the import itself.
+    if (!import.error.isEmpty() || !import.rows.isEmpty())
+        return true;
+    return MessageBox::confirm(this, state.Lang_Table[EmptyCsvQuestion].arg(QFileInfo(path).fileName()));
 }
 
 void CobTableWindow::Btn_ExportClick()

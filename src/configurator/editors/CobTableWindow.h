@@ -29,6 +29,8 @@ class CobTableWindow : public QDialog {
     Q_OBJECT
 public:
     // The questions asked when OK would drop rows that hold data (CobListFile::droppedRows).
+    // Asked before a CSV file without data rows replaces the rows of the table.
+    static constexpr int EmptyCsvQuestion = 59;
     enum DroppedRowTexts {
         DroppedRowsBelow = 52,
         DroppedRowBelow = 53,
@@ -85,6 +87,8 @@ private:
     // Asks before OK drops rows that hold data below a blank COB-ID; false keeps the window open
     // on that COB-ID.
     bool confirmDroppedRows();
+    // True unless the file holds no data row and the user does not want the table emptied.
+    bool confirmEmptyImport(const QString &path);
     TableCsv csvOfTable() const;
     // Widens the window, up to the screen's width, so every column fits without scrolling.
     void growToFitTable();
