@@ -56,6 +56,7 @@ constexpr Entry kEntries[] = {
          "with what this window shows?"},
     {58, "Not every file of the configuration could be read; this report shows only what was read:"},
     {59, "%1 holds no data rows, only its header line. Empty the table?"},
+    {60, "!! Mnemonic must be at most 256 characters"},
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
     {102, "Name of the new Configuration"},

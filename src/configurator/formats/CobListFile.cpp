@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Blanks.h"
+#include "BoundedFile.h"
 #include "FileSetJournal.h"
 #include "IntegerText.h"
 #include "ProductIdentity.h"
@@ -177,7 +178,15 @@ std::optional<CellError> CobListFile::write(const QString &path, const CobListFo
             }
         }
     }
-    const QString error = AtomicFile::write(path, compose(format, rows));
+    const QByteArray bytes = compose(format, rows);
+    // Never a file that the readers would refuse, and the table with it.
+    if (bytes.size() > BoundedFile::TextLimit)
+        return CellError{
+            0, 0,
+            QStringLiteral("Cannot save %1: it would take %2 bytes, more than the %3 that are read "
+                           "back; shorten the longest texts.")
+                .arg(path, QString::number(bytes.size()), QString::number(BoundedFile::TextLimit))};
+    const QString error = AtomicFile::write(path, bytes);
     if (!error.isEmpty())
         return CellError{0, 0, error};
     return std::nullopt;

@@ -19,6 +19,12 @@ bool CobRowCheck::inRange(const QString &text, qint32 low, qint32 high)
     return value >= low && value <= high;
 }
 
+void CobRowCheck::checkMnemonic(const QString &mnemonic, int column, Failures &failures)
+{
+    if (mnemonic.size() > MnemonicMaxLength)
+        failures.append({column, MnemonicTooLongText});
+}
+
 CobRowCheck::Failures CobRowCheck::frameColumnFailures(const QStringList &cells, int firstText)
 {
     const auto cell = [&](int column) { return cells.value(column - 1); };

@@ -1,6 +1,7 @@
 #include "ParGenFile.h"
 
 #include "AtomicFile.h"
+#include "BoundedFile.h"
 #include "FileSetJournal.h"
 #include "IntegerText.h"
 #include "ProductIdentity.h"
@@ -121,5 +122,10 @@ QString ParGenFile::write(const QString &path, const ParGenData &data)
                 .arg(path, element, XmlText::describe(text.at(bad)));
         }
     }
-    return AtomicFile::write(path, compose(data));
+    const QByteArray bytes = compose(data);
+    // Never a file that the reader would refuse.
+    if (bytes.size() > BoundedFile::TextLimit)
+        return QStringLiteral("Cannot save %1: it would take %2 bytes, more than the %3 that are read back.")
+            .arg(path, QString::number(bytes.size()), QString::number(BoundedFile::TextLimit));
+    return AtomicFile::write(path, bytes);
 }
