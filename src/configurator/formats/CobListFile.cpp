@@ -65,6 +65,11 @@ QString storedValue(const CobListFormat::Attribute &attribute, const QString &ce
     case CobListFormat::Conversion::CanType:
         return cell == attribute.choices.value(0) ? QStringLiteral("0") : QStringLiteral("1");
     case CobListFormat::Conversion::TypeCode: {
+        // An empty Type (the editors never save one: their check refuses it) is a code past the
+        // list, which reads back as an empty Type: a row recovered from an image whose Type was
+        // outside the list keeps it so.
+        if (cell.isEmpty())
+            return QString::number(attribute.choices.size());
         const qsizetype index = attribute.choices.indexOf(cell);
         return QString::number(index >= 0 ? index : attribute.choices.size() - 1);
     }
