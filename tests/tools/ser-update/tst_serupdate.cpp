@@ -68,6 +68,7 @@ private slots:
     void nothingRequestedTouchesNoPort();
     void fullUpdate();
     void lowerCaseWords();
+    void simultaneousUpdatesOfOneFolder();
     void failures_data();
     void failures();
     void mixedImagePairSendsNothing();
@@ -225,6 +226,41 @@ void TestSerUpdate::lowerCaseWords()
     QVERIFY(run.out.contains("PROJECT: Read in Progress..."));
     QCOMPARE(m_sim->program(0x8000, m_firmwareBytes.size()), m_firmwareBytes);
     QCOMPARE(m_sim->frames().last(), startFrame);
+}
+
+// Six devices updated at once from the same firmware and image, each with its read-back: none gets
+// in another's way, and nothing is left beside the files or in the temporary folder.
+void TestSerUpdate::simultaneousUpdatesOfOneFolder()
+{
+    constexpr int devices = 6;
+    const QString temporary = m_dir->filePath("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    std::vector<std::unique_ptr<SimDevice>> sims;
+    std::vector<std::unique_ptr<QProcess>> updates;
+    for (int i = 0; i < devices; ++i) {
+        const QString folder = m_dir->filePath(QStringLiteral("device%1").arg(i));
+        QVERIFY(QDir().mkpath(folder));
+        sims.push_back(std::make_unique<SimDevice>(folder));
+        QVERIFY2(sims.back()->start(), qPrintable(sims.back()->problem()));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary);
+    for (const auto &sim : sims) {
+        updates.push_back(std::make_unique<QProcess>());
+        updates.back()->setProcessEnvironment(environment);
+        updates.back()->start(serUpdate(), {sim->port(), "FW", "FR", "PW", "PR", m_firmware, m_images});
+    }
+    for (int i = 0; i < devices; ++i) {
+        QProcess &update = *updates.at(size_t(i));
+        QVERIFY(update.waitForFinished(120000));
+        QVERIFY2(update.exitStatus() == QProcess::NormalExit && update.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(update.readAllStandardError())));
+        QVERIFY(sims.at(size_t(i))->stop());
+        QCOMPARE(sims.at(size_t(i))->program(0x8000, m_firmwareBytes.size()), m_firmwareBytes);
+    }
+    QVERIFY(readBackFiles().isEmpty());
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestSerUpdate::failures_data()
