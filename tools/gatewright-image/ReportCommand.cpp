@@ -33,7 +33,8 @@ const char *const ReportHelp =
 // the program.
 QString languageFile(const QString &name)
 {
-    if (name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive) && QFileInfo(name).isFile())
+    // A file named as such, whatever it is: its reader says why it cannot be used.
+    if (name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive) && QFileInfo(name).exists())
         return name;
     const QDir exe(QCoreApplication::applicationDirPath());
     for (const QString &folder : {exe.filePath(QStringLiteral("LANGUAGE")),
@@ -96,8 +97,11 @@ int ReportCommand::run(const QStringList &arguments)
     language.Fill_Default_Language();
     if (!languageName.isEmpty()) {
         const QString file = languageFile(languageName);
-        if (file.isEmpty() || !language.Read_Language_File(file))
+        if (file.isEmpty())
             return usageError(QStringLiteral("no installed language \"%1\".").arg(languageName));
+        QString reason;
+        if (!language.Read_Language_File(file, &reason))
+            return usageError(reason);
     }
     const ReportData data = ReportData::collect(paths.first(), language, QDateTime::currentDateTime());
     for (const Finding &finding : data.configuration.readFindings)

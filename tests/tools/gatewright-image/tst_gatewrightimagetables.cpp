@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 // gatewright-image export and import: a table to a CSV file and back, and the exit codes.
 class TestGatewrightImageTables : public QObject {
@@ -17,6 +18,8 @@ private slots:
     void headerOnlyFileIsRefusedUnlessAllowed();
     void noCommandWritesOverItsConfiguration_data();
     void noCommandWritesOverItsConfiguration();
+    void reportNamesWhyALanguageFileIsRefused_data();
+    void reportNamesWhyALanguageFileIsRefused();
     void usageErrors_data();
     void usageErrors();
 };
@@ -164,6 +167,37 @@ void TestGatewrightImageTables::noCommandWritesOverItsConfiguration()
     QVERIFY2(run.err.contains(file.toUtf8()) && run.err.contains("nothing was written"), run.err.constData());
     for (auto entry = before.cbegin(); entry != before.cend(); ++entry)
         QCOMPARE(configuration.readFile(configuration.filePath(entry.key())), entry.value());
+}
+
+void TestGatewrightImageTables::reportNamesWhyALanguageFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+    QTest::newRow("too large") << "large"
+                               << "larger than 16777216 bytes";
+    QTest::newRow("no such language") << "none"
+                                      << "no installed language";
+}
+
+void TestGatewrightImageTables::reportNamesWhyALanguageFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString language = folder.filePath("Deutsch.lng");
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(language).constData(), 0600), 0);
+    } else if (kind == "large") {
+        QFile file(language);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(17 * 1024 * 1024));
+    }
+    const ToolRun run = runTool({"report", folder.path(), folder.filePath("report.pdf"), "--language",
+                                 kind == "none" ? QString("Klingon") : language});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+    QVERIFY(!QFile::exists(folder.filePath("report.pdf")));
 }
 
 void TestGatewrightImageTables::usageErrors_data()
