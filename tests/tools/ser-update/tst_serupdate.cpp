@@ -82,10 +82,11 @@ private slots:
 
 private:
     QStringList arguments(const QStringList &words, const QStringList &options = {}) const;
-    QStringList readBackFiles() const;
+    QStringList readBackFiles() const { return m_files.readBackFiles(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SimDevice> m_sim;
+    UpdateFolder m_files;
     QString m_firmware;
     QString m_images;
     const QByteArray m_firmwareBytes = bytesOf(1000, 7);
@@ -102,7 +103,8 @@ void TestSerUpdate::initTestCase()
 void TestSerUpdate::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    UpdateFolder files;
+    m_files = UpdateFolder();
+    UpdateFolder &files = m_files;
     QVERIFY(files.lay(m_dir->path(), m_firmwareBytes, m_bank1Bytes, m_bank2Bytes));
     m_firmware = files.firmware();
     m_images = files.images();
@@ -111,6 +113,7 @@ void TestSerUpdate::init()
 
 void TestSerUpdate::cleanup()
 {
+    UpdateFolder::restoreTemporary();
     m_sim.reset();
     m_dir.reset();
 }
@@ -118,12 +121,6 @@ void TestSerUpdate::cleanup()
 QStringList TestSerUpdate::arguments(const QStringList &words, const QStringList &options) const
 {
     return QStringList{m_sim->port()} + words + QStringList{m_firmware, m_images} + options;
-}
-
-QStringList TestSerUpdate::readBackFiles() const
-{
-    return QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}, QDir::Files) +
-           QDir(m_images).entryList({"*.b79"}, QDir::Files);
 }
 
 void TestSerUpdate::usageErrors_data()
