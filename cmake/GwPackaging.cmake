@@ -20,9 +20,10 @@ set(GW_PROGRAM_DESCRIPTIONS
     "SER_40723_Update|write firmware and configuration into the converter's boot loader"
     "ser-update|write firmware and configuration into the converter from the command line"
     "gatewright-image|compose and show the converter's configuration image"
-    "gatewright-bus|watch the CAN bus and try the Modbus line of the converter against its configuration"
+    "gatewright-bus|watch the CAN bus, try and monitor the Modbus line of the converter against its configuration"
     "bootloader-sim|simulate the converter's boot loader on a pseudo-terminal"
-    "modbus-slave-sim|simulate Modbus RTU slaves on a pseudo-terminal")
+    "modbus-slave-sim|simulate Modbus RTU slaves on a pseudo-terminal"
+    "modbus-line-sim|join pseudo-terminals and ports into one simulated RS-485 line")
 set(GW_PROGRAMS)
 foreach(entry IN LISTS GW_PROGRAM_DESCRIPTIONS)
     string(REGEX REPLACE "\\|.*" "" program "${entry}")
@@ -157,7 +158,7 @@ a serial port.
 .
 Command-line tools: gatewright-image (compose and show images, tables as
 CSV, a report as PDF), gatewright-bus (try the configuration on the Modbus
-line, watch the CAN bus against it), ser-update (the update without a
-window), bootloader-sim and modbus-slave-sim (a simulated device and
-simulated Modbus slaves).")
+line, listen to it, watch the CAN bus against it), ser-update (the update
+without a window), bootloader-sim, modbus-slave-sim and modbus-line-sim (a
+simulated device, simulated Modbus slaves and a simulated RS-485 line).")
 include(CPack)

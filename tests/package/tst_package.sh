@@ -42,7 +42,7 @@ dpkg-deb -x "$deb" "$root"
 expected=(
     usr/bin/Gatewright_CAN_ModbusMaster usr/bin/SER_40723_Update
     usr/bin/gatewright-image usr/bin/ser-update usr/bin/bootloader-sim
-    usr/bin/gatewright-bus usr/bin/modbus-slave-sim
+    usr/bin/gatewright-bus usr/bin/modbus-slave-sim usr/bin/modbus-line-sim
     usr/share/gatewright/LANGUAGE/English.lng usr/share/gatewright/LANGUAGE/Italiano.lng
     usr/share/gatewright/LANGUAGE/DefaultFlag.bmp usr/share/gatewright/MASTER/sim40723.sim
     usr/share/applications/gatewright.desktop usr/share/applications/gatewright-updater.desktop
@@ -51,13 +51,14 @@ expected=(
     usr/share/man/man1/bootloader-sim.1.gz usr/share/man/man1/Gatewright_CAN_ModbusMaster.1.gz
     usr/share/man/man1/SER_40723_Update.1.gz
     usr/share/man/man1/gatewright-bus.1.gz usr/share/man/man1/modbus-slave-sim.1.gz
+    usr/share/man/man1/modbus-line-sim.1.gz
     usr/share/doc/gatewright/copyright usr/share/doc/gatewright/changelog.gz
 )
 for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
 for program in Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image ser-update bootloader-sim \
-    gatewright-bus modbus-slave-sim; do
+    gatewright-bus modbus-slave-sim modbus-line-sim; do
     [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done
 [ ! -e "$root/usr/share/gatewright/LANGUAGE/make_flags.sh" ] || fail "the flag script is shipped"

@@ -1,3 +1,4 @@
+#include "MonitorCommand.h"
 #include "ToolOutput.h"
 #include "TryCommand.h"
 #include "WatchCommand.h"
@@ -20,10 +21,13 @@ const char *const Usage =
     "  try PORT DIR   send the Modbus requests of the configuration folder DIR on the serial\n"
     "                 port PORT and show what each slave answered\n"
     "  watch          watch the CAN bus, or a recorded CAN log, against the configuration\n"
+    "  monitor        listen to the Modbus line, or read a capture of it, against the\n"
+    "                 configuration (nothing is sent)\n"
     "\n"
     "Exit status:\n"
-    "  0  try: every row answered; watch: every configured cyclic frame as planned\n"
-    "  1  try: some row failed; watch: some frame was not as planned\n"
+    "  0  try: every row answered; watch: every configured cyclic frame as planned;\n"
+    "     monitor: every cyclic row as planned and answered\n"
+    "  1  try: some row failed; watch: some frame was not as planned; monitor: some row was not\n"
     "  2  usage error\n"
     "  4  a port, interface or log that cannot be opened\n";
 
@@ -36,6 +40,8 @@ int runCommand(QTextStream &out, QTextStream &err)
         return TryCommand(out, err).run(arguments.mid(1));
     if (command == u"watch")
         return WatchCommand(out, err).run(arguments.mid(1));
+    if (command == u"monitor")
+        return MonitorCommand(out, err).run(arguments.mid(1));
     if (command == u"--help" || command == u"-h") {
         out << Usage;
         return 0;

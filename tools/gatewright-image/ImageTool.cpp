@@ -30,7 +30,7 @@ const char *const GeneralHelp =
     "       gatewright-image check [--json] DIR\n"
     "       gatewright-image export DIR --request|--setting [--semicolon] FILE.csv\n"
     "       gatewright-image import DIR --request|--setting FILE.csv\n"
-    "       gatewright-image report [--language NAME] DIR FILE.pdf\n"
+    "       gatewright-image report [--language NAME] [--compare OTHER] DIR FILE.pdf\n"
     "       gatewright-image [COMMAND] --help\n"
     "\n"
     "Composes and inspects the configuration image of a CAN / Modbus master converter.\n"

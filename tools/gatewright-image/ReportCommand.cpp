@@ -15,17 +15,24 @@
 namespace {
 
 const char *const ReportHelp =
-    "Usage: gatewright-image report [--language NAME] DIR FILE.pdf\n"
+    "Usage: gatewright-image report [--language NAME] [--compare OTHER] DIR FILE.pdf\n"
     "\n"
-    "Writes the report of the configuration folder DIR to FILE.pdf: its name, folder, the date\n"
-    "and the program's version; the communication parameters; both tables with all columns; the\n"
-    "check's findings and bus estimates; the image's checksum and record count when DIR/bin holds\n"
-    "a composed image (with a note when it is older than the configuration files).\n"
-    "Pages are A4 landscape and numbered; the tables' title rows repeat on each page.\n"
+    "Writes the report of the configuration folder DIR to FILE.pdf. The first page sums it up:\n"
+    "name, folder, date and program version; the check's findings by severity and the estimated\n"
+    "bus loads; whether the image in DIR/bin is this configuration's (the files are composed in\n"
+    "memory and compared byte for byte); each file's modification time and SHA-256; a block to\n"
+    "sign. Then the communication parameters, both tables with all columns, the findings and\n"
+    "the image's checksum and record count.\n"
+    "Pages are A4 landscape; every page names the configuration, the date, the image checksum\n"
+    "and \"Page n of N\"; a table row is never split, and a table continued on a new page repeats\n"
+    "its name and column titles.\n"
     "\n"
     "Options:\n"
     "  --language NAME   the texts of an installed language (\"Italiano\") or of a language\n"
     "                    file (FILE.lng); English by default\n"
+    "  --compare OTHER   adds the differences between DIR's image and OTHER's, a configuration\n"
+    "                    folder or an image folder (such as one read from the device), as\n"
+    "                    'gatewright-image diff' finds them\n"
     "\n"
     "Exit codes: 0 written, 1 the file cannot be written, 2 usage error.\n";
 
@@ -66,6 +73,7 @@ int ReportCommand::run(const QStringList &arguments)
 {
     QStringList paths;
     QString languageName;
+    QString compareWith;
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -78,6 +86,8 @@ int ReportCommand::run(const QStringList &arguments)
             return Success;
         } else if (argument == u"--language" && i + 1 < arguments.size()) {
             languageName = arguments.at(++i);
+        } else if (argument == u"--compare" && i + 1 < arguments.size()) {
+            compareWith = arguments.at(++i);
         } else {
             return usageError(QStringLiteral("unknown option \"%1\" for report.").arg(argument));
         }
@@ -103,7 +113,11 @@ int ReportCommand::run(const QStringList &arguments)
         if (!language.Read_Language_File(file, &reason))
             return usageError(reason);
     }
-    const ReportData data = ReportData::collect(paths.first(), language, QDateTime::currentDateTime());
+    if (!compareWith.isEmpty() && !QFileInfo(compareWith).isDir())
+        return usageError(QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(compareWith)));
+    ReportData data = ReportData::collect(paths.first(), language, QDateTime::currentDateTime());
+    if (!compareWith.isEmpty())
+        data.compareWith(compareWith);
     for (const Finding &finding : data.configuration.readFindings)
         m_err << "gatewright-image: report: " << finding.text << '\n';
     const QString error = ReportPages::writePdf(data, language, paths.at(1));

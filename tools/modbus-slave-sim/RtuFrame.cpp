@@ -1,5 +1,7 @@
 #include "RtuFrame.h"
 
+#include "ModbusCrc.h"
+
 int RtuFrame::requestLength(const QByteArray &buffer)
 {
     if (buffer.size() < 2)
@@ -22,22 +24,12 @@ int RtuFrame::requestLength(const QByteArray &buffer)
 
 quint16 RtuFrame::crc(const QByteArray &bytes)
 {
-    quint16 value = 0xFFFF;
-    for (const char byte : bytes) {
-        value ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            value = (value & 1) ? quint16((value >> 1) ^ 0xA001) : quint16(value >> 1);
-    }
-    return value;
+    return ModbusCrc::of(bytes);
 }
 
 bool RtuFrame::crcMatches(const QByteArray &frame)
 {
-    if (frame.size() < 4)
-        return false;
-    const quint16 expected = crc(frame.left(frame.size() - 2));
-    return quint8(frame.at(frame.size() - 2)) == (expected & 0xFF) &&
-           quint8(frame.at(frame.size() - 1)) == expected >> 8;
+    return ModbusCrc::matches(frame);
 }
 
 QByteArray RtuFrame::withCrc(const QByteArray &body)

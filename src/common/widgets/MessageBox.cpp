@@ -1,12 +1,14 @@
 #include "MessageBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
 struct Script {
     bool active = false;
     QList<bool> answers;
+    QList<int> choices;
     QStringList texts;
     QList<MessageBox::Kind> kinds;
     QStringList titles;
@@ -30,13 +32,18 @@ Titles &titles()
     return instance;
 }
 
-bool record(MessageBox::Kind kind, const QString &text, const QString &title)
+void remember(MessageBox::Kind kind, const QString &text, const QString &title)
 {
     Script &s = script();
     s.texts.append(text);
     s.kinds.append(kind);
     s.titles.append(title);
-    return s.answers.isEmpty() ? true : s.answers.takeFirst();
+}
+
+bool record(MessageBox::Kind kind, const QString &text, const QString &title)
+{
+    remember(kind, text, title);
+    return script().answers.isEmpty() ? true : script().answers.takeFirst();
 }
 
 } // namespace
@@ -67,6 +74,25 @@ bool MessageBox::confirm(QWidget *parent, const QString &text)
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+int MessageBox::choose(QWidget *parent, const QString &text, const QStringList &buttons)
+{
+    if (script().active) {
+        remember(Kind::Question, text, titles().confirm);
+        return script().choices.isEmpty() ? 0 : script().choices.takeFirst();
+    }
+    QMessageBox box(QMessageBox::Question, titles().confirm, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (!added.isEmpty()) {
+        box.setEscapeButton(added.last());
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.last()));
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen < 0 ? int(added.size()) - 1 : int(chosen);
+}
+
 void MessageBox::setTitles(const QString &error, const QString &information, const QString &confirm)
 {
     titles() = Titles{error, information, confirm};
@@ -76,6 +102,12 @@ void MessageBox::scriptAnswers(const QList<bool> &answers)
 {
     script().active = true;
     script().answers = answers;
+}
+
+void MessageBox::scriptChoices(const QList<int> &choices)
+{
+    script().active = true;
+    script().choices = choices;
 }
 
 void MessageBox::stopScripting()

@@ -34,10 +34,11 @@ void ConversionRules::apply(const ConfigurationData &data, const LanguageTable &
     for (int i = 0; i < data.requests.size(); ++i) {
         const QStringList &cells = data.requests.at(i);
         const auto cell = [&cells](int column) { return cells.value(column - 1); };
-        // A status type or a blank factor with Float to Int is a cell error of the editor already.
+        // A status type, a blank factor or one that is no number, with Float to Int, is a cell
+        // error of the editor already.
         if (cell(T::FloatToInt).compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0 ||
             isStatusType(cell(T::Type)) || Blanks::isBlank(cell(T::MolFact)) ||
-            isListedFactor(cell(T::MolFact)))
+            !IntegerText::parse(cell(T::MolFact)) || isListedFactor(cell(T::MolFact)))
             continue;
         Finding finding;
         finding.severity = Finding::Severity::Warning;

@@ -27,7 +27,7 @@ void applyTable(Finding::File file, const TableRows &rows, const CobRowCheck::Ro
             finding.row = i + 1;
             finding.column = failure.column;
             finding.rule = QStringLiteral("cell-check");
-            finding.text = messageOnly(language.text(failure.text));
+            finding.text = messageOnly(CobRowCheck::text(failure, language));
             findings.append(finding);
         }
     }

@@ -291,11 +291,12 @@ void CobTableWindow::Btn_ImportClick()
         this, state.Path_Configuration, language[TableCsv::ImportTitle], language[TableCsv::CsvFilter]);
     if (path.isEmpty())
         return;
-    const int used = CobListFile::savedRowCount(model->rows());
-    const bool replace = used == 0 || MessageBox::confirm(this, language[TableCsv::ReplaceOrAppend]);
-    if (replace && used > 0 && !confirmEmptyImport(path))
+    const std::optional<bool> replace = askReplace();
+    if (!replace)
         return;
-    const CsvImport::Outcome outcome = CsvImport::fill(*model, csvOfTable(), path, replace, language);
+    if (*replace && CobListFile::savedRowCount(model->rows()) > 0 && !confirmEmptyImport(path))
+        return;
+    const CsvImport::Outcome outcome = CsvImport::fill(*model, csvOfTable(), path, *replace, language);
     if (!outcome.error.isEmpty()) {
         MessageBox::error(this, outcome.error);
         return;
@@ -316,6 +317,20 @@ bool CobTableWindow::confirmEmptyImport(const QString &path)
     if (!import.error.isEmpty() || !import.rows.isEmpty())
         return true;
     return MessageBox::confirm(this, state.Lang_Table[EmptyCsvQuestion].arg(QFileInfo(path).fileName()));
+}
+
+std::optional<bool> CobTableWindow::askReplace()
+{
+    if (CobListFile::savedRowCount(model->rows()) == 0)
+        return true;
+    const LanguageTable &language = state.Lang_Table;
+    enum Answer { Replace, Append, Cancel };
+    const int answer = MessageBox::choose(
+        this, language[TableCsv::ReplaceOrAppend],
+        {language[TableCsv::ReplaceButton], language[TableCsv::AppendButton], language[setup.texts.cancel]});
+    if (answer == Replace || answer == Append)
+        return answer == Replace;
+    return std::nullopt;
 }
 
 void CobTableWindow::Btn_ExportClick()

@@ -90,6 +90,8 @@ private:
     // True unless the file holds no data row and the user does not want the table emptied.
     bool confirmEmptyImport(const QString &path);
     TableCsv csvOfTable() const;
+    // Whether an import replaces the table (true) or follows its last row; none: cancelled.
+    std::optional<bool> askReplace();
     // Widens the window, up to the screen's width, so every column fits without scrolling.
     void growToFitTable();
 

@@ -65,6 +65,15 @@ GridTableView::GridTableView(QWidget *parent) : QTableView(parent), delegate(new
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &GridTableView::titleDoubleClicked);
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &GridTableView::titleDoubleClicked);
+    // A column the user widens or narrows moves the free space the last column fills.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (filling || !grid)
+            return;
+        if (column == grid->columns().size() - 1)
+            lastColumnFit = width;
+        else
+            fillWithLastColumn();
+    });
 }
 
 void GridTableView::setGridModel(GridTableModel *model)
@@ -289,14 +298,39 @@ void GridTableView::fitColumnsToTexts()
         } else {
             setColumnWidth(column, width);
         }
+        if (column == columns.size() - 1)
+            lastColumnFit = width;
     }
+    fillWithLastColumn();
     if (cornerTitle)
         cornerTitle->update();
 }
 
+void GridTableView::fillWithLastColumn()
+{
+    if (!grid || filling || lastColumnFit <= 0)
+        return;
+    const int last = int(grid->columns().size()) - 1;
+    const int others = horizontalHeader()->length() - columnWidth(last);
+    const int width = std::max(lastColumnFit, viewport()->width() - others);
+    if (width == columnWidth(last))
+        return;
+    filling = true;
+    setColumnWidth(last, width);
+    filling = false;
+}
+
+void GridTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fillWithLastColumn();
+}
+
 int GridTableView::fullWidth() const
 {
-    return verticalHeader()->minimumWidth() + horizontalHeader()->length() + 2 * frameWidth() +
+    const int last = grid ? int(grid->columns().size()) - 1 : -1;
+    const int filled = last > 0 && lastColumnFit > 0 ? columnWidth(last) - lastColumnFit : 0;
+    return verticalHeader()->minimumWidth() + horizontalHeader()->length() - filled + 2 * frameWidth() +
            verticalScrollBar()->sizeHint().width();
 }
 

@@ -44,6 +44,9 @@ public:
     void fitColumnsToTexts();
     // The width the table needs to show every column without a horizontal scroll bar.
     int fullWidth() const;
+    // The last column (the mnemonic) takes the free width to its right; narrower than its fitted
+    // width it never gets. Runs when the view or the other columns change size.
+    void fillWithLastColumn();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -55,6 +58,7 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool eventFilter(QObject *object, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void titleDoubleClicked(int column);
@@ -69,6 +73,8 @@ private:
     GridTableModel *grid = nullptr;
     GridCellDelegate *delegate = nullptr;
     QWidget *cornerTitle = nullptr;
+    int lastColumnFit = 0; // the last column's width before it fills the free space
+    bool filling = false;
     QPersistentModelIndex editedCell;
     std::function<bool()> jumpFieldTables;
     std::function<bool()> autoSizeDoubleClick;

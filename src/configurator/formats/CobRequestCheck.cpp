@@ -21,7 +21,8 @@ CobRowCheck::Failures CobRequestCheck::rowFailures(const QStringList &cells)
     using T = CobRequestTable;
     const auto cell = [&](int column) { return cells.value(column - 1); };
 
-    CobRowCheck::Failures failures = CobRowCheck::frameColumnFailures(cells, firstFrameText);
+    CobRowCheck::Failures failures = CobRowCheck::choiceFailures(cells, T::columns());
+    failures += CobRowCheck::frameColumnFailures(cells, firstFrameText);
     const bool status = isStatusType(cell(T::Type));
     if (status && !CobRowCheck::inRange(cell(T::RegisterCount), 1, 64))
         failures.append({T::RegisterCount, 525});

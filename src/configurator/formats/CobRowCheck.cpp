@@ -6,10 +6,29 @@
 #include "IntegerText.h"
 #include "LanguageTable.h"
 
+#include <algorithm>
+
 namespace {
 
 // Both tables put these columns first, in this order.
 enum FrameColumn { Cob = 1, CanType, AddressDevice, RegisterAddress, Type };
+
+constexpr int notAChoiceText = 474;
+
+bool holdsChoice(const GridColumn &column, const QString &text)
+{
+    if (column.editor == GridColumn::Editor::CheckBox)
+        return text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||
+               text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+    // A factor column takes any whole number here: one outside its list is the conversion
+    // check's finding.
+    const bool numbers =
+        std::all_of(column.choices.cbegin(), column.choices.cend(),
+                    [](const QString &choice) { return IntegerText::parse(choice).has_value(); });
+    if (numbers && IntegerText::parse(text))
+        return true;
+    return column.choices.contains(text);
+}
 
 } // namespace
 
@@ -23,6 +42,26 @@ void CobRowCheck::checkMnemonic(const QString &mnemonic, int column, Failures &f
 {
     if (mnemonic.size() > MnemonicMaxLength)
         failures.append({column, MnemonicTooLongText});
+}
+
+QString CobRowCheck::text(const Failure &failure, const LanguageTable &language)
+{
+    const QString message = language.text(failure.text);
+    return failure.value.isNull() ? message : message.arg(failure.value);
+}
+
+CobRowCheck::Failures CobRowCheck::choiceFailures(const QStringList &cells, const QList<GridColumn> &columns)
+{
+    Failures failures;
+    for (int column = 1; column < columns.size(); ++column) {
+        const GridColumn &grid = columns.at(column);
+        const QString cell = cells.value(column - 1);
+        const bool choiceColumn =
+            grid.editor == GridColumn::Editor::Choice || grid.editor == GridColumn::Editor::CheckBox;
+        if (choiceColumn && !Blanks::isBlank(cell) && !holdsChoice(grid, cell))
+            failures.append({column, notAChoiceText, cell});
+    }
+    return failures;
 }
 
 CobRowCheck::Failures CobRowCheck::frameColumnFailures(const QStringList &cells, int firstText)
@@ -57,7 +96,7 @@ std::optional<CellError> CobRowCheck::firstFailure(const TableRows &rows, const 
             const int row = i + 1;
             return CellError{row, failures.first().column,
                              language.text(errorInRowText) + QString::number(row) +
-                                 language.text(failures.first().text)};
+                                 text(failures.first(), language)};
         }
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellError.h"
+#include "GridColumn.h"
 #include "TableRows.h"
 
 #include <QList>
@@ -16,10 +17,12 @@ class LanguageTable;
 // the walk over the rows that turns the first failure into "Error in row <n>" and its text.
 class CobRowCheck {
 public:
-    // A failed check: the column to fix and the language entry that says why.
+    // A failed check: the column to fix and the language entry that says why (with the cell's
+    // text for its "%1" when value is set).
     struct Failure {
         int column;
         int text;
+        QString value = {};
     };
     using Failures = QList<Failure>;
     // Every failed check of a row, in the order the checks run.
@@ -33,6 +36,13 @@ public:
     static constexpr int MnemonicTooLongText = 60;
     // Adds the failure of a Mnemonic (in column) longer than MnemonicMaxLength.
     static void checkMnemonic(const QString &mnemonic, int column, Failures &failures);
+
+    // The failure's message in the language, with the "!! " it starts with.
+    static QString text(const Failure &failure, const LanguageTable &language);
+
+    // Every drop-down or check-box cell of the row that holds none of its column's choices (a
+    // check box: Y or N, case aside); an empty cell is left to the other checks.
+    static Failures choiceFailures(const QStringList &cells, const QList<GridColumn> &columns);
 
     // Checks the frame columns of a row; the table's texts for these checks are the six entries
     // from firstText on, in the order CAN type, 11-bit COB-ID, 29-bit COB-ID, device address,

@@ -14,7 +14,8 @@ CobRowCheck::Failures CobSettingCheck::rowFailures(const QStringList &cells)
     using T = CobSettingTable;
     const auto cell = [&](int column) { return cells.value(column - 1); };
 
-    CobRowCheck::Failures failures = CobRowCheck::frameColumnFailures(cells, settingFirstFrameText);
+    CobRowCheck::Failures failures = CobRowCheck::choiceFailures(cells, CobSettingTable::columns());
+    failures += CobRowCheck::frameColumnFailures(cells, settingFirstFrameText);
     if (cell(T::Type) == QLatin1String("Coil Status")) {
         if (!CobRowCheck::inRange(cell(T::RegisterCount), 1, 64))
             failures.append({T::RegisterCount, 621});

@@ -1,6 +1,7 @@
 #include "CsvText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -9,22 +10,44 @@ bool isControl(QChar c)
     return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n';
 }
 
+// Spreadsheets that want a reader to know the separator write "sep=;" as the first line.
+QChar declaredSeparator(const QString &text)
+{
+    const qsizetype end = text.indexOf(u'\n');
+    const QString first = text.left(end < 0 ? text.size() : end).trimmed();
+    if (first.size() == 5 && first.startsWith(QLatin1String("sep="), Qt::CaseInsensitive))
+        return first.at(4);
+    return {};
+}
+
+// The one of comma, semicolon and tab that one of the first lines holds most often outside
+// quotes (a title line above the header holds few or none); a comma when there is none.
 QChar separatorOf(const QString &text)
 {
-    int commas = 0;
-    int semicolons = 0;
+    constexpr int linesLooked = 10;
+    const QString candidates = QStringLiteral(",;\t");
+    int counts[3] = {0, 0, 0};
+    int best[3] = {0, 0, 0};
+    int lines = 0;
     bool quoted = false;
     for (const QChar c : text) {
-        if (c == u'"')
+        if (c == u'"') {
             quoted = !quoted;
-        else if (!quoted && (c == u'\n' || c == u'\r'))
-            break;
-        else if (!quoted && c == u',')
-            ++commas;
-        else if (!quoted && c == u';')
-            ++semicolons;
+        } else if (!quoted && c == u'\n') {
+            for (int i = 0; i < 3; ++i)
+                best[i] = std::max(best[i], std::exchange(counts[i], 0));
+            if (++lines == linesLooked)
+                break;
+        } else if (!quoted) {
+            const qsizetype which = candidates.indexOf(c);
+            if (which >= 0)
+                ++counts[which];
+        }
     }
-    return semicolons > commas ? QChar(u';') : QChar(u',');
+    for (int i = 0; i < 3; ++i)
+        best[i] = std::max(best[i], counts[i]);
+    const int winner = int(std::max_element(best, best + 3) - best);
+    return best[winner] > 0 ? candidates.at(winner) : QChar(u',');
 }
 
 bool allEmpty(const QStringList &fields)
@@ -37,9 +60,17 @@ bool allEmpty(const QStringList &fields)
 CsvText::Parsed CsvText::parse(const QString &text)
 {
     Parsed parsed;
-    parsed.separator = separatorOf(text);
+    parsed.separator = declaredSeparator(text);
     int line = 1;
-    Record record{1, {}};
+    qsizetype start = 0;
+    if (!parsed.separator.isNull()) {
+        parsed.declaredSeparator = true;
+        start = text.indexOf(u'\n') + 1;
+        line = 2;
+    } else {
+        parsed.separator = separatorOf(text);
+    }
+    Record record{line, {}};
     QString field;
     bool inQuotes = false;
     int quoteLine = 0;
@@ -50,7 +81,7 @@ CsvText::Parsed CsvText::parse(const QString &text)
             parsed.records.append(record);
         record = Record{nextLine, {}};
     };
-    for (int i = 0; i < text.size(); ++i) {
+    for (qsizetype i = start; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (isControl(c)) {
             parsed.fault = Parsed::Fault::NotText;

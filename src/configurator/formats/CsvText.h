@@ -19,13 +19,15 @@ public:
     struct Parsed {
         QList<Record> records; // records with only empty fields are left out
         QChar separator;
-        QString error;     // empty when the whole text was read
-        int errorLine = 0; // the line the error is about
+        bool declaredSeparator = false; // the text began with a "sep=" line
+        QString error;                  // empty when the whole text was read
+        int errorLine = 0;              // the line the error is about
         enum class Fault { None, NotText, UnclosedQuote } fault = Fault::None;
     };
 
     // Reads a text decoded from a file (a byte order mark already removed). The separator is the
-    // one of ',' and ';' that the first line holds more often outside quotes; a comma when neither.
+    // one a first line "sep=X" declares (that line is no record), else the one of ',', ';' and tab
+    // that one of the first lines holds most often outside quotes; a comma when none.
     // A control character other than tab and line ends makes the text "not text"; a quote never
     // closed is reported on the line it opens.
     static Parsed parse(const QString &text);

@@ -35,8 +35,10 @@ public:
         TableRows rows;
         QList<int> lines; // the file line of each row
         QList<Problem> problems;
-        QStringList notes; // columns ignored
-        QString error;     // when set, nothing was imported
+        QStringList notes;         // columns ignored, title lines above the header
+        QList<int> missingColumns; // columns whose empty cells the checks would refuse
+        int headerLine = 1;
+        QString error; // when set, nothing was imported
     };
 
     // The language entries of the import and export texts.
@@ -69,7 +71,19 @@ public:
         ExportTitle = 471,
         CannotRead = 472,
         NoRoomToAppend = 473,
+        SpreadsheetFile = 475,
+        CellProblemInRow = 476,
+        LineProblemInRow = 477,
+        NotWholeNumber = 478,
+        MissingColumn = 479,
+        TitleLine = 480,
     };
+
+    // A spreadsheet runs a cell that starts with one of these as a formula; export puts a "'"
+    // before such a cell (and before one starting with "'"), and import takes one leading "'"
+    // away, so a round trip gives the same text.
+    static QString protectedCell(const QString &cell);
+    static QString unprotectedField(const QString &field);
 
     explicit TableCsv(Table table);
 
@@ -91,20 +105,30 @@ public:
     QList<Problem> ruleProblems(const Import &import, const LanguageTable &language) const;
     // The import's own problems and the checks' failures, by line and column.
     QList<Problem> allProblems(const Import &import, const LanguageTable &language) const;
-    // "Line 4, Type: …" in the language's words.
-    QString problemText(const Problem &problem, const LanguageTable &language) const;
+    // "Line 4, Type: …" in the language's words; "Line 4 (table row 12), Type: …" when a table row
+    // is given (after an append the two differ).
+    QString problemText(const Problem &problem, const LanguageTable &language, int tableRow = 0) const;
 
     // The cell text an import gives a drop-down or check-box column for a field; empty when the
     // field is none of the column's choices or their short forms.
     QString choiceOf(int column, const QString &field) const;
+    // The same for a field of a file with this separator: a factor may also carry the file's
+    // thousands grouping ("10.000" in a semicolon file, "10,000" in a comma file).
+    QString choiceOf(int column, const QString &field, QChar separator) const;
 
     // Semicolon where the locale writes a decimal comma (as its spreadsheets then do), else comma.
     static QChar separatorFor(const QLocale &locale);
 
 private:
     int columnOfHeader(const QString &name) const;
-    QString fieldToCell(int column, const QString &field, int line, QList<Problem> &problems,
+    bool isNumberColumn(int column) const;
+    QString fieldToCell(int column, const QString &field, int line, QChar separator, QList<Problem> &problems,
                         const LanguageTable &language) const;
+    // The index of the header among the first records: the first that names a column.
+    int headerIndex(const QList<QStringList> &firstRecords) const;
+    QList<int> columnsOfHeader(const QStringList &header, QStringList &notes,
+                               const LanguageTable &language) const;
+    QList<int> missingColumns(const QList<int> &target) const;
 
     Table table;
     QList<GridColumn> gridColumns;

@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextDocument>
 
 namespace {
 
@@ -26,33 +26,60 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-ReportData collect(const ConfiguratorState &state)
+ReportData collect(const ConfiguratorState &state, bool compareWithDevice)
 {
-    return ReportData::collect(state.Path_Configuration, state.Lang_Table, QDateTime::currentDateTime());
+    ReportData data =
+        ReportData::collect(state.Path_Configuration, state.Lang_Table, QDateTime::currentDateTime());
+    if (compareWithDevice)
+        data.compareWith(state.Path_Device_Read);
+    return data;
+}
+
+// After a read from the device into another configuration, the report may list how the open
+// configuration differs from what the device holds.
+bool offerComparison(QWidget *parent, const ConfiguratorState &state)
+{
+    const QString read = state.Path_Device_Read;
+    if (read.isEmpty() || !QFileInfo(read).isDir() ||
+        QDir::cleanPath(read) == QDir::cleanPath(state.Path_Configuration))
+        return false;
+    return MessageBox::confirm(parent, state.Lang_Table[ReportDocument::CompareWithRead].arg(
+                                           QFileInfo(QDir::cleanPath(read)).fileName()));
 }
 
 } // namespace
 
-void ReportAction::run(QWidget *parent, const ConfiguratorState &state)
+void ReportAction::run(QWidget *parent, ConfiguratorState &state)
 {
-    if (MessageBox::confirm(parent, state.Lang_Table[ReportDocument::PdfOrPrint]))
-        savePdf(parent, state);
+    const LanguageTable &l = state.Lang_Table;
+    enum Answer { SavePdf, Print, Cancel };
+    const int answer = MessageBox::choose(
+        parent, l[ReportDocument::PdfOrPrint],
+        {l[ReportDocument::SavePdfButton], l[ReportDocument::PrintButton], l[ReportDocument::CancelButton]});
+    if (answer != SavePdf && answer != Print)
+        return;
+    const bool compare = offerComparison(parent, state);
+    if (answer == SavePdf)
+        savePdf(parent, state, compare);
     else
-        print(parent, state);
+        print(parent, state, compare);
 }
 
-void ReportAction::savePdf(QWidget *parent, const ConfiguratorState &state)
+void ReportAction::savePdf(QWidget *parent, ConfiguratorState &state, bool compare)
 {
     const LanguageTable &language = state.Lang_Table;
+    const QString folder = state.Path_Report.isEmpty() ? state.Path_Configuration : state.Path_Report;
+    const QString suggested = QDir(folder).filePath(suggestedName(state));
     const QString path =
-        FileDialog::saveFileName(parent, state.Path_Configuration, QStringLiteral("pdf"),
+        FileDialog::saveFileName(parent, suggested, QStringLiteral("pdf"),
                                  language[ReportDocument::SaveAsPdf], language[ReportDocument::PdfFilter]);
     if (path.isEmpty())
         return;
+    state.Path_Report = QFileInfo(path).absolutePath();
     QString error;
     {
         const BusyCursor busy;
-        error = ReportPages::writePdf(collect(state), language, path);
+        error = ReportPages::writePdf(collect(state, compare), language, path);
     }
     if (!error.isEmpty())
         MessageBox::error(parent, language[ReportDocument::CannotWrite].arg(error));
@@ -60,7 +87,7 @@ void ReportAction::savePdf(QWidget *parent, const ConfiguratorState &state)
         MessageBox::information(parent, language[ReportDocument::Saved].arg(QDir::toNativeSeparators(path)));
 }
 
-void ReportAction::print(QWidget *parent, const ConfiguratorState &state)
+void ReportAction::print(QWidget *parent, const ConfiguratorState &state, bool compare)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -71,7 +98,13 @@ void ReportAction::print(QWidget *parent, const ConfiguratorState &state)
     if (dialog.exec() != QDialog::Accepted)
         return;
     const BusyCursor busy;
-    QTextDocument document;
-    ReportPages::fill(document, collect(state), state.Lang_Table);
-    ReportPages::paint(document, printer, state.Lang_Table[ReportDocument::PageOf]);
+    ReportPages::paint(collect(state, compare), state.Lang_Table, printer);
+}
+
+QString ReportAction::suggestedName(const ConfiguratorState &state)
+{
+    QString name = state.Project_Name.trimmed();
+    if (name.isEmpty())
+        name = QFileInfo(QDir::cleanPath(state.Path_Configuration)).fileName();
+    return (name.isEmpty() ? QStringLiteral("report") : name) + QStringLiteral(".pdf");
 }

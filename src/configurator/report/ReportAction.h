@@ -7,9 +7,14 @@ class QWidget;
 // printed, as the user chooses.
 class ReportAction {
 public:
-    static void run(QWidget *parent, const ConfiguratorState &state);
+    // Asks Save PDF…, Print… or Cancel (Escape); the save dialog suggests "<configuration>.pdf"
+    // in the folder of the last report saved, else in the configuration's folder. After a read
+    // from the device into another configuration, it offers the differences from that one.
+    static void run(QWidget *parent, ConfiguratorState &state);
+    // "<configuration>.pdf"
+    static QString suggestedName(const ConfiguratorState &state);
 
 private:
-    static void savePdf(QWidget *parent, const ConfiguratorState &state);
-    static void print(QWidget *parent, const ConfiguratorState &state);
+    static void savePdf(QWidget *parent, ConfiguratorState &state, bool compare);
+    static void print(QWidget *parent, const ConfiguratorState &state, bool compare);
 };

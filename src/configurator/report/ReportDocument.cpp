@@ -5,80 +5,31 @@
 #include "CobSettingTable.h"
 #include "FindingPlace.h"
 #include "LanguageTable.h"
-#include "ProductIdentity.h"
 #include "ReportData.h"
-
-#include <QLocale>
+#include "ReportParameters.h"
+#include "ReportSummary.h"
 
 namespace {
 
-QString escaped(const QString &text)
+using D = ReportDocument;
+
+// "CAN 2.0A (11 bits)" takes a column of its own width; the frame format says it all.
+QString shortCell(const QString &cell)
 {
-    QString html = text.toHtmlEscaped();
-    html.replace(u'\n', QStringLiteral("<br>"));
-    return html;
+    if (cell == CobRequestTable::standardCan())
+        return QStringLiteral("2.0A");
+    if (cell == CobRequestTable::extendedCan())
+        return QStringLiteral("2.0B");
+    return cell;
 }
 
-QString row(const QStringList &cells, const char *tag = "td")
+void listTable(QList<ReportBlock> &blocks, const QString &name, const QList<GridColumn> &columns,
+               const TableRows &rows, const LanguageTable &l)
 {
-    QString html = QStringLiteral("<tr>");
-    for (const QString &cell : cells)
-        html += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), escaped(cell));
-    return html + QStringLiteral("</tr>\n");
-}
-
-// A table whose title row repeats on every page it spans.
-QString table(const QStringList &titles, const QList<QStringList> &rows)
-{
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\" "
-                                  "style=\"border-collapse: collapse\">"
-                                  "<thead>") +
-                   row(titles, "th") + QStringLiteral("</thead>\n");
-    for (const QStringList &cells : rows)
-        html += row(cells);
-    return html + QStringLiteral("</table>\n");
-}
-
-QString heading(const QString &text)
-{
-    return QStringLiteral("<h2>%1</h2>\n").arg(escaped(text));
-}
-
-QString choice(const QStringList &items, int index)
-{
-    return items.value(index);
-}
-
-QString parameters(const ParGenData &p, const LanguageTable &l)
-{
-    const QString can = l[404].trimmed();
-    const QString modbus = l[413].trimmed();
-    const auto named = [&](const QString &group, int label) {
-        return group + QStringLiteral(" \u2013 ") + l[label];
-    };
-    const QString yes = QStringLiteral("Y");
-    const QString no = QStringLiteral("N");
-    const QList<QStringList> rows{
-        {named(can, 405), choice(ParGenData::canBaudItems(), p.CAN_Baud)},
-        {named(can, 407), p.CAN_EN_HB ? yes : no},
-        {named(can, 408), p.CAN_COB_Time},
-        {named(can, 409), p.CAN_COB_HB},
-        {named(can, 410), choice(ParGenData::heartBeatTypeItems(), p.CAN_COB_Type_HB)},
-        {named(can, 411), p.CAN_NB_HB},
-        {named(can, 412), p.CAN_Data_HB},
-        {named(modbus, 414), choice(ParGenData::serialItems(), p.ModbusM_Serial)},
-        {named(modbus, 415), choice(ParGenData::baudItems(), p.ModbusM_Baudrate)},
-        {named(modbus, 416), choice(ParGenData::parityItems(), p.ModbusM_Parity)},
-        {named(modbus, 417), p.ModbusM_Time_Out},
-        {named(modbus, 418), p.ModbusM_Delay_Cyclic},
-    };
-    return table({l[ReportDocument::Parameter], l[ReportDocument::Value]}, rows);
-}
-
-QString listTable(const QList<GridColumn> &columns, const TableRows &rows, const LanguageTable &l)
-{
-    if (rows.isEmpty())
-        return QStringLiteral("<p>%1</p>\n").arg(escaped(l[ReportDocument::NoRows]));
+    if (rows.isEmpty()) {
+        blocks << ReportBlock::heading(name) << ReportBlock::paragraph(l[D::NoRows]);
+        return;
+    }
     QStringList titles;
     for (const GridColumn &column : columns)
         titles.append(l[column.titleText]);
@@ -86,82 +37,148 @@ QString listTable(const QList<GridColumn> &columns, const TableRows &rows, const
     for (int r = 0; r < rows.size(); ++r) {
         QStringList line{QString::number(r + 1)};
         for (int c = 1; c < columns.size(); ++c)
-            line.append(rows.at(r).value(c - 1));
+            line.append(shortCell(rows.at(r).value(c - 1)));
         cells.append(line);
     }
-    return table(titles, cells);
+    blocks.append(ReportBlock::table(name, titles, cells));
 }
 
-QString findings(const CheckReport &report, const LanguageTable &l)
+void findings(QList<ReportBlock> &blocks, const CheckReport &report, const LanguageTable &l)
 {
-    QString html;
     if (report.findings.isEmpty()) {
-        html = QStringLiteral("<p>%1</p>\n").arg(escaped(l[CheckTexts::NoFinding]));
+        blocks << ReportBlock::heading(l[D::Findings]) << ReportBlock::paragraph(l[CheckTexts::NoFinding]);
     } else {
         QList<QStringList> rows;
         for (const Finding &finding : report.findings)
             rows.append({FindingPlace::severityText(finding.severity, l), FindingPlace::text(finding, l),
                          finding.text});
-        html = table(
-            {l[CheckTexts::ColumnSeverity], l[CheckTexts::ColumnPlace], l[CheckTexts::ColumnFinding]}, rows);
+        blocks.append(ReportBlock::table(
+            l[D::Findings],
+            {l[CheckTexts::ColumnSeverity], l[CheckTexts::ColumnPlace], l[CheckTexts::ColumnFinding]}, rows));
     }
-    return html + QStringLiteral("<p><b>%1:</b> %2</p>\n")
-                      .arg(escaped(l[ReportDocument::BusEstimates]), escaped(report.summary(l)));
+    blocks.append(ReportBlock::paragraph(l[D::BusEstimates] + QStringLiteral(": ") + report.summary(l)));
 }
 
-QString image(const ReportData::Image &image, const QLocale &locale, const LanguageTable &l)
+void image(QList<ReportBlock> &blocks, const ReportData &data, const LanguageTable &l)
 {
+    const ReportData::Image &image = data.image;
     if (!image.composed) {
-        const QString text = image.error.isEmpty() ? l[ReportDocument::NoImage]
-                                                   : l[ReportDocument::ImageUnreadable].arg(image.error);
-        return QStringLiteral("<p>%1</p>\n").arg(escaped(text));
+        blocks << ReportBlock::heading(l[D::Image]) << ReportBlock::paragraph(D::imageState(data, l));
+        return;
     }
-    QList<QStringList> rows{
-        {l[ReportDocument::Checksum],
+    const QList<QStringList> rows{
+        {l[D::Checksum],
          QStringLiteral("%1 (0x%2)").arg(image.checksum).arg(image.checksum, 8, 16, QChar(u'0'))},
-        {l[ReportDocument::Records], QString::number(image.records)},
-        {l[ReportDocument::Composed], locale.toString(image.composedAt, QLocale::ShortFormat)},
+        {l[D::Records], QString::number(image.records)},
+        {l[D::Composed], D::isoDate(image.composedAt)},
     };
-    QString html = table({l[ReportDocument::Parameter], l[ReportDocument::Value]}, rows);
+    blocks.append(ReportBlock::table(l[D::Image], {l[D::Parameter], l[D::Value]}, rows));
     if (!image.error.isEmpty())
-        html +=
-            QStringLiteral("<p>%1</p>\n").arg(escaped(l[ReportDocument::ImageUnreadable].arg(image.error)));
-    if (image.olderThanFiles)
-        html += QStringLiteral("<p><b>%1</b></p>\n").arg(escaped(l[ReportDocument::ImageOlder]));
-    return html;
+        blocks.append(ReportBlock::paragraph(l[D::ImageUnreadable].arg(image.error)));
+    blocks.append(ReportBlock::strong(D::imageState(data, l)));
 }
 
-// On the first page, before anything that may be incomplete because of it.
-QString unreadFiles(const QList<Finding> &readFindings, const LanguageTable &l)
+QString differenceKind(ImageDifference::Kind kind, const LanguageTable &l)
 {
-    if (readFindings.isEmpty())
-        return {};
-    QString html =
-        QStringLiteral("<p><b>%1</b></p>\n<ul>\n").arg(escaped(l[ReportDocument::FilesUnreadable]));
-    for (const Finding &finding : readFindings)
-        html += QStringLiteral("<li>%1</li>\n").arg(escaped(finding.text));
-    return html + QStringLiteral("</ul>\n");
+    if (kind == ImageDifference::Kind::Parameter)
+        return l[D::Parameter];
+    return l[D::Added + int(kind) - int(ImageDifference::Kind::Added)];
+}
+
+QString differencePlace(const ImageDifference &difference)
+{
+    QStringList parts;
+    if (!difference.table.isEmpty())
+        parts.append(difference.table);
+    if (!difference.key.isEmpty())
+        parts.append(difference.key);
+    if (difference.rowA > 0 || difference.rowB > 0)
+        parts.append(
+            QStringLiteral("%1 \u2192 %2")
+                .arg(difference.rowA > 0 ? QString::number(difference.rowA) : QStringLiteral("\u2013"),
+                     difference.rowB > 0 ? QString::number(difference.rowB) : QStringLiteral("\u2013")));
+    return parts.join(QStringLiteral(" "));
+}
+
+void comparison(QList<ReportBlock> &blocks, const ReportData::Comparison &comparison, const LanguageTable &l)
+{
+    const QString name = l[D::ComparisonWith].arg(comparison.other);
+    if (!comparison.error.isEmpty() || comparison.differences.isEmpty()) {
+        const QString text =
+            comparison.error.isEmpty() ? l[D::NoDifferences] : l[D::ComparisonFailed].arg(comparison.error);
+        blocks << ReportBlock::heading(name) << ReportBlock::strong(text);
+        return;
+    }
+    QList<QStringList> rows;
+    for (const ImageDifference &difference : comparison.differences) {
+        const QString kind = differenceKind(difference.kind, l);
+        // A parameter's field names it already.
+        const QString place =
+            difference.kind == ImageDifference::Kind::Parameter ? QString() : differencePlace(difference);
+        if (difference.fields.isEmpty())
+            rows.append({kind, place, QString(), QString(), QString()});
+        for (const ImageDifference::Field &field : difference.fields)
+            rows.append({kind, place, field.name, field.a, field.b});
+    }
+    blocks.append(ReportBlock::table(
+        name, {l[D::Difference], l[D::Where], l[D::Parameter], l[D::ThisConfiguration], l[D::OtherFolder]},
+        rows));
 }
 
 } // namespace
 
-QString ReportDocument::html(const ReportData &data, const LanguageTable &l)
+QString ReportDocument::isoDate(const QDateTime &time)
 {
-    const QLocale locale(l.localeName());
-    QString html = QStringLiteral("<html><body>\n<h1>%1</h1>\n").arg(escaped(l[Title]));
-    html +=
-        table({l[Parameter], l[Value]},
-              {{l[Configuration], data.name},
-               {l[Folder], data.folder},
-               {l[Date], locale.toString(data.date, QLocale::ShortFormat)},
-               {l[ProgramVersion], ProductIdentity::code + QStringLiteral(" ") + ProductIdentity::version}});
-    html += unreadFiles(data.configuration.readFindings, l);
-    html += heading(l[Parameters]) + parameters(data.configuration.parGen, l);
-    html += heading(l[CheckTexts::CobRequest]) +
-            listTable(CobRequestTable::columns(), data.configuration.requests, l);
-    html += heading(l[CheckTexts::CobSetting]) +
-            listTable(CobSettingTable::columns(), data.configuration.settings, l);
-    html += heading(l[Findings]) + findings(data.check, l);
-    html += heading(l[Image]) + image(data.image, locale, l);
-    return html + QStringLiteral("</body></html>\n");
+    if (!time.isValid())
+        return {};
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" UTC%1%2:%3")
+                                                                   .arg(QChar(offset < 0 ? u'-' : u'+'))
+                                                                   .arg(minutes / 60, 2, 10, QChar(u'0'))
+                                                                   .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+QString ReportDocument::imageState(const ReportData &data, const LanguageTable &l)
+{
+    using State = ReportData::Image::State;
+    const ReportData::Image &image = data.image;
+    switch (image.state) {
+    case State::None:
+        break;
+    case State::Matches:
+        return l[ImageMatches];
+    case State::Differs:
+        return l[ImageDiffers].arg(image.differingFile, QString::number(image.differingByte));
+    case State::Unreadable:
+        return l[ImageUnreadable].arg(image.error);
+    case State::NotComposed:
+        return l[ImageNotCompared].arg(image.composeError);
+    }
+    return l[NoImage];
+}
+
+ReportContent ReportDocument::content(const ReportData &data, const LanguageTable &l)
+{
+    ReportContent content;
+    content.headLeft = l[Title] + QStringLiteral(" \u2013 ") + data.name;
+    content.headCentre = isoDate(data.date);
+    content.headRight =
+        data.image.composed
+            ? QStringLiteral("%1 0x%2").arg(l[Checksum]).arg(data.image.checksum, 8, 16, QChar(u'0'))
+            : l[NoImage];
+    content.pageOf = l[PageOf];
+    content.continued = l[Continued];
+    content.blocks = ReportSummary::blocks(data, l);
+    content.blocks.append(ReportBlock::table(l[Parameters], {l[Parameter], l[Value]},
+                                             ReportParameters::rows(data.configuration.parGen, l)));
+    listTable(content.blocks, l[CheckTexts::CobRequest], CobRequestTable::columns(),
+              data.configuration.requests, l);
+    listTable(content.blocks, l[CheckTexts::CobSetting], CobSettingTable::columns(),
+              data.configuration.settings, l);
+    findings(content.blocks, data.check, l);
+    image(content.blocks, data, l);
+    if (data.comparison)
+        comparison(content.blocks, *data.comparison, l);
+    return content;
 }

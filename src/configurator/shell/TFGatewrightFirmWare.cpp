@@ -19,6 +19,7 @@
 #include "TFCOB_Request_723.h"
 #include "TFCOB_Setting_723.h"
 #include "TFCheckReport.h"
+#include "TFMonitor.h"
 #include "TFNew_Project.h"
 #include "TFOpenConf.h"
 #include "TFParGen.h"
@@ -206,6 +207,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_Report, "Btn_Report", 258, 156, Icons::Kind::Save},
         {Btn_Watch, "Btn_Watch", 258, 244, Icons::Kind::Search},
         {Btn_Trial, "Btn_Trial", 258, 200, Icons::Kind::Request},
+        {Btn_Monitor, "Btn_Monitor", 436, 222, Icons::Kind::Search},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
@@ -260,6 +262,9 @@ void TFGatewrightFirmWare::Create_Windows()
     FTrial = new TFTrial(state, this);
     connect(this, &TFGatewrightFirmWare::languageChanged, FTrial, &TFTrial::Set_Lang);
     connect(FTrial, &TFTrial::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
+    FMonitor = new TFMonitor(state, this);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FMonitor, &TFMonitor::Set_Lang);
+    connect(FMonitor, &TFMonitor::Open_Finding, this, &TFGatewrightFirmWare::Open_Finding);
     Create_Actions();
 }
 
@@ -295,6 +300,7 @@ void TFGatewrightFirmWare::Create_Actions()
         {Btn_Report, true, shown([this] { ReportAction::run(this, state); }), {}},
         {Btn_Watch, true, shown([this] { FWatch->Show_Watch(); }), {}},
         {Btn_Trial, true, shown([this] { FTrial->Show_Trial(); }), {}},
+        {Btn_Monitor, true, shown([this] { FMonitor->Show_Monitor(); }), {}},
         // Btn_Set_Groups does nothing.
         {Btn_Set_Groups, true, {}, {}},
     };
@@ -333,6 +339,8 @@ void TFGatewrightFirmWare::Set_Lang()
     Btn_Watch->setHint(texts[338]);
     Btn_Trial->setText(texts[177]);
     Btn_Trial->setHint(texts[178]);
+    Btn_Monitor->setText(texts[662]);
+    Btn_Monitor->setHint(texts[663]);
 
     Show_Status_Lines();
 }

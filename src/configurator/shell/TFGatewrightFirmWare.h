@@ -19,6 +19,7 @@ class TFBoot;
 class TFCheckReport;
 class TFWatch;
 class TFTrial;
+class TFMonitor;
 struct Finding;
 class TFCOB_Request_723;
 class TFCOB_Setting_723;
@@ -128,6 +129,7 @@ private:
     PictureButton *Btn_Report = nullptr;
     PictureButton *Btn_Watch = nullptr;
     PictureButton *Btn_Trial = nullptr;
+    PictureButton *Btn_Monitor = nullptr;
     QLabel *L_Corvanta = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
@@ -144,6 +146,7 @@ private:
     TFCheckReport *FCheckReport = nullptr;
     TFWatch *FWatch = nullptr;
     TFTrial *FTrial = nullptr;
+    TFMonitor *FMonitor = nullptr;
     VersionCheck *Version_Check = nullptr;
     std::vector<ButtonAction> Button_Actions;
 };

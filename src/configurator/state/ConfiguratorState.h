@@ -38,6 +38,10 @@ public:
     QString File_ParGen;
     QString File_COB_Request;
     QString File_COB_Setting;
+    // The folder the last report was saved in during this session; empty: none yet.
+    QString Path_Report;
+    // The configuration the last read from the device went into during this session.
+    QString Path_Device_Read;
 
     QString Device_IP = QStringLiteral("192.168.2.205");
     qint32 Update_Option = 0;

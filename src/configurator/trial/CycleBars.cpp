@@ -39,10 +39,14 @@ QList<CycleBar> CycleBars::measured(const BusTrial &trial)
 
 QList<CycleBar> CycleBars::estimated(const BusTrial &trial)
 {
+    return estimated(trial.plan().rows, trial.line());
+}
+
+QList<CycleBar> CycleBars::estimated(const QList<TrialRow> &rows, const TrialLine &line)
+{
     QList<CycleBar> bars;
-    const TrialLine &line = trial.line();
     const quint32 baud = quint32(line.baud);
-    for (const TrialRow &row : trial.plan().rows) {
+    for (const TrialRow &row : rows) {
         if (!row.isCyclic())
             continue;
         CycleBar bar{row.row, row.slave};

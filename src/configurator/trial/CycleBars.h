@@ -4,6 +4,8 @@
 #include <QString>
 
 class BusTrial;
+struct TrialLine;
+struct TrialRow;
 
 // One cycle of the line as bars, one a cyclic request: the request on the line, the wait for
 // the slave, the answer on the line and the delay before the next request. Measured from a
@@ -25,5 +27,6 @@ public:
     // beyond the line times of request and answer.
     static QList<CycleBar> measured(const BusTrial &trial);
     static QList<CycleBar> estimated(const BusTrial &trial);
+    static QList<CycleBar> estimated(const QList<TrialRow> &rows, const TrialLine &line);
     static double totalMs(const QList<CycleBar> &bars);
 };

@@ -117,6 +117,7 @@ void ReadConfigurationPanel::readFinished(DeviceConfigurationRead::Outcome outco
         return;
     }
     ConfigurationFolders::open(state, newName);
+    state.Path_Device_Read = state.Path_Configuration;
     QString message = texts[873] + QLatin1Char('\n') + newName + QStringLiteral("\n\n") + texts[874];
     if (!approximations.isEmpty())
         message +=

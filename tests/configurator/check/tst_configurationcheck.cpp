@@ -154,7 +154,7 @@ void TestConfigurationCheck::rules_data()
     QTest::newRow("Float to Int, Mol Fact not a number") << Change([](ConfigurationData &d) {
         d.requests[0][6] = "y";
         d.requests[0][7] = "ten";
-    }) << QStringList{"warning mol-fact COB_Request.xml:1:8 "};
+    }) << QStringList{"error cell-check COB_Request.xml:1:8 "};
     QTest::newRow("Float to Int, Mol Fact in its list") << Change([](ConfigurationData &d) {
         d.requests[0][6] = "Y";
         d.requests[0][7] = "0100";

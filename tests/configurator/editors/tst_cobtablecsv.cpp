@@ -21,6 +21,8 @@ private slots:
     void brokenFileLeavesTableUnchanged();
     void headerOnlyFileAsksBeforeEmptyingTheTable_data();
     void headerOnlyFileAsksBeforeEmptyingTheTable();
+    void refusedChoiceIsKeptMarkedAndStopsOk();
+    void cancelLeavesTableAndAppendNamesTableRows();
     void exportWritesTheSavedRows();
     void buttonsInBothLanguages();
 
@@ -86,7 +88,7 @@ void TestCobTableCsv::importReplacesOrAppends()
     model.setRowCells(1, settingRow("0x201", "old"));
     writeCsv(header + "0x301;11;1;10;Holding;1;new 1\r\n0x302;11;1;10;Holding;1;new 2\r\n");
     FileDialog::scriptAnswers({fixture->path("in.csv")});
-    MessageBox::scriptAnswers({replace});
+    MessageBox::scriptChoices({replace ? 0 : 1});
     click(*window, "Btn_Import");
     QCOMPARE(MessageBox::shownTexts().value(0).left(17), QString("Replace the whole"));
     QCOMPARE(MessageBox::shownTexts().value(1),
@@ -157,12 +159,65 @@ void TestCobTableCsv::headerOnlyFileAsksBeforeEmptyingTheTable()
     model.setRowCells(1, settingRow("0x201", "old"));
     writeCsv(header);
     FileDialog::scriptAnswers({fixture->path("in.csv")});
-    MessageBox::scriptAnswers({true, empty});
+    MessageBox::scriptChoices({0}); // Replace
+    MessageBox::scriptAnswers({empty});
     click(*window, "Btn_Import");
     QCOMPARE(MessageBox::shownTexts().value(1),
              QString("in.csv holds no data rows, only its header line. Empty the table?"));
     QCOMPARE(model.cell(1, 7), empty ? QString() : QString("old"));
     QCOMPARE(MessageBox::shownTexts().size(), empty ? 3 : 2);
+}
+
+void TestCobTableCsv::refusedChoiceIsKeptMarkedAndStopsOk()
+{
+    auto window = fixture->openTable(EditorFixture::Table::Request);
+    GridTableModel &model = window->table();
+    writeCsv("COB-ID;CAN Type;Address Device;Register Address;Type;N\xC2\xB0 Register;Float to Int;Mol Fact;"
+             "Cyclic Time\r\n0x181;11;1;100;3;2;VIELLEICHT;10.000;0\r\n");
+    FileDialog::scriptAnswers({fixture->path("in.csv")});
+    click(*window, "Btn_Import");
+    const int floatToInt = 7;
+    QCOMPARE(model.cell(1, floatToInt), QString("VIELLEICHT"));
+    QCOMPARE(model.cell(1, 8), QString("10000"));
+    QCOMPARE(MessageBox::shownTexts().value(0).count("VIELLEICHT"), 1);
+    const QModelIndex refused = model.index(0, floatToInt);
+    QVERIFY(model.data(refused, GridTableModel::MarkRole).isValid());
+    QVERIFY(model.data(refused, Qt::ToolTipRole).toString().contains("VIELLEICHT"));
+
+    // OK refuses the row, as the command line does, until a value is chosen.
+    MessageBox::clearShown();
+    click(*window, "Btn_OK");
+    QCOMPARE(MessageBox::shownTexts().value(0),
+             QString("Error in row 1!! \"VIELLEICHT\" is not one of the choices of this column"));
+    QVERIFY(!QFile::exists(fixture->state().File_COB_Request));
+    QVERIFY(model.setData(refused, Qt::Checked, Qt::CheckStateRole));
+    QTRY_VERIFY(!model.data(refused, GridTableModel::MarkRole).isValid());
+    click(*window, "Btn_OK");
+    QVERIFY(QFile::exists(fixture->state().File_COB_Request));
+}
+
+void TestCobTableCsv::cancelLeavesTableAndAppendNamesTableRows()
+{
+    auto window = fixture->openTable(EditorFixture::Table::Setting);
+    GridTableModel &model = window->table();
+    model.setRowCells(1, settingRow("0x201", "old"));
+    model.setRowCells(2, settingRow("0x202", "old 2"));
+    const TableRows before = model.rows();
+    writeCsv(header + "0x301;11;0;10;Holding;1;bad\r\n");
+    FileDialog::scriptAnswers({fixture->path("in.csv")});
+    MessageBox::scriptChoices({2});
+    click(*window, "Btn_Import");
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
+    QCOMPARE(model.rows(), before);
+
+    MessageBox::clearShown();
+    FileDialog::scriptAnswers({fixture->path("in.csv")});
+    MessageBox::scriptChoices({1});
+    click(*window, "Btn_Import");
+    QVERIFY2(MessageBox::shownTexts().value(1).contains(
+                 "Line 2 (table row 3), Address Device: Address Device must be between 1 and 247"),
+             qPrintable(MessageBox::shownTexts().value(1)));
+    QCOMPARE(window->findChild<QTableView *>("sga")->currentIndex(), model.index(2, 3));
 }
 
 void TestCobTableCsv::exportWritesTheSavedRows()

@@ -60,7 +60,8 @@ void TestCobRequestCheck::oneRow_data()
     QTest::newRow("2.0B 0x1FFFFFFF") << Cells{{1, "0x1FFFFFFF"}, {2, "CAN 2.0B (29 bits)"}} << "" << 0;
     QTest::newRow("2.0B 0x20000000") << Cells{{1, "0x20000000"}, {2, "CAN 2.0B (29 bits)"}}
                                      << e + "!! COB-ID must be between 0x000 and 1FFFFFFF" << 1;
-    QTest::newRow("unknown CAN type counts as 2.0B") << Cells{{1, "0x800"}, {2, "x"}} << "" << 0;
+    QTest::newRow("unknown CAN type refused")
+        << Cells{{1, "0x800"}, {2, "x"}} << e + "!! \"x\" is not one of the choices of this column" << 2;
     QTest::newRow("device 0") << Cells{{3, "0"}} << e + "!! Address Device must be between 1 and 247" << 3;
     QTest::newRow("device 248") << Cells{{3, "248"}} << e + "!! Address Device must be between 1 and 247"
                                 << 3;
@@ -80,8 +81,9 @@ void TestCobRequestCheck::oneRow_data()
     QTest::newRow("holding 5") << Cells{{6, "5"}} << e + "!! N° Register must be between 1 and 4" << 6;
     QTest::newRow("input register 5")
         << Cells{{5, "Input Register"}, {6, "5"}} << e + "!! N° Register must be between 1 and 4" << 6;
-    QTest::newRow("unknown type counts as register")
-        << Cells{{5, "coil status"}, {6, "5"}} << e + "!! N° Register must be between 1 and 4" << 6;
+    QTest::newRow("unknown type refused")
+        << Cells{{5, "coil status"}, {6, "5"}}
+        << e + "!! \"coil status\" is not one of the choices of this column" << 5;
     QTest::newRow("float with input status")
         << Cells{{5, "Input Status"}, {7, "Y"}}
         << e + "!! Float to Int can be enable only with Holding Register or "
@@ -98,7 +100,12 @@ void TestCobRequestCheck::oneRow_data()
     QTest::newRow("float 4 registers with factor") << Cells{{6, "4"}, {7, "Y"}, {8, "1000"}} << "" << 0;
     QTest::newRow("no float, empty factor") << Cells{{7, "N"}, {8, ""}} << "" << 0;
     QTest::newRow("float never touched") << Cells{{7, ""}, {8, ""}} << "" << 0;
-    QTest::newRow("float text Yes is not checked") << Cells{{5, "Coil Status"}, {7, "Yes"}} << "" << 0;
+    QTest::newRow("float text Yes refused") << Cells{{5, "Coil Status"}, {7, "Yes"}}
+                                            << e + "!! \"Yes\" is not one of the choices of this column" << 7;
+    QTest::newRow("float text y") << Cells{{7, "y"}, {6, "2"}} << "" << 0;
+    QTest::newRow("factor text refused")
+        << Cells{{8, "10.000"}} << e + "!! \"10.000\" is not one of the choices of this column" << 8;
+    QTest::newRow("unlisted factor left to the conversion check") << Cells{{8, "50"}} << "" << 0;
     QTest::newRow("cyclic 1000000") << Cells{{9, "1000000"}} << "" << 0;
     QTest::newRow("cyclic 1000001") << Cells{{9, "1000001"}}
                                     << e + "!! Cyclic Time must be between 0 and 1000000ms" << 9;

@@ -71,8 +71,9 @@ void TestCobSettingCheck::oneRow_data()
     QTest::newRow("coil 64") << Cells{{5, "Coil Status"}, {6, "64"}} << "" << 0;
     QTest::newRow("coil 65") << Cells{{5, "Coil Status"}, {6, "65"}}
                              << e + "!! N° Register must be between 1 and 64" << 6;
-    QTest::newRow("other type text counts as register")
-        << Cells{{5, "Input Status"}, {6, "5"}} << e + "!! N° Register must be between 1 and 4" << 6;
+    QTest::newRow("read type refused")
+        << Cells{{5, "Input Status"}, {6, "5"}}
+        << e + "!! \"Input Status\" is not one of the choices of this column" << 5;
     QTest::newRow("count empty") << Cells{{6, ""}} << e + "!! N° Register must be between 1 and 4" << 6;
     QTest::newRow("mnemonic not checked") << Cells{{7, ""}} << "" << 0;
 }

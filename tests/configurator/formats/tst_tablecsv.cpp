@@ -17,6 +17,9 @@ private slots:
     void choicesAndShortForms();
     void brokenInputs_data();
     void brokenInputs();
+    void sheetEdges_data();
+    void sheetEdges();
+    void formulaLikeCellsAreProtected();
     void unknownAndRepeatedColumnsAreNoted();
     void editorChecksNameLineAndColumn();
     void exportThenImportGivesSameTable_data();
@@ -168,6 +171,10 @@ void TestTableCsv::brokenInputs_data()
                                      << "Line 1: the header names no column of this table";
     QTest::newRow("no COB-ID") << QByteArray("Mnemonic,Type\nPump,3\n")
                                << "Line 1: the header has no COB-ID column";
+    QTest::newRow("workbook")
+        << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8)
+        << "The file is a spreadsheet workbook (.xlsx, .ods or .xls), not CSV: save the sheet "
+           "as CSV in the spreadsheet program, then import that file";
 }
 
 void TestTableCsv::brokenInputs()
@@ -177,6 +184,111 @@ void TestTableCsv::brokenInputs()
     const TableCsv::Import import = TableCsv(TableCsv::Table::Request).importText(bytes, 500, english);
     QCOMPARE(import.error, error);
     QVERIFY(import.rows.isEmpty());
+}
+
+void TestTableCsv::sheetEdges_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("column"); // the cell looked at, in the first row
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QStringList>("problems"); // every problem listed, in order
+    QTest::addColumn<QStringList>("notes");
+    using C = CobRequestTable::Column;
+    const QByteArray comma =
+        "COB-ID,CAN Type,Address Device,Register Address,Type,N\xC2\xB0 Register,Float to Int,"
+        "Mol Fact,Cyclic Time,Mnemonic\r\n";
+    QByteArray semicolon = comma;
+    semicolon.replace(',', ';');
+    const auto row = [](const QByteArray &floatToInt, const QByteArray &factor, char separator = ',') {
+        QByteArray line = "0x181,11,1,100,3,2,F,M,0,Pump\r\n";
+        line.replace('F', floatToInt).replace('M', factor);
+        if (separator != ',')
+            line.replace(',', separator);
+        return line;
+    };
+    const int F = C::FloatToInt;
+    const int M = C::MolFact;
+    QTest::newRow("German WAHR") << semicolon + row("WAHR", "1", ';') << F << "Y" << QStringList{}
+                                 << QStringList{};
+    QTest::newRow("German FALSCH") << semicolon + row("FALSCH", "1", ';') << F << "N" << QStringList{}
+                                   << QStringList{};
+    QTest::newRow("Italian VERO") << semicolon + row("VERO", "1", ';') << F << "Y" << QStringList{}
+                                  << QStringList{};
+    QTest::newRow("French FAUX") << semicolon + row("FAUX", "1", ';') << F << "N" << QStringList{}
+                                 << QStringList{};
+    QTest::newRow("Spanish VERDADERO")
+        << comma + row("VERDADERO", "1") << F << "Y" << QStringList{} << QStringList{};
+    QTest::newRow("Portuguese N\u00C3O")
+        << semicolon + row("N\xC3\x83O", "1", ';') << F << "N" << QStringList{} << QStringList{};
+    QTest::newRow("refused value stays, named once")
+        << comma + row("maybe", "1") << F << "maybe"
+        << QStringList{"Line 2, Float to Int: \"maybe\" is not one of the choices of this column"}
+        << QStringList{};
+    QTest::newRow("grouped factor, semicolon file")
+        << semicolon + row("Y", "10.000", ';') << M << "10000" << QStringList{} << QStringList{};
+    QTest::newRow("grouped factor, comma file")
+        << comma + row("Y", "\"10,000\"") << M << "10000" << QStringList{} << QStringList{};
+    QTest::newRow("decimal point in a comma file")
+        << comma + row("Y", "10.000") << M << "10" << QStringList{} << QStringList{};
+    QTest::newRow("factor with a fraction")
+        << comma + row("Y", "1.5") << M << "1.5"
+        << QStringList{"Line 2, Mol Fact: \"1.5\" is not one of the choices of this column"} << QStringList{};
+    QByteArray scientific = comma + row("N", "1");
+    scientific.replace(",1,100,", ",1.00E+03,100,");
+    QTest::newRow("scientific number")
+        << scientific << int(C::AddressDevice) << "1.00E+03"
+        << QStringList{"Line 2, Address Device: \"1.00E+03\" is not a whole number"} << QStringList{};
+    QByteArray currency = comma + row("N", "1");
+    currency.replace(",100,", ",\"$201.00\",");
+    QTest::newRow("currency") << currency << int(C::RegisterAddress) << "$201.00"
+                              << QStringList{"Line 2, Register Address: \"$201.00\" is not a whole number"}
+                              << QStringList{};
+    QByteArray noDevice = comma + row("N", "1");
+    noDevice.replace("Address Device,", "").replace(",1,100,", ",100,");
+    QTest::newRow("missing column named once")
+        << noDevice + noDevice.mid(noDevice.indexOf('\n') + 1) << int(C::AddressDevice) << ""
+        << QStringList{"Line 1: the column \"Address Device\" is missing"} << QStringList{};
+    QByteArray tabs = comma + row("N", "1");
+    tabs.replace(',', '\t');
+    QTest::newRow("tab-separated") << tabs << int(C::Mnemonic) << "Pump" << QStringList{} << QStringList{};
+    QTest::newRow("sep= line") << "sep=;\r\n" + semicolon + row("N", "1", ';') << int(C::Mnemonic) << "Pump"
+                               << QStringList{} << QStringList{};
+    QTest::newRow("title line") << "COB Request of the boiler\r\n" + comma + row("N", "1") << int(C::Mnemonic)
+                                << "Pump" << QStringList{}
+                                << QStringList{"Line 1 is above the header and was ignored"};
+}
+
+void TestTableCsv::sheetEdges()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, column);
+    QFETCH(QString, cell);
+    QFETCH(QStringList, problems);
+    QFETCH(QStringList, notes);
+    const TableCsv csv(TableCsv::Table::Request);
+    const TableCsv::Import import = csv.importText(bytes, 500, english);
+    QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+    QCOMPARE(import.rows.value(0).value(column - 1), cell);
+    QStringList texts;
+    for (const TableCsv::Problem &problem : csv.allProblems(import, english))
+        texts.append(csv.problemText(problem, english));
+    QCOMPARE(texts, problems);
+    QCOMPARE(import.notes, notes);
+}
+
+void TestTableCsv::formulaLikeCellsAreProtected()
+{
+    const TableCsv csv(TableCsv::Table::Setting);
+    const QStringList mnemonics{"=A1+1", "+1", "-x", "@SUM(A1)", "\tpad", "'quoted", "plain"};
+    TableRows rows;
+    for (const QString &mnemonic : mnemonics)
+        rows.append({"0x201", "CAN 2.0A (11 bits)", "2", "7", "Coil Status", "8", mnemonic});
+    const QByteArray bytes = csv.exportRows(rows, english, ',');
+    QVERIFY(bytes.contains(",'=A1+1\r\n"));
+    QVERIFY(bytes.contains(",'@SUM(A1)\r\n"));
+    QVERIFY(bytes.contains(",''quoted\r\n"));
+    QVERIFY(bytes.contains(",plain\r\n"));
+    QCOMPARE(csv.importText(bytes, 500, english).rows, rows);
 }
 
 void TestTableCsv::unknownAndRepeatedColumnsAreNoted()
@@ -210,7 +322,6 @@ void TestTableCsv::editorChecksNameLineAndColumn()
                  "Line 3, COB-ID: COB-ID must be between 0x000 and 0x7FF",
                  "Line 3, Address Device: Address Device must be between 1 and 247",
                  "Line 4, CAN Type: \"eleven\" is not one of the choices of this column",
-                 "Line 4, CAN Type: CAN Type not selected",
                  "Line 5, COB-ID: the COB-ID is empty: this row and every row after it would not be saved",
              }));
     QCOMPARE(csv.problemText(csv.importText(bytes, 500, italian).problems.first(), italian),

@@ -4,6 +4,7 @@
 #include "ReportAction.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -15,6 +16,8 @@ private slots:
     void init();
     void cleanup();
     void savesPdfOfOpenConfiguration();
+    void answersAreSavePrintCancel();
+    void offersTheDifferencesFromADeviceRead();
     void cancelledDialogWritesNothing();
     void unwritableFileIsReported();
 
@@ -30,7 +33,8 @@ void TestReportAction::init()
     state.Project_Name = QStringLiteral("Plant");
     state.Set_Files();
     state.Lang_Table.Fill_Default_Language();
-    MessageBox::scriptAnswers({true}); // PDF, not the printer
+    state.Path_Report.clear();
+    MessageBox::scriptChoices({0}); // PDF, not the printer
 }
 
 void TestReportAction::cleanup()
@@ -44,11 +48,48 @@ void TestReportAction::savesPdfOfOpenConfiguration()
     const QString pdf = folder->filePath("report.pdf");
     FileDialog::scriptAnswers({pdf});
     ReportAction::run(nullptr, state);
-    QCOMPARE(FileDialog::shownFolders(), QStringList{folder->path()});
+    QCOMPARE(FileDialog::shownFolders(), QStringList{folder->filePath("Plant.pdf")});
     QCOMPARE(MessageBox::shownTexts().value(1), "Report saved to " + pdf);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
+
+    // The next report is offered in the folder the last one went to.
+    QVERIFY(QDir(folder->path()).mkdir("reports"));
+    FileDialog::scriptAnswers({folder->filePath("reports/first.pdf"), {}});
+    MessageBox::scriptChoices({0, 0});
+    ReportAction::run(nullptr, state);
+    ReportAction::run(nullptr, state);
+    QCOMPARE(FileDialog::shownFolders().mid(1),
+             (QStringList{folder->filePath("Plant.pdf"), folder->filePath("reports/Plant.pdf")}));
+}
+
+void TestReportAction::answersAreSavePrintCancel()
+{
+    MessageBox::scriptChoices({2});
+    ReportAction::run(nullptr, state);
+    QCOMPARE(MessageBox::shownTexts(), QStringList{"Save the report as a PDF file, or print it?"});
+    QVERIFY(FileDialog::shownFolders().isEmpty());
+}
+
+void TestReportAction::offersTheDifferencesFromADeviceRead()
+{
+    QTemporaryDir read;
+    state.Path_Device_Read = read.path();
+    const QString pdf = folder->filePath("report.pdf");
+    FileDialog::scriptAnswers({pdf});
+    MessageBox::scriptAnswers({true});
+    MessageBox::scriptChoices({0});
+    ReportAction::run(nullptr, state);
+    state.Path_Device_Read.clear();
+    QVERIFY2(MessageBox::shownTexts().value(1).startsWith("Add the differences from " +
+                                                          QFileInfo(read.path()).fileName()),
+             qPrintable(MessageBox::shownTexts().join('\n')));
+    QVERIFY(QFile::exists(pdf));
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("Comparison with"));
 }
 
 void TestReportAction::cancelledDialogWritesNothing()

@@ -188,6 +188,7 @@ void TestReadConfiguration::readsIntoANewConfigurationAndOpensIt()
 
     QCOMPARE(state->Project_Name, QStringLiteral("Recovered"));
     QCOMPARE(state->Path_Configuration, state->projectFolder("Recovered"));
+    QCOMPARE(state->Path_Device_Read, state->projectFolder("Recovered")); // offered to the next report
     const ImageSource::Image again = ImageSource::compose(state->Path_Configuration);
     QCOMPARE(again.bank1, bank1);
     QCOMPARE(again.bank2, bank2);

@@ -8,6 +8,7 @@
 #include "FileDialog.h"
 #include "GridTableModel.h"
 #include "GridTableView.h"
+#include "MonitorShots.h"
 #include "ReadConfigurationPanel.h"
 #include "ShellFixture.h"
 #include "StatusText.h"
@@ -580,6 +581,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("watch-window.png"), watchWindow},
         {QStringLiteral("trial-window.png"), trialWindow},
         {QStringLiteral("trial-cycle.png"), trialCycle},
+        {QStringLiteral("monitor-window.png"), monitorWindow},
     };
     int failures = 0;
     for (const auto &[file, shoot] : shots) {

@@ -3,11 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
 
-// gatewright-image export and import: a table to a CSV file and back, and the exit codes.
+// gatewright-image export and import: a table to a CSV file and back, and the exit codes; the
+// report with the differences from another folder.
 class TestGatewrightImageTables : public QObject {
     Q_OBJECT
 private slots:
@@ -20,6 +22,7 @@ private slots:
     void noCommandWritesOverItsConfiguration();
     void reportNamesWhyALanguageFileIsRefused_data();
     void reportNamesWhyALanguageFileIsRefused();
+    void reportComparesWithAnotherFolder();
     void usageErrors_data();
     void usageErrors();
 };
@@ -200,6 +203,27 @@ void TestGatewrightImageTables::reportNamesWhyALanguageFileIsRefused()
     QVERIFY(!QFile::exists(folder.filePath("report.pdf")));
 }
 
+void TestGatewrightImageTables::reportComparesWithAnotherFolder()
+{
+    QTemporaryDir folder;
+    QTemporaryDir otherFolder;
+    const ConfigurationFixture configuration(folder.path());
+    const ConfigurationFixture other(otherFolder.path());
+    configuration.writeParGen("ModbusM_Time_Out=500");
+    other.writeParGen("ModbusM_Time_Out=900");
+    const QString pdf = folder.filePath("report.pdf");
+    const ToolRun run = runTool({"report", "--compare", otherFolder.path(), folder.path(), pdf});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString report = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const qsizetype section = report.indexOf("Comparison with " + otherFolder.path());
+    QVERIFY2(section > 0, qPrintable(report));
+    QVERIFY(report.indexOf("ModbusM_Time_Out", section) > 0);
+    QVERIFY(report.indexOf("900 ms", section) > 0);
+}
+
 void TestGatewrightImageTables::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -208,6 +232,8 @@ void TestGatewrightImageTables::usageErrors_data()
     QTest::newRow("no file") << QStringList{"export", ".", "--request"};
     QTest::newRow("semicolon on import") << QStringList{"import", ".", "--request", "--semicolon", "t.csv"};
     QTest::newRow("not a folder") << QStringList{"import", "/nonexistent", "--request", "t.csv"};
+    QTest::newRow("compare with no folder")
+        << QStringList{"report", "--compare", "/nonexistent", ".", "r.pdf"};
 }
 
 void TestGatewrightImageTables::usageErrors()
