@@ -523,16 +523,8 @@ void TestGridKeyboard::reopenedEditorTakesTheKeyboard()
     QFETCH(Kind, kind);
     QFETCH(QString, closedWith);
     auto window = open(kind);
-    // The first showing closed by a click on a button, which takes the focus as a click does.
-    auto *button = window->findChild<QPushButton *>(closedWith);
-    button->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(!window->isVisible());
-
+    QVERIFY(EditorFixture::closeAndShowAgain(*window, *window->findChild<QPushButton *>(closedWith)));
     // Shown again, the keys go wherever the focus is, with pauses longer than any refresh.
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table(*window)));
     const QString tab = QStringLiteral("<Tab>");
     const QString pause = QStringLiteral("<Pause>");

@@ -1,4 +1,5 @@
 #include "ConfiguratorState.h"
+#include "EditorFixture.h"
 #include "MessageBox.h"
 #include "TFParGen.h"
 
@@ -382,14 +383,7 @@ void TestTFParGen::reopenedWindowFocusesTheFirstField()
 {
     QFETCH(QString, closedWith);
     window = open();
-    auto *button = control<QPushButton>(qPrintable(closedWith));
-    button->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(!window->isVisible());
-
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(EditorFixture::closeAndShowAgain(*window, *control<QPushButton>(qPrintable(closedWith))));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(control<QComboBox>("CB_CAN_Baud")));
 }
 
