@@ -28,7 +28,6 @@ private slots:
     void missingFileGivesNoRowsAndNoError();
     void unstorableCellIsNamedAndFileKept();
     void writeFailureIsReported();
-    void neverWritesAFileItsReaderRefuses();
 };
 
 namespace {
@@ -401,23 +400,13 @@ void TestCobListFile::unstorableCellIsNamedAndFileKept()
     QVERIFY2(error->message.contains("Mnemonic") && error->message.contains("U+001B"),
              qPrintable(error->message));
     QCOMPARE(readAll(path), before);
-}
 
-// A cell of line breaks takes five bytes each in the file (&#10;): a table that would come out
-// larger than the readers take is not written, and the file that was there stays readable.
-void TestCobListFile::neverWritesAFileItsReaderRefuses()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("COB_Request.xml");
-    const TableRows good{requestCells("1"), requestCells("2")};
-    QVERIFY(!CobListFile::write(path, CobRequestTable::format(), good));
-    const QByteArray before = readAll(path);
-
-    TableRows huge = good;
-    huge[1][10] = QString(4 * 1024 * 1024, QChar(u'\n'));
-    const std::optional<CellError> error = CobListFile::write(path, CobRequestTable::format(), huge);
-    QVERIFY(error);
-    QVERIFY2(error->message.contains("more than the"), qPrintable(error->message));
+    // A cell of line breaks takes five bytes each in the file (&#10;): a table that would come out
+    // larger than the readers take is not written either, and the file stays readable.
+    bad[1][10] = QString(4 * 1024 * 1024, QChar(u'\n'));
+    const std::optional<CellError> tooLarge = CobListFile::write(path, CobRequestTable::format(), bad);
+    QVERIFY(tooLarge);
+    QVERIFY2(tooLarge->message.contains("more than the"), qPrintable(tooLarge->message));
     QCOMPARE(readAll(path), before);
     QCOMPARE(CobListFile::read(path, CobRequestTable::format()).rows, good);
 }
