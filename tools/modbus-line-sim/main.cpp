@@ -92,7 +92,8 @@ int main(int argc, char *argv[])
     if (!endRequests.isWatching())
         return fail(QStringLiteral("cannot watch for signals"));
     QSocketNotifier signalNotifier(endRequests.socket(), QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
 
     // Modbus RTU: start, eight data bits, then parity and one stop bit or two stop bits.
     SimulatedLine line(baud, 11);
