@@ -1,11 +1,15 @@
 #include "ConfiguratorState.h"
+#include "DataFolderLock.h"
 #include "Icons.h"
 #include "InfoRequest.h"
+#include "MessageBox.h"
 #include "ProgramFolders.h"
+#include "SettingsFile.h"
 #include "TFGatewrightFirmWare.h"
 #include "Theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 namespace {
@@ -32,7 +36,22 @@ const char *const Help =
     "\n"
     "Exit status:\n"
     "  0  the window was closed\n"
+    "  1  another configurator already works on the same data folder (it is told in a window)\n"
     "  2  an unknown option (nothing is opened or created)\n";
+
+// Text of the second start, in the language the first one uses.
+constexpr int AlreadyRunningText = 56;
+
+void tellAlreadyRunning(ConfiguratorState &state, const DataFolderLock &lock)
+{
+    state.setDataFolder(state.Path_Data);
+    SettingsFile::Read_Setting(state);
+    state.Lang_Table.Load_Language(state.Path_Language, state.Language_Name);
+    const LanguageTable &texts = state.Lang_Table;
+    MessageBox::setTitles(texts[31], texts[32], texts[33]);
+    MessageBox::error(nullptr, texts[AlreadyRunningText].arg(QDir::toNativeSeparators(state.Path_Data),
+                                                             QString::number(lock.holder())));
+}
 
 } // namespace
 
@@ -61,6 +80,13 @@ int main(int argc, char *argv[])
     state.setExeFolder(QCoreApplication::applicationDirPath());
     ProgramFolders::chooseDataFolder(state,
                                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Held until the program ends. A folder where no lock can be made (read-only) does not stop
+    // the start: saving there fails with its own message.
+    DataFolderLock dataLock(state.Path_Data);
+    if (!dataLock.acquire() && dataLock.heldByAnother()) {
+        tellAlreadyRunning(state, dataLock);
+        return 1;
+    }
     TFGatewrightFirmWare window(state);
     window.show();
     return app.exec();

@@ -46,6 +46,16 @@ constexpr Entry kEntries[] = {
     {33, "Confirm"},
     {50, "Check Configuration"},
     {51, "List every problem of the configuration and estimate the load of both buses"},
+    {52, "Rows %1\u2013%2 hold data below row %3, which has no COB-ID; they will not be saved. Save anyway?"},
+    {53, "Row %1 holds data below row %2, which has no COB-ID; it will not be saved. Save anyway?"},
+    {54, "Row %1 holds data but has no COB-ID; it will not be saved. Save anyway?"},
+    {55, "Row %1 has no COB-ID; rows %1\u2013%2 hold data that will not be saved. Save anyway?"},
+    {56, "Another configurator is already working on the data folder %1 (process %2): use its window. "
+         "Two configurators on one folder would undo each other's saves."},
+    {57, "%1 was changed on disk since this window loaded it (by another program, or a copy). Overwrite it "
+         "with what this window shows?"},
+    {59, "%1 holds no data rows, only its header line. Empty the table?"},
+    {60, "!! Mnemonic must be at most 256 characters"},
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
     {102, "Name of the new Configuration"},

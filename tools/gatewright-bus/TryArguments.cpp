@@ -32,8 +32,9 @@ QString TryArguments::helpText()
                "function and byte count fit. PORT is a path (/dev/ttyUSB0); a name without a folder\n"
                "must be a file in the current folder.\n"
                "\n"
-               "Exit codes: 0 every row answered, 1 some row failed or was skipped, 2 usage error,\n"
-               "4 the port cannot be opened.\n")
+               "Exit codes: 0 every row answered, 1 some row failed or was skipped, 2 usage error or a\n"
+               "file of the configuration that cannot be read (nothing is sent), 4 the port cannot be\n"
+               "opened.\n")
         .arg(QLatin1String(LineArguments::helpText()));
 }
 

@@ -56,6 +56,13 @@ int TryCommand::run(const QStringList &arguments)
     const TrialPlan plan = TrialPlan::fromFolder(options.folder, language);
     for (const Finding &finding : plan.readFindings)
         m_err << "gatewright-bus try: " << finding.text << '\n';
+    // A file of the configuration that cannot be read would make the trial run on part of it, or
+    // on the defaults: nothing is sent.
+    if (!plan.readFindings.isEmpty()) {
+        m_err << "gatewright-bus try: the configuration in " << QDir::toNativeSeparators(options.folder)
+              << " cannot be read; nothing was sent.\n";
+        return UsageError;
+    }
 
     BusTrial trial;
     trial.setPlan(plan);

@@ -3,6 +3,7 @@
 #include "ReplayCommand.h"
 #include "RequestCommand.h"
 #include "ScanCommand.h"
+#include "ToolOutput.h"
 #include "TryCommand.h"
 #include "WatchCommand.h"
 
@@ -45,18 +46,9 @@ const char *const Usage =
     "  4  a port, interface or log that cannot be opened\n"
     "  5  watch: the recording failed\n";
 
-} // namespace
-
 // Dispatches on the first word; each command has its own file.
-int main(int argc, char *argv[])
+int runCommand(QTextStream &out, QTextStream &err)
 {
-    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("gatewright-bus")))
-        return 0;
-    const QCoreApplication application(argc, argv);
-    // The tools report damaged answers in their own rows; Qt's notes on them would only repeat it.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString command = arguments.value(0);
     if (command == u"try")
@@ -79,4 +71,20 @@ int main(int argc, char *argv[])
                               : QStringLiteral("gatewright-bus: unknown command \"%1\"\n").arg(command))
         << Usage;
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    ToolOutput::prepare();
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("gatewright-bus")))
+        return ToolOutput::finish("gatewright-bus", 0);
+    const QCoreApplication application(argc, argv);
+    // The tools report damaged answers in their own rows; Qt's notes on them would only repeat it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = runCommand(out, err);
+    return ToolOutput::finish("gatewright-bus", status, &out);
 }

@@ -2,6 +2,7 @@
 #include "InfoRequest.h"
 #include "PlatformSignals.h"
 #include "SimulatedLine.h"
+#include "ToolOutput.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -49,8 +50,9 @@ int fail(const QString &problem)
 
 int main(int argc, char *argv[])
 {
+    ToolOutput::prepare();
     if (InfoRequest::answerVersion(argc, argv, QStringLiteral("modbus-line-sim")))
-        return 0;
+        return ToolOutput::finish("modbus-line-sim", 0);
     const QCoreApplication application(argc, argv);
     // The master's client would note every late answer that the faults are there to cause.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
@@ -64,7 +66,7 @@ int main(int argc, char *argv[])
         const QString option = arguments.at(i);
         if (option == u"--help" || option == u"-h") {
             std::fputs(Usage, stdout);
-            return 0;
+            return ToolOutput::finish("modbus-line-sim", 0);
         }
         if (i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 needs a value").arg(option));
@@ -96,7 +98,8 @@ int main(int argc, char *argv[])
     if (!endRequests.isWatching())
         return fail(QStringLiteral("cannot watch for signals"));
     QSocketNotifier signalNotifier(endRequests.socket(), QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
 
     // Modbus RTU: start, eight data bits, then parity and one stop bit or two stop bits.
     SimulatedLine line(baud, 11);
@@ -127,6 +130,5 @@ int main(int argc, char *argv[])
     master.stop();
     for (const QString &count : line.sentCounts())
         std::printf("%s\n", qPrintable(count));
-    std::fflush(stdout);
-    return code;
+    return ToolOutput::finish("modbus-line-sim", code);
 }

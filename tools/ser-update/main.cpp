@@ -8,6 +8,7 @@
 #include "PlatformConsole.h"
 #include "ReadImageRun.h"
 #include "SerUpdateOptions.h"
+#include "ToolOutput.h"
 #include "UpdateCommandLine.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,8 @@ int probe(const QString &port)
 
 } // namespace
 
-int main(int argc, char *argv[])
+// The whole run; main() adds the check of the standard output.
+static int serUpdate(int argc, char *argv[])
 {
     if (InfoRequest::answerVersion(argc, argv, QStringLiteral("ser-update")))
         return 0;
@@ -69,4 +71,11 @@ int main(int argc, char *argv[])
     if (options.readsImage())
         return ReadImageRun(options).exec(app);
     return update(app, options);
+}
+
+int main(int argc, char *argv[])
+{
+    ToolOutput::prepare();
+    const int status = serUpdate(argc, argv);
+    return ToolOutput::finish("ser-update", status);
 }

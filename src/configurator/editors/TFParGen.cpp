@@ -1,5 +1,6 @@
 #include "TFParGen.h"
 
+#include "ChangedFileQuestion.h"
 #include "ConfiguratorState.h"
 #include "FieldMarks.h"
 #include "Icons.h"
@@ -264,6 +265,7 @@ void TFParGen::setValues(const ParGenData &d)
 
 void TFParGen::FormShow()
 {
+    loadedFile = FileStamp::of(state.File_ParGen);
     const ParGenFile::ReadResult result = ParGenFile::read(state.File_ParGen);
     setValues(result.data);
     QWidget *focus = parameterWidget(focusParameter);
@@ -316,7 +318,8 @@ bool TFParGen::Check_Dati_HB(const QString &Date_TXT, int num_byte)
 
 void TFParGen::Btn_OKClick()
 {
-    if (!Controllo_Dati())
+    if (!Controllo_Dati() ||
+        !ChangedFileQuestion::allowsSaving(this, state.File_ParGen, loadedFile, state.Lang_Table))
         return;
     const QString error = ParGenFile::write(state.File_ParGen, values());
     if (!error.isEmpty()) {

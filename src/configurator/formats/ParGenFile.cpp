@@ -1,6 +1,8 @@
 #include "ParGenFile.h"
 
 #include "AtomicFile.h"
+#include "BoundedFile.h"
+#include "FileSetJournal.h"
 #include "IntegerText.h"
 #include "ProductIdentity.h"
 #include "XmlFile.h"
@@ -84,6 +86,7 @@ QList<std::pair<QString, QString>> editTexts(const ParGenData &d)
 ParGenFile::ReadResult ParGenFile::read(const QString &path)
 {
     ReadResult result;
+    FileSetJournal::settleFolderOf(path);
     if (path.isEmpty() || !QFile::exists(path))
         return result;
     QDomDocument document;
@@ -143,6 +146,7 @@ QByteArray ParGenFile::compose(const ParGenData &d)
 
 QString ParGenFile::write(const QString &path, const ParGenData &data)
 {
+    FileSetJournal::settleFolderOf(path);
     for (const auto &[element, text] : editTexts(data)) {
         const int bad = XmlText::firstUnstorable(text, XmlText::Place::Element);
         if (bad >= 0) {
@@ -151,5 +155,10 @@ QString ParGenFile::write(const QString &path, const ParGenData &data)
                 .arg(path, element, XmlText::describe(text.at(bad)));
         }
     }
-    return AtomicFile::write(path, compose(data));
+    const QByteArray bytes = compose(data);
+    // Never a file that the reader would refuse.
+    if (bytes.size() > BoundedFile::TextLimit)
+        return QStringLiteral("Cannot save %1: it would take %2 bytes, more than the %3 that are read back.")
+            .arg(path, QString::number(bytes.size()), QString::number(BoundedFile::TextLimit));
+    return AtomicFile::write(path, bytes);
 }

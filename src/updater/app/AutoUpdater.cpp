@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -163,6 +164,19 @@ void AutoUpdater::onRetry(quint32 address, int attempt, int maxAttempts, bool un
     showDetail(UpdateStory::retryLine(address, attempt, maxAttempts, unanswered), false);
 }
 
+QString AutoUpdater::privateReadBackFile(const QString &name)
+{
+    // In a folder of this run's own in the system's temporary folder: never beside the firmware or
+    // the image, where another update may use the same name at the same millisecond and where the
+    // medium may be read-only.
+    if (!m_readBackFolder || !m_readBackFolder->isValid())
+        m_readBackFolder = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("gatewright-readback-XXXXXX")));
+    const QString fileName = QFileInfo(name).fileName();
+    return m_readBackFolder->isValid() ? m_readBackFolder->filePath(fileName)
+                                       : QDir(QDir::tempPath()).filePath(fileName);
+}
+
 QString AutoUpdater::refusal(int answer, const QString &file) const
 {
     if (answer == -2)
@@ -306,7 +320,7 @@ void AutoUpdater::readFirmwareBack()
         return;
     }
     emit progress(0, 0);
-    m_readBackFile = ReadBackName::firmware(m_fields.Firm_File, QDateTime::currentDateTime());
+    m_readBackFile = privateReadBackFile(ReadBackName::firmware(QString(), QDateTime::currentDateTime()));
     link()->filename = m_readBackFile;
     m_story.begin(UpdateStory::Part::FirmwareReadBack);
     const int answer = link()->read_mem_prg(0, m_length);
@@ -411,7 +425,7 @@ void AutoUpdater::readImageBack(int bank)
         return;
     }
     emit progress(0, 0);
-    m_readBackFile = ReadBackName::image(m_fields.Proj_File, QDateTime::currentDateTime());
+    m_readBackFile = privateReadBackFile(ReadBackName::image(QString(), QDateTime::currentDateTime()));
     link()->filename = m_readBackFile;
     m_story.begin(UpdateStory::Part::ImageReadBack);
     const int answer = link()->read_mem_prg(quint8(bank), m_length);

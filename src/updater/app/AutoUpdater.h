@@ -12,8 +12,10 @@
 #include "UpdaterTexts.h"
 
 #include <QObject>
+#include <QTemporaryDir>
 #include <array>
 #include <functional>
+#include <memory>
 
 class Tarm_SER;
 
@@ -115,6 +117,8 @@ private:
     bool transferFailed(int row);
     bool readBackMatches(int row, const QString &written);
     void removeReadBackFile();
+    // Where a read-back named name goes: a private temporary folder of this updater.
+    QString privateReadBackFile(const QString &name);
     QString refusal(int answer, const QString &file) const;
     // Why the file does not fit the program memory area of the section; empty when it does.
     static QString sizeProblem(const QString &file, quint8 section);
@@ -128,6 +132,7 @@ private:
     int m_activeRow = StatusText::Init;
     quint32 m_length = 0;
     QString m_readBackFile;
+    std::unique_ptr<QTemporaryDir> m_readBackFolder;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_applicationStarted = false;

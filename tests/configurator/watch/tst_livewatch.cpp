@@ -1,5 +1,6 @@
 #include "CandumpReader.h"
 #include "LiveWatch.h"
+#include "VirtualCanBus.h"
 
 #include <QCanBus>
 #include <QSignalSpy>
@@ -69,17 +70,18 @@ private slots:
     void kernelVirtualBus();
 };
 
-// Two devices on Qt's virtual bus: one sends, the watch reads and records.
+// Two devices on Qt's virtual bus (the test's own): one sends, the watch reads and records.
 void TestLiveWatch::virtualBus()
 {
     const QTemporaryDir dir;
     LiveWatch watch(plan());
-    QCOMPARE(watch.start(QStringLiteral("virtualcan"), QStringLiteral("can0")), QString());
+    QCOMPARE(watch.start(QString::fromLatin1(VirtualCanBus::Plugin), VirtualCanBus::interfaceName()),
+             QString());
     QTRY_VERIFY_WITH_TIMEOUT(watch.isRunning(), 3000);
     const QString log = dir.filePath(QStringLiteral("bus.log"));
     QCOMPARE(watch.startRecording(log), QString());
     const std::unique_ptr<QCanBusDevice> sender =
-        connectedDevice(QStringLiteral("virtualcan"), QStringLiteral("can0"));
+        connectedDevice(QString::fromLatin1(VirtualCanBus::Plugin), VirtualCanBus::interfaceName());
     QVERIFY(sender);
 
     sendPlannedFrames(*sender);
@@ -102,14 +104,16 @@ void TestLiveWatch::virtualBus()
 }
 
 // The virtual bus goes away under the watch: a child process holds the bus (the first virtualcan
-// device of a machine serves it) and ends; the watch ends by itself and says why. This runs first,
+// device on a port serves it) and ends; the watch ends by itself and says why. This runs first,
 // before the test process serves a virtual bus of its own.
 void TestLiveWatch::interfaceGone()
 {
+    // Chosen before the fork, so the child serves the bus the watch then opens.
+    const QString bus = VirtualCanBus::interfaceName();
     const pid_t child = fork();
     if (child == 0) {
         const std::unique_ptr<QCanBusDevice> server =
-            connectedDevice(QStringLiteral("virtualcan"), QStringLiteral("can0"));
+            connectedDevice(QString::fromLatin1(VirtualCanBus::Plugin), bus);
         QTest::qWait(1500);
         _exit(server ? 0 : 1);
     }
@@ -117,7 +121,7 @@ void TestLiveWatch::interfaceGone()
     QTest::qWait(500);
     LiveWatch watch(plan());
     QSignalSpy ended(&watch, &LiveWatch::ended);
-    QCOMPARE(watch.start(QStringLiteral("virtualcan"), QStringLiteral("can0")), QString());
+    QCOMPARE(watch.start(QString::fromLatin1(VirtualCanBus::Plugin), bus), QString());
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2 * LiveWatch::CheckIntervalMs + 1000);

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 // gatewright-bus try against modbus-slave-sim: exit codes, the JSON rows and writes only with
 // --write.
@@ -24,6 +25,8 @@ private slots:
     void trafficLogMatchesTheLine();
     void scanAndRequest_data();
     void scanAndRequest();
+    void unreadableConfigurationSendsNothing_data();
+    void unreadableConfigurationSendsNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -242,6 +245,57 @@ void TestGatewrightBus::scanAndRequest()
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
     QVERIFY2(run.out.contains(printed), qPrintable(run.out));
     QCOMPARE(simulator.log().size(), sent);
+}
+
+void TestGatewrightBus::unreadableConfigurationSendsNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("list file is a FIFO") << "COB_Request.xml"
+                                         << "fifo";
+    QTest::newRow("list file is a folder") << "COB_Setting.xml"
+                                           << "folder";
+    QTest::newRow("list file too large") << "COB_Request.xml"
+                                         << "large";
+    QTest::newRow("list file broken") << "COB_Request.xml"
+                                      << "broken";
+    QTest::newRow("ParGen.xml broken") << "ParGen.xml"
+                                       << "broken";
+}
+
+// A configuration that cannot be read whole is an error: the reason, exit 2, nothing sent (not
+// "0 of 0 rows answered", not a trial at the defaults).
+void TestGatewrightBus::unreadableConfigurationSendsNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    const QTemporaryDir dir;
+    const QString config = dir.filePath("config");
+    QVERIFY(QDir().mkpath(config));
+    for (const char *name : {"ParGen.xml", "COB_Request.xml", "COB_Setting.xml"})
+        QVERIFY(QFile::copy(QDir(m_config).filePath(name), QDir(config).filePath(name)));
+    const QString path = QDir(config).filePath(file);
+    QVERIFY(QFile::remove(path));
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile target(path);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("<COB_Request><row");
+        if (kind == "large")
+            QVERIFY(target.resize(17 * 1024 * 1024));
+    }
+    SlaveSimProcess simulator(dir.path());
+    QVERIFY2(simulator.start({"--baud", "115200", "--slave", "1", "--slave", "2"}),
+             qPrintable(simulator.problem()));
+    const ToolProcess::Run run =
+        ToolProcess::run("gatewright-bus", {"try", simulator.port(), config, "--json"}, 30000);
+    QVERIFY2(run.exitCode == 2, qPrintable(run.out + run.err));
+    QVERIFY2(run.err.contains(file) && run.err.contains("nothing was sent"), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(simulator.log().isEmpty());
 }
 
 #include "TestEntry.h"

@@ -68,6 +68,7 @@ private slots:
     void nothingRequestedTouchesNoPort();
     void fullUpdate();
     void lowerCaseWords();
+    void simultaneousUpdatesOfOneFolder();
     void failures_data();
     void failures();
     void mixedImagePairSendsNothing();
@@ -83,10 +84,11 @@ private slots:
 
 private:
     QStringList arguments(const QStringList &words, const QStringList &options = {}) const;
-    QStringList readBackFiles() const;
+    QStringList readBackFiles() const { return m_files.readBackFiles(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SimDevice> m_sim;
+    UpdateFolder m_files;
     QString m_firmware;
     QString m_images;
     const QByteArray m_firmwareBytes = bytesOf(1000, 7);
@@ -103,7 +105,8 @@ void TestSerUpdate::initTestCase()
 void TestSerUpdate::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    UpdateFolder files;
+    m_files = UpdateFolder();
+    UpdateFolder &files = m_files;
     QVERIFY(files.lay(m_dir->path(), m_firmwareBytes, m_bank1Bytes, m_bank2Bytes));
     m_firmware = files.firmware();
     m_images = files.images();
@@ -112,6 +115,7 @@ void TestSerUpdate::init()
 
 void TestSerUpdate::cleanup()
 {
+    UpdateFolder::restoreTemporary();
     m_sim.reset();
     m_dir.reset();
 }
@@ -119,12 +123,6 @@ void TestSerUpdate::cleanup()
 QStringList TestSerUpdate::arguments(const QStringList &words, const QStringList &options) const
 {
     return QStringList{m_sim->port()} + words + QStringList{m_firmware, m_images} + options;
-}
-
-QStringList TestSerUpdate::readBackFiles() const
-{
-    return QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}, QDir::Files) +
-           QDir(m_images).entryList({"*.b79"}, QDir::Files);
 }
 
 void TestSerUpdate::usageErrors_data()
@@ -229,6 +227,41 @@ void TestSerUpdate::lowerCaseWords()
     QVERIFY(run.out.contains("PROJECT: Read in Progress..."));
     QCOMPARE(m_sim->program(0x8000, m_firmwareBytes.size()), m_firmwareBytes);
     QCOMPARE(m_sim->frames().last(), startFrame);
+}
+
+// Six devices updated at once from the same firmware and image, each with its read-back: none gets
+// in another's way, and nothing is left beside the files or in the temporary folder.
+void TestSerUpdate::simultaneousUpdatesOfOneFolder()
+{
+    constexpr int devices = 6;
+    const QString temporary = m_dir->filePath("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    std::vector<std::unique_ptr<SimDevice>> sims;
+    std::vector<std::unique_ptr<QProcess>> updates;
+    for (int i = 0; i < devices; ++i) {
+        const QString folder = m_dir->filePath(QStringLiteral("device%1").arg(i));
+        QVERIFY(QDir().mkpath(folder));
+        sims.push_back(std::make_unique<SimDevice>(folder));
+        QVERIFY2(sims.back()->start(), qPrintable(sims.back()->problem()));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary);
+    for (const auto &sim : sims) {
+        updates.push_back(std::make_unique<QProcess>());
+        updates.back()->setProcessEnvironment(environment);
+        updates.back()->start(serUpdate(), {sim->port(), "FW", "FR", "PW", "PR", m_firmware, m_images});
+    }
+    for (int i = 0; i < devices; ++i) {
+        QProcess &update = *updates.at(size_t(i));
+        QVERIFY(update.waitForFinished(120000));
+        QVERIFY2(update.exitStatus() == QProcess::NormalExit && update.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(update.readAllStandardError())));
+        QVERIFY(sims.at(size_t(i))->stop());
+        QCOMPARE(sims.at(size_t(i))->program(0x8000, m_firmwareBytes.size()), m_firmwareBytes);
+    }
+    QVERIFY(readBackFiles().isEmpty());
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestSerUpdate::failures_data()

@@ -64,10 +64,11 @@ private:
     // Runs the sequence against the simulator; returns the result, the simulator stopped.
     UpdateResult::Kind run(AutoUpdater &updater, int timeoutMs = 30000);
     std::unique_ptr<AutoUpdater> makeUpdater(const QStringList &words, const LinkSettings &settings = {});
-    QStringList readBackFiles() const;
+    QStringList readBackFiles() const { return m_files.readBackFiles(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SimDevice> m_sim;
+    UpdateFolder m_files;
     QString m_firmware;
     QString m_images;
 };
@@ -80,7 +81,8 @@ void TestAutoUpdater::initTestCase()
 void TestAutoUpdater::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    UpdateFolder files;
+    m_files = UpdateFolder();
+    UpdateFolder &files = m_files;
     QVERIFY(files.lay(m_dir->path(), firmwareBytes, bank1Bytes, bank2Bytes));
     m_firmware = files.firmware();
     m_images = files.images();
@@ -89,6 +91,7 @@ void TestAutoUpdater::init()
 
 void TestAutoUpdater::cleanup()
 {
+    UpdateFolder::restoreTemporary();
     m_sim.reset();
     m_dir.reset();
 }
@@ -117,13 +120,6 @@ UpdateResult::Kind TestAutoUpdater::run(AutoUpdater &updater, int timeoutMs)
     if (!m_sim->stop())
         qWarning("%s", qPrintable(m_sim->problem()));
     return result;
-}
-
-QStringList TestAutoUpdater::readBackFiles() const
-{
-    QStringList files = QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}, QDir::Files);
-    files += QDir(m_images).entryList({"*.b79"}, QDir::Files);
-    return files;
 }
 
 void TestAutoUpdater::optionCombinations_data()

@@ -96,7 +96,7 @@ private slots:
 private:
     std::unique_ptr<TFUpdate> makeWindow(const QStringList &words);
     QStringList serviceFolderFiles() const;
-    QStringList readBackFiles() const;
+    QStringList readBackFiles() const { return m_files.readBackFiles(); }
     QLabel *line(TFUpdate &window, const char *name) const;
     // Shows the window and waits for the automatic update to end.
     bool runToEnd(TFUpdate &window, int timeoutMs = 30000);
@@ -106,6 +106,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SimDevice> m_sim;
+    UpdateFolder m_files;
     QString m_firmware;
     QString m_images;
 };
@@ -120,7 +121,8 @@ void TestTFUpdate::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir(m_dir->path()).mkpath("service");
-    UpdateFolder files;
+    m_files = UpdateFolder();
+    UpdateFolder &files = m_files;
     QVERIFY(files.lay(m_dir->path(), firmwareBytes, bank1Bytes, bank2Bytes));
     m_firmware = files.firmware();
     m_images = files.images();
@@ -131,6 +133,7 @@ void TestTFUpdate::init()
 
 void TestTFUpdate::cleanup()
 {
+    UpdateFolder::restoreTemporary();
     MessageBox::stopScripting();
     FileDialog::stopScripting();
     m_sim.reset();
@@ -143,11 +146,6 @@ std::unique_ptr<TFUpdate> TestTFUpdate::makeWindow(const QStringList &words)
     auto window = std::make_unique<TFUpdate>(arguments);
     window->setUpdateTiming(UpdateTiming::immediate());
     return window;
-}
-
-QStringList TestTFUpdate::readBackFiles() const
-{
-    return QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}) + QDir(m_images).entryList({"*.b79"});
 }
 
 QStringList TestTFUpdate::serviceFolderFiles() const
