@@ -21,6 +21,7 @@ int PlatformConsole::columns()
 
 #elif defined(Q_OS_WIN)
 #include <io.h>
+#include <windows.h>
 
 bool PlatformConsole::isTerminal(FILE *stream)
 {
@@ -29,8 +30,10 @@ bool PlatformConsole::isTerminal(FILE *stream)
 
 int PlatformConsole::columns()
 {
-    // To come: GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE)), srWindow's width.
-    return 0;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info))
+        return 0;
+    return qMax(0, int(info.srWindow.Right - info.srWindow.Left + 1));
 }
 
 #endif

@@ -4,8 +4,8 @@
 
 // What the command-line tools ask about the console they write to.
 //
-// Linux: isatty and the TIOCGWINSZ request. Windows (not written yet, see "Porting to Windows" in
-// README.md): _isatty(_fileno()) and GetConsoleScreenBufferInfo on the standard output handle.
+// Linux: isatty and the TIOCGWINSZ request. Windows: _isatty(_fileno()) and
+// GetConsoleScreenBufferInfo on the standard output handle.
 class PlatformConsole {
 public:
     // Whether the stream is a terminal (a person watches), not a file or a pipe.
