@@ -56,7 +56,8 @@ qt_folder() {
     fi
     local cache=${GW_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/gatewright}
     local stamp
-    stamp="$(stat -c '%s %Y' "$archive") $archive"
+    # The stamp changes with the archive and with what this script adds to the unpacked Qt.
+    stamp="2 $(stat -c '%s %Y' "$archive") $archive"
     local qt=$cache/qt6-mingw
     if [ ! -f "$cache/qt6-mingw.stamp" ] || [ "$(cat "$cache/qt6-mingw.stamp")" != "$stamp" ]; then
         echo "Unpacking $archive into $cache" >&2
@@ -73,6 +74,10 @@ qt_folder() {
             "$cache"/qt6-mingw.new/qt6-mingw/bin/target_qt.conf; do
             [ -f "$file" ] && sed -i "s|/opt/qt6-mingw|$qt|g" "$file"
         done
+        # Qt's own translations (Italian buttons of its dialogs) are not in the archive: Debian's,
+        # of the same Qt version, fit.
+        mkdir -p "$cache/qt6-mingw.new/qt6-mingw/translations"
+        cp /usr/share/qt6/translations/qtbase_*.qm "$cache/qt6-mingw.new/qt6-mingw/translations/"
         mv "$cache/qt6-mingw.new/qt6-mingw" "$qt"
         rmdir "$cache/qt6-mingw.new"
         echo "$stamp" >"$cache/qt6-mingw.stamp"
@@ -88,8 +93,7 @@ if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -q "^GW_QT_MINGW:.*=$qt\$" "$bui
 fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchains/windows-mingw64.cmake" -DGW_QT_MINGW="$qt" \
-    -DGW_BUILD_TESTS="$with_tests" -DGW_WINE_PATH="Z:${qt//\//\\}\\bin;Z:${mingw_gcc//\//\\};Z:${mingw_lib//\//\\}" \
-    >/dev/null
+    -DGW_BUILD_TESTS="$with_tests" >/dev/null
 programs=(Gatewright_CAN_ModbusMaster SER_40723_Update gatewright-image gatewright-bus ser-update)
 if [ "$with_tests" = ON ]; then
     cmake --build "$build_dir" -j"$jobs"
@@ -142,6 +146,8 @@ while [ ${#pending[@]} -gt 0 ]; do
 done
 
 cp -r data/LANGUAGE data/MASTER "$deploy/"
+mkdir -p "$deploy/translations"
+cp "$qt"/translations/qtbase_*.qm "$deploy/translations/"
 mkdir -p "$deploy/licences"
 cp packaging/copyright "$deploy/licences/Gatewright.txt"
 cp packaging/windows/qt-licence.txt "$deploy/licences/Qt.txt"

@@ -11,9 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -63,7 +61,12 @@ private:
 
 void TestGatewrightImage::initTestCase()
 {
-    QVERIFY2(QFileInfo::exists(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image")),
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral("gatewright-image.exe");
+#else
+    const QString program = QStringLiteral("gatewright-image");
+#endif
+    QVERIFY2(QFileInfo::exists(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath(program)),
              "GW_BIN_DIR must name the folder holding gatewright-image");
 }
 
