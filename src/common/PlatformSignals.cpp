@@ -163,7 +163,9 @@ bool PlatformSignals::take()
 
 void PlatformSignals::endAtOnce()
 {
-    TerminateProcess(GetCurrentProcess(), 9);
+    // The code a fail-fast crash ends with: the parent sees a crash, as on Linux.
+    constexpr UINT CrashCode = 0xC0000409;
+    TerminateProcess(GetCurrentProcess(), CrashCode);
     std::abort();
 }
 

@@ -222,6 +222,9 @@ void TestGatewrightImage::dumpWhichFiles()
 
 void TestGatewrightImage::composeOnFullDisk()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a full disk is made with a file-size limit (setrlimit), which Windows lacks");
+#endif
     m_config->writeRequests({ConfigurationFixture::requestRow()});
     QCOMPARE(runTool({"compose", m_config->folder()}).exitCode, 0);
     const QByteArray bank1 = readAll(m_config->binPath("bank1.bin"));
