@@ -146,6 +146,7 @@ while [ ${#pending[@]} -gt 0 ]; do
 done
 
 cp -r data/LANGUAGE data/MASTER "$deploy/"
+find "$deploy/LANGUAGE" "$deploy/MASTER" -name ".git*" -delete
 mkdir -p "$deploy/translations"
 cp "$qt"/translations/qtbase_*.qm "$deploy/translations/"
 mkdir -p "$deploy/licences"
@@ -161,7 +162,30 @@ echo "Deployed folder: $deploy ($(du -sh "$deploy" | cut -f1))"
 # --- The installer and the portable zip ---------------------------------------------------------
 version=$(sed -n 's/^project(Gatewright VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mkdir -p dist
-makensis -V2 -DVERSION="$version" -DDEPLOY="$deploy" -DOUTFILE="$source_dir/dist/Gatewright-$version-setup.exe" \
+# What the installer puts in place and what its uninstaller removes: the deployed files one by
+# one, folders deepest first, so that nothing else in the folder is ever deleted.
+files=$build_dir/windows/installer-files.nsh
+removals=$build_dir/windows/installer-removals.nsh
+: >"$files"
+: >"$removals"
+while IFS= read -r folder; do
+    windows=${folder//\//\\}
+    echo "SetOutPath \"\$INSTDIR\\$windows\"" >>"$files"
+    find "$deploy/$folder" -maxdepth 1 -type f -printf '%f\n' | sort | while IFS= read -r name; do
+        echo "File \"$deploy/$folder/$name\"" >>"$files"
+        echo "Delete \"\$INSTDIR\\$windows\\$name\"" >>"$removals"
+    done
+done < <(cd "$deploy" && find . -mindepth 1 -type d -printf '%P\n' | sort)
+echo 'SetOutPath "$INSTDIR"' >>"$files"
+find "$deploy" -maxdepth 1 -type f -printf '%f\n' | sort | while IFS= read -r name; do
+    echo "File \"$deploy/$name\"" >>"$files"
+    echo "Delete \"\$INSTDIR\\$name\"" >>"$removals"
+done
+(cd "$deploy" && find . -mindepth 1 -type d -printf '%P\n' | sort -r) | while IFS= read -r folder; do
+    echo "RMDir \"\$INSTDIR\\${folder//\//\\}\"" >>"$removals"
+done
+makensis -V2 -DVERSION="$version" -DDEPLOY="$deploy" -DFILES="$files" -DREMOVALS="$removals" \
+    -DICON="$build_dir/windows/gatewright.ico" -DOUTFILE="$source_dir/dist/Gatewright-$version-setup.exe" \
     packaging/windows/installer.nsi
 zip=$source_dir/dist/Gatewright-$version-portable.zip
 rm -f "$zip"
