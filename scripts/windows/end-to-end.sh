@@ -33,29 +33,12 @@ source "$source_dir/scripts/windows/wine-prefix.sh"
 work=$(mktemp -d /tmp/gatewright-windows-e2e.XXXXXX)
 simulators=()
 cleanup() {
-    local pid
-    for pid in "${simulators[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    stop_simulators
     rm -f "$WINEPREFIX"/dosdevices/com2[0-9]
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "PASS   $what"
-        passed=$((passed + 1))
-    else
-        echo "FAIL!  $what"
-        failed=$((failed + 1))
-    fi
-}
 
 # Runs a Windows console program of the deployed folder; its output in $work/out, $work/err.
 run_windows() {

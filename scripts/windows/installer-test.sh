@@ -21,19 +21,6 @@ drive_c=$WINEPREFIX/drive_c
 user_folder() { echo "$drive_c/users/$(id -un)/$1"; }
 appdata=$(user_folder AppData/Roaming)/Gatewright
 
-passed=0
-failed=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "PASS   $what"
-        passed=$((passed + 1))
-    else
-        echo "FAIL!  $what"
-        failed=$((failed + 1))
-    fi
-}
 
 # Installs with the given options, checks the installed copy, uninstalls. $1: the folder the
 # installation lands in (Linux path), $2: its Windows form.

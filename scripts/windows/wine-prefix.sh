@@ -1,5 +1,6 @@
 # Sourced by the Windows scripts: the Wine prefix of this build (WINEPREFIX, default
-# build-windows/wine), made on first use and set to Windows 10; Wine's own messages off.
+# build-windows/wine), made on first use and set to Windows 10; Wine's own messages off; and
+# check WHAT COMMAND..., which runs one check and counts it in $passed and $failed.
 # Wine hands a Windows program no QT_ variable but one named WINEQT_...
 export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -12,3 +13,17 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 export WINEQT_QPA_PLATFORM=${WINEQT_QPA_PLATFORM:-offscreen}
 export WINEQT_QPA_FONTDIR=${WINEQT_QPA_FONTDIR:-'Z:\usr\share\fonts\truetype\dejavu'}
+
+passed=0
+failed=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "PASS   $what"
+        passed=$((passed + 1))
+    else
+        echo "FAIL!  $what"
+        failed=$((failed + 1))
+    fi
+}
