@@ -12,4 +12,7 @@ public:
     static bool isTerminal(FILE *stream);
     // The width of the terminal on the standard output, 0 when it is none or unknown.
     static int columns();
+    // Windows: a window program (no console of its own) whose standard output leads nowhere
+    // writes to the console of the program that started it, if any. Elsewhere nothing to do.
+    static void useParentConsole();
 };
