@@ -176,6 +176,28 @@ missing_port_fails() {
 }
 check "ser-update.exe, a port that does not exist: device not found, the port named" missing_port_fails
 
+# The updater's window in its automatic mode, given the seven arguments as the configurator gives
+# them (the image folder with its trailing backslash), offscreen: it writes and reads back both
+# parts and starts the application; its window stays open until it is closed, so it is ended
+# when the run has had its time, and the simulator tells what it received.
+updater_window_updates() {
+    local dump=$work/dump-window
+    start_simulator ttySIM 24 "$linux_bin/bootloader-sim" --link "$work/ttySIM" --dump "$dump" || return 1
+    (cd "$deploy" && wine SER_40723_Update.exe '\\.\COM24' FW FR PW PR "$(windows_path "$firmware")" \
+        "$(windows_path "$work/device/bin")\\" >"$work/updater.out" 2>&1) &
+    local updater=$!
+    # The whole run takes about ten seconds under Wine (no line pacing on a pseudo-terminal).
+    sleep 30
+    wineserver -k 2>/dev/null || true
+    wait "$updater" 2>/dev/null || true
+    stop_simulators
+    grep -q "application started: 1 times" "$work/ttySIM.out" &&
+        grep -q "matches program memory" "$work/ttySIM.out" &&
+        cmp -s -n "$(stat -c %s "$firmware")" "$firmware" "$dump/program.bin" 0 $((0x8000)) ||
+        { echo "the updater window did not update: $(cat "$work/ttySIM.out")" >&2; return 1; }
+}
+check "SER_40723_Update.exe, automatic mode with the configurator's seven arguments" updater_window_updates
+
 # --- gatewright-bus.exe try against modbus-slave-sim ----------------------------------------------
 try_reads_every_row() {
     make_configuration "$work/trial" 6
