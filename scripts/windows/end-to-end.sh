@@ -8,7 +8,7 @@
 #   - gatewright-bus.exe try reads every row of a configuration from modbus-slave-sim.
 #
 # Usage: scripts/windows/end-to-end.sh    (after scripts/windows/build.sh; builds the Linux
-#                                         simulators into build/ when they are missing)
+#                                         simulators and tools into build/ when they are missing)
 # Environment: WINEPREFIX (default build-windows/wine, made on first use).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,11 +22,15 @@ if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
 fi
 [ -x "$deploy/ser-update.exe" ] || { echo "No $deploy: run scripts/windows/build.sh first" >&2; exit 1; }
 
-if [ ! -x "$linux_bin/bootloader-sim" ] || [ ! -x "$linux_bin/modbus-slave-sim" ] ||
-    [ ! -x "$linux_bin/gatewright-image" ]; then
-    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build -j"${GW_JOBS:-$(nproc)}" --target bootloader-sim modbus-slave-sim gatewright-image
-fi
+# The Linux programs the Windows ones are held against.
+linux_programs=(bootloader-sim modbus-slave-sim gatewright-image ser-update)
+for program in "${linux_programs[@]}"; do
+    if [ ! -x "$linux_bin/$program" ]; then
+        [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake --build build -j"${GW_JOBS:-$(nproc)}" --target "${linux_programs[@]}"
+        break
+    fi
+done
 
 source "$source_dir/scripts/windows/wine-prefix.sh"
 
