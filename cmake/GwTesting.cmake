@@ -35,7 +35,6 @@ set(GW_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Debug>:-Og;-g1>")
 # GW_LINUX_ONLY_TEST_LIBS among LIBS. The reasons are listed in <build>/windows-skipped-tests.txt
 # for ./test.sh --windows.
 set(GW_LINUX_ONLY_TEST_LIBS
-    "gw_test_child|runs children under write and memory limits (setrlimit)"
     "gw_slave_sim_process|runs modbus-slave-sim on a pseudo-terminal"
     "gw_bootloader_sim|tests the boot loader simulator, a Linux program")
 if(WIN32)
