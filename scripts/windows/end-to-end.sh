@@ -172,6 +172,24 @@ for fault in silent:0 silent:40 hangup:60 flip:3; do
     check "ser-update.exe, fault $fault: the Linux exit code" same_failure_as_linux "$fault"
 done
 
+# Ctrl+C (Wine turns SIGINT into CTRL_C_EVENT) cancels an update cleanly, as on Linux.
+interrupt_cancels_cleanly() {
+    start_simulator ttySIM 25 "$linux_bin/bootloader-sim" --link "$work/ttySIM" --program-ms 20 || return 1
+    (cd "$deploy" && exec wine ser-update.exe 'COM25' FW FR NO NO "$(windows_path "$firmware")" \
+        "$(windows_path "$work/device/bin")" >"$work/out" 2>"$work/err") &
+    local updater=$! rc=0
+    sleep 4
+    # The Windows process itself, which Wine may run apart from the launcher started here.
+    local windows_process
+    windows_process=$(pgrep -n -f "ser-update.exe COM25") || windows_process=$updater
+    kill -INT "$windows_process"
+    wait "$updater" || rc=$?
+    stop_simulators
+    [ $rc -eq 1 ] && cat "$work/out" "$work/err" | tr -d '\r' | grep '^Update cancelled' >/dev/null ||
+        { echo "ser-update.exe ended with $rc: $(cat "$work/out" "$work/err" | tr -d "\r" | grep -av "^0x\|^  " | tail -8)" >&2; return 1; }
+}
+check "ser-update.exe, Ctrl+C during the firmware: cancelled cleanly (1)" interrupt_cancels_cleanly
+
 missing_port_fails() {
     local rc=0
     run_windows ser-update.exe 'COM29' FW NO NO NO "$(windows_path "$firmware")" \
