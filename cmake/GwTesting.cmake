@@ -31,7 +31,8 @@ set(GW_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Debug>:-Og;-g1>")
 #
 # The Windows build (cmake/toolchains/windows-mingw64.cmake) runs the tests under Wine. A test
 # that needs what only Linux has (a simulator's pseudo-terminal, FIFOs, signals, write limits) is
-# left out there with its reason: LINUX_ONLY, a simulator among DEPENDS, or a helper library of
+# left out there with its reason: LINUX_ONLY, a simulator among DEPENDS (a program named *-sim the
+# Windows build does not make), or a helper library of
 # GW_LINUX_ONLY_TEST_LIBS among LIBS. The reasons are listed in <build>/windows-skipped-tests.txt
 # for ./test.sh --windows.
 set(GW_LINUX_ONLY_TEST_LIBS
@@ -51,9 +52,11 @@ endif()
 function(_gw_windows_skip_reason out)
     cmake_parse_arguments(T "" "LINUX_ONLY" "LIBS;DEPENDS" ${ARGN})
     set(reason "${T_LINUX_ONLY}")
-    foreach(simulator bootloader-sim modbus-slave-sim)
-        if(NOT reason AND simulator IN_LIST T_DEPENDS)
-            set(reason "runs ${simulator} on a pseudo-terminal (the Windows end-to-end run covers it)")
+    # The simulators are Linux programs: a test that needs one (a target the Windows build does
+    # not make) runs on Linux only.
+    foreach(program IN LISTS T_DEPENDS)
+        if(NOT reason AND NOT TARGET ${program} AND program MATCHES "-sim$")
+            set(reason "runs ${program} on a pseudo-terminal (the Windows end-to-end run covers it)")
         endif()
     endforeach()
     foreach(entry IN LISTS GW_LINUX_ONLY_TEST_LIBS)
