@@ -3,8 +3,15 @@
 #   ./test.sh [CTEST OPTIONS]             the normal build in build/
 #   ./test.sh --sanitize [CTEST OPTIONS]  AddressSanitizer + UndefinedBehaviorSanitizer build in
 #                                         build-asan/, leak detection on
+#   ./test.sh --windows [CTEST OPTIONS]   the Windows programs cross-built in build-windows/, their
+#                                         tests, the simulators and the installer under Wine
+#                                         (scripts/windows/test.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--windows" ]; then
+    shift
+    exec scripts/windows/test.sh "$@"
+fi
 build_dir=build
 if [ "${1:-}" = "--sanitize" ]; then
     shift

@@ -6,12 +6,13 @@
 # The same set dpkg-buildflags gives with DEB_BUILD_MAINT_OPTIONS=hardening=+all (position
 # independent executables are the compiler's default on Debian, and Qt asks for them anyway).
 # GW_HARDENING=OFF leaves them out; a sanitized build leaves them out too, since fortified
-# functions hide calls from AddressSanitizer.
+# functions hide calls from AddressSanitizer. The Windows build has none of them: PE files have no
+# RELRO, and MinGW's fortified functions and stack canaries need libssp-0.dll beside every program.
 option(GW_HARDENING "Build optimised code with Debian's hardening flags" ON)
 # GW_HARDENED: the flags are on for the optimised build types (the package test holds such a
 # build's package to all of lintian's warnings).
 set(GW_HARDENED OFF)
-if(NOT GW_HARDENING OR GW_SANITIZE OR MSVC)
+if(NOT GW_HARDENING OR GW_SANITIZE OR MSVC OR WIN32)
     return()
 endif()
 set(GW_HARDENED ON)

@@ -107,7 +107,10 @@ function(gw_share_precompiled_headers)
         get_target_property(sources ${target} SOURCES)
         list(FILTER sources INCLUDE REGEX "\\.cpp$")
         _gw_usage_closure(${target} uses)
-        if(NOT sources OR NOT gw_flags IN_LIST uses)
+        # A Windows window program's sources see QT_NEEDS_QMAIN (Qt's WinMain), which no shared
+        # header is built with; such a program holds only its main().
+        get_target_property(window_program ${target} WIN32_EXECUTABLE)
+        if(NOT sources OR NOT gw_flags IN_LIST uses OR window_program)
             continue()
         endif()
         set(widgets OFF)

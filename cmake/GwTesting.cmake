@@ -15,7 +15,7 @@ set(GW_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Debug>:-Og;-g1>")
 
 # gw_add_test(NAME name SOURCES tst_name.cpp [helper.cpp ...] LIBS lib ...
 #             [DEFINITIONS macro=value ...] [INCLUDES folder ...] [DEPENDS target ...]
-#             [GUI] [TIMEOUT seconds])
+#             [GUI] [TIMEOUT seconds] [LINUX_ONLY reason])
 #
 # One ctest entry per test class, but one executable per folder: a program per test class cost
 # more build time (moc step, moc source, link) than compiling the class itself. The folder's
@@ -28,8 +28,56 @@ set(GW_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Debug>:-Og;-g1>")
 # turns that main() into the entry the folder's main() calls. DEFINITIONS apply to that source
 # only; INCLUDES, LIBS and DEPENDS to the folder's executable. Helper sources are compiled once per
 # folder, however many tests list them. GUI tests, like all others, run on the offscreen platform.
+#
+# The Windows build (cmake/toolchains/windows-mingw64.cmake) runs the tests under Wine. A test
+# that needs what only Linux has (a simulator's pseudo-terminal, FIFOs, signals, write limits) is
+# left out there with its reason: LINUX_ONLY, a simulator among DEPENDS (a program named *-sim the
+# Windows build does not make), or a helper library of
+# GW_LINUX_ONLY_TEST_LIBS among LIBS. The reasons are listed in <build>/windows-skipped-tests.txt
+# for ./test.sh --windows.
+set(GW_LINUX_ONLY_TEST_LIBS
+    "gw_slave_sim_process|runs modbus-slave-sim on a pseudo-terminal"
+    "gw_bootloader_sim|tests the boot loader simulator, a Linux program")
+if(WIN32)
+    file(WRITE ${CMAKE_BINARY_DIR}/windows-skipped-tests.txt "")
+    # Where Wine finds the DLLs of Qt and of MinGW's run-time, as Windows paths on drive Z:.
+    set(GW_WINE_PATH)
+    foreach(folder ${GW_QT_MINGW}/bin /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+        string(REPLACE "/" "\\" folder "Z:${folder}")
+        list(APPEND GW_WINE_PATH "${folder}")
+    endforeach()
+    string(REPLACE ";" "\\;" GW_WINE_PATH "${GW_WINE_PATH}")
+endif()
+
+function(_gw_windows_skip_reason out)
+    cmake_parse_arguments(T "" "LINUX_ONLY" "LIBS;DEPENDS" ${ARGN})
+    set(reason "${T_LINUX_ONLY}")
+    # The simulators are Linux programs: a test that needs one (a target the Windows build does
+    # not make) runs on Linux only.
+    foreach(program IN LISTS T_DEPENDS)
+        if(NOT reason AND NOT TARGET ${program} AND program MATCHES "-sim$")
+            set(reason "runs ${program} on a pseudo-terminal (the Windows end-to-end run covers it)")
+        endif()
+    endforeach()
+    foreach(entry IN LISTS GW_LINUX_ONLY_TEST_LIBS)
+        string(REGEX REPLACE "\\|.*" "" library "${entry}")
+        string(REGEX REPLACE "^[^|]*\\|" "" why "${entry}")
+        if(NOT reason AND library IN_LIST T_LIBS)
+            set(reason "${why}")
+        endif()
+    endforeach()
+    set(${out} "${reason}" PARENT_SCOPE)
+endfunction()
+
 function(gw_add_test)
-    cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(T "GUI" "NAME;TIMEOUT;LINUX_ONLY" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
+    if(WIN32)
+        _gw_windows_skip_reason(reason LINUX_ONLY "${T_LINUX_ONLY}" LIBS ${T_LIBS} DEPENDS ${T_DEPENDS})
+        if(reason)
+            file(APPEND ${CMAKE_BINARY_DIR}/windows-skipped-tests.txt "${T_NAME}: ${reason}\n")
+            return()
+        endif()
+    endif()
     list(POP_FRONT T_SOURCES test_source)
     get_filename_component(test_source ${test_source} ABSOLUTE)
     set_property(SOURCE ${test_source} APPEND PROPERTY COMPILE_DEFINITIONS
@@ -56,8 +104,18 @@ function(gw_add_test)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GW_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    if(WIN32)
+        # Wine hands a program no QT_ variable but one named WINEQT_...; QtTest prints only with
+        # QT_FORCE_STDERR_LOGGING; the offscreen platform needs a font folder; Qt's and MinGW's DLLs
+        # come through WINEPATH; drive Z: is the Linux root.
+        set(environment
+            "WINEDEBUG=-all" "WINEQT_QPA_PLATFORM=offscreen" "WINEQT_FORCE_STDERR_LOGGING=1"
+            "WINEQT_QPA_FONTDIR=Z:\\usr\\share\\fonts\\truetype\\dejavu" "WINEPATH=${GW_WINE_PATH}"
+            "GW_BIN_DIR=Z:${CMAKE_BINARY_DIR}/bin")
+    else()
+        set(environment "QT_QPA_PLATFORM=offscreen" "GW_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 function(_gw_test_executable_name out)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those that are missing),
-# then configures and builds the project into build/.
+# then configures and builds the project into build/. GW_SETUP_WINDOWS=1 adds the packages of the
+# Windows build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,10 @@ packages=(
     xvfb xauth imagemagick poppler-utils
     help2man dpkg-dev file lintian
 )
+# The Windows build and its tests under Wine (scripts/windows/build.sh, ./test.sh --windows).
+if [ "${GW_SETUP_WINDOWS:-}" = 1 ]; then
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 nsis fonts-wine xz-utils librsvg2-bin)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "InfoRequest.h"
 
+#include "PlatformConsole.h"
 #include "ProductIdentity.h"
 
 #include <QTextStream>
@@ -36,6 +37,9 @@ QString InfoRequest::text(Kind kind, const QString &program, const QString &help
 
 void InfoRequest::answer(Kind kind, const QString &program, const QString &help, const QString &ownVersion)
 {
+    // A window program started from a console has none of its own: the answer goes to the one it
+    // was started from.
+    PlatformConsole::useParentConsole();
     QTextStream out(stdout);
     out << text(kind, program, help, ownVersion);
 }

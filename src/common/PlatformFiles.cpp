@@ -172,13 +172,4 @@ bool PlatformFiles::makeFolder(const QString &path, unsigned permissions)
     return ::mkdir(encoded(path).constData(), mode_t(permissions)) == 0;
 }
 
-#elif defined(Q_OS_WIN)
-// The Windows implementation goes here (see the class comment and "Porting to Windows" in
-// README.md): CreateFileW with CREATE_NEW and FILE_FLAG_OPEN_REPARSE_POINT for createNew,
-// CreateFileW with GetFileType to refuse pipes and devices in openForReading,
-// GetFileInformationByHandle (volume serial and file index) for sameFile, FlushFileBuffers for
-// sync, MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) or ReplaceFileW for rename,
-// CreateHardLinkW for addName; exchange has no single call and fails with ENOSYS, which makes the
-// callers move the old folder aside first; syncFolder does nothing.
-#error "PlatformFiles has no Windows implementation yet"
 #endif

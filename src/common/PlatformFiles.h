@@ -11,10 +11,12 @@
 // portable. A call that fails returns false (or -1 for a descriptor) and leaves the reason in
 // errno, so callers report it through SystemErrorText.
 //
-// Linux: the POSIX calls. Windows (not written yet, see "Porting to Windows" in README.md):
-// descriptors from _wopen/_open_osfhandle, CreateFileW with GetFileType for the status of an open
-// file, ReplaceFileW/MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) for rename,
-// CreateHardLinkW, FlushFileBuffers for sync, and GetLastError mapped onto errno values.
+// Linux: the POSIX calls. Windows: CreateFileW handles wrapped in C library descriptors
+// (_open_osfhandle), GetFileType and GetFileInformationByHandle for a status, MoveFileExW with
+// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH for rename, CreateHardLinkW, FlushFileBuffers
+// for sync, and GetLastError mapped onto the errno values the callers test. Windows has no swap
+// of two names (exchange fails with ENOSYS) and keeps only the read-only attribute of the
+// permission bits.
 class PlatformFiles {
 public:
     enum class Kind { Regular, Folder, CharacterDevice, Other };

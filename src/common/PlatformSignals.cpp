@@ -36,7 +36,7 @@ PlatformSignals::PlatformSignals()
         return;
     m_writeEnd = ends[0];
     m_readEnd = ends[1];
-    handlerWriteEnd.store(m_writeEnd);
+    handlerWriteEnd.store(ends[0]);
     for (const int signalNumber : watchedSignals) {
         struct sigaction action {};
         action.sa_handler = onTerminationSignal;
@@ -53,14 +53,14 @@ PlatformSignals::~PlatformSignals()
     for (const int signalNumber : watchedSignals)
         std::signal(signalNumber, SIG_DFL);
     handlerWriteEnd.store(-1);
-    ::close(m_writeEnd);
-    ::close(m_readEnd);
+    ::close(int(m_writeEnd));
+    ::close(int(m_readEnd));
 }
 
 bool PlatformSignals::take()
 {
     char byte = 0;
-    return m_readEnd >= 0 && ::read(m_readEnd, &byte, 1) == 1;
+    return m_readEnd >= 0 && ::read(int(m_readEnd), &byte, 1) == 1;
 }
 
 void PlatformSignals::endAtOnce()
@@ -69,23 +69,103 @@ void PlatformSignals::endAtOnce()
     std::abort();
 }
 
-#else
-// The Windows implementation goes here: SetConsoleCtrlHandler (see the class comment), and
-// TerminateProcess(GetCurrentProcess(), ...) for endAtOnce. Until then nothing is caught, the
-// program ends as the console decides, and endAtOnce aborts.
+#elif defined(Q_OS_WIN)
+#include <atomic>
 #include <cstdlib>
+#include <windows.h>
+#include <winsock2.h>
 
-PlatformSignals::PlatformSignals() = default;
+namespace {
 
-PlatformSignals::~PlatformSignals() = default;
+// The console's handler runs on a thread of its own: the write end of the pair is kept here.
+std::atomic<SOCKET> consoleWriteEnd{INVALID_SOCKET};
+
+// How long the system lets a closed console's program clean up before it ends it.
+constexpr DWORD CloseGraceMilliseconds = 4500;
+
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    const SOCKET end = consoleWriteEnd.load();
+    if (end == INVALID_SOCKET)
+        return FALSE;
+    const char byte = 1;
+    send(end, &byte, 1, 0);
+    // A closed console ends the program as soon as the handler returns: the event loop gets the
+    // time the system grants to finish the clean-up under way (port, read-back file).
+    if (event == CTRL_CLOSE_EVENT)
+        Sleep(CloseGraceMilliseconds);
+    return TRUE;
+}
+
+// A connected pair of loopback sockets: Windows has no socketpair().
+bool loopbackPair(SOCKET &readEnd, SOCKET &writeEnd)
+{
+    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (listener == INVALID_SOCKET)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    auto *const generic = reinterpret_cast<sockaddr *>(&address);
+    const bool listening = bind(listener, generic, length) == 0 && listen(listener, 1) == 0 &&
+                           getsockname(listener, generic, &length) == 0;
+    writeEnd = listening ? socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) : INVALID_SOCKET;
+    readEnd = INVALID_SOCKET;
+    if (writeEnd != INVALID_SOCKET && connect(writeEnd, generic, length) == 0)
+        readEnd = accept(listener, nullptr, nullptr);
+    closesocket(listener);
+    if (readEnd != INVALID_SOCKET)
+        return true;
+    if (writeEnd != INVALID_SOCKET)
+        closesocket(writeEnd);
+    writeEnd = INVALID_SOCKET;
+    return false;
+}
+
+} // namespace
+
+PlatformSignals::PlatformSignals()
+{
+    WSADATA data{};
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+        return;
+    SOCKET readEnd = INVALID_SOCKET;
+    SOCKET writeEnd = INVALID_SOCKET;
+    if (!loopbackPair(readEnd, writeEnd)) {
+        WSACleanup();
+        return;
+    }
+    m_readEnd = qintptr(readEnd);
+    m_writeEnd = qintptr(writeEnd);
+    consoleWriteEnd.store(writeEnd);
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+PlatformSignals::~PlatformSignals()
+{
+    if (m_writeEnd < 0)
+        return;
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    consoleWriteEnd.store(INVALID_SOCKET);
+    closesocket(SOCKET(m_writeEnd));
+    closesocket(SOCKET(m_readEnd));
+    WSACleanup();
+}
 
 bool PlatformSignals::take()
 {
-    return false;
+    char byte = 0;
+    return m_readEnd >= 0 && recv(SOCKET(m_readEnd), &byte, 1, 0) == 1;
 }
 
 void PlatformSignals::endAtOnce()
 {
+    // The code a fail-fast crash ends with: the parent sees a crash, as on Linux.
+    constexpr UINT CrashCode = 0xC0000409;
+    TerminateProcess(GetCurrentProcess(), CrashCode);
     std::abort();
 }
 

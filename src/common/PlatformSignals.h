@@ -6,10 +6,9 @@
 // turns each into one byte on a socket an event loop can watch (QSocketNotifier). Only one may
 // exist at a time; when the socket cannot be made, nothing is caught (isWatching() is false).
 //
-// Linux: sigaction with a handler that writes to a socket pair. Windows (not written yet, see
-// "Porting to Windows" in README.md): SetConsoleCtrlHandler, whose handler runs on its own thread
-// and may write to the same kind of pair (a connected loopback socket pair, watched the same way)
-// for CTRL_C_EVENT, CTRL_BREAK_EVENT and CTRL_CLOSE_EVENT.
+// Linux: sigaction with a handler that writes to a socket pair. Windows: SetConsoleCtrlHandler for
+// CTRL_C_EVENT, CTRL_BREAK_EVENT and CTRL_CLOSE_EVENT, whose handler runs on a thread of its own
+// and writes to a connected pair of loopback sockets, watched the same way.
 class PlatformSignals {
 public:
     PlatformSignals();
@@ -27,6 +26,7 @@ public:
     [[noreturn]] static void endAtOnce();
 
 private:
-    int m_readEnd = -1;
-    int m_writeEnd = -1;
+    // Descriptors on Linux, SOCKET handles on Windows.
+    qintptr m_readEnd = -1;
+    qintptr m_writeEnd = -1;
 };

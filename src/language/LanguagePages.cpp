@@ -1,5 +1,7 @@
 #include "LanguagePages.h"
 
+#include "CaseInsensitiveFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,15 +30,8 @@ bool lessIgnoringCase(const QString &left, const QString &right)
 // The path of a file in the folder whose name matches without regard to case, or an empty text.
 QString findFile(const QDir &folder, const QString &name)
 {
-    const QString exact = folder.filePath(name);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0)
-            return folder.filePath(file);
-    }
-    return {};
+    const QString found = CaseInsensitiveFile::find(folder.path(), name);
+    return QFileInfo(found).isFile() ? found : QString();
 }
 
 } // namespace

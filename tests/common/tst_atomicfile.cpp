@@ -36,7 +36,7 @@ void TestAtomicFile::failedWriteKeepsPreviousFile()
     QVERIFY(AtomicFile::write(good, "good").isEmpty());
     const QString impossible = good + "/b.xml";
     const QString error = AtomicFile::write(impossible, "replacement");
-    QVERIFY(error.contains(impossible));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(impossible)), qPrintable(error));
     QFile file(good);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("good"));
@@ -56,6 +56,8 @@ void TestAtomicFile::systemFailureKeepsPreviousFile_data()
 
 void TestAtomicFile::systemFailureKeepsPreviousFile()
 {
+    if (!ChildRun::canLimit())
+        QSKIP("a full disk and a read-only folder are made in a child under limits, which needs Linux");
     QFETCH(qint64, sizeLimit);
     QFETCH(bool, readOnlyFolder);
     QFETCH(QString, reason);
@@ -83,6 +85,9 @@ void TestAtomicFile::systemFailureKeepsPreviousFile()
 
 void TestAtomicFile::keepsPermissions()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps only the read-only attribute of the permission bits");
+#endif
     // A file the user made private stays private after a save.
     QTemporaryDir dir;
     const QString path = dir.filePath("a.xml");

@@ -62,8 +62,11 @@ void TestLanguagePages::offersOnlyWritableLanguageFiles()
     writeFile(QStringLiteral("Deutsch.lng.bak"));
     writeFile(QStringLiteral("lng"));
     QVERIFY(QDir(folderPath()).mkdir(QStringLiteral("Folder.lng")));
+    // QFile::link makes a shortcut file on Windows, not a link; symbolic links need rights there.
+#ifndef Q_OS_WIN
     QVERIFY(QFile::link(folder->filePath(QStringLiteral("English.lng")),
                         folder->filePath(QStringLiteral("Link.lng"))));
+#endif
 
     LanguagePages pages;
     pages.Create_Lang_List(folderPath());

@@ -3,6 +3,21 @@
 #include <QByteArray>
 #include <QFile>
 
+#ifdef Q_OS_WIN
+
+bool ChildRun::canLimit()
+{
+    return false;
+}
+
+QString ChildRun::run(const std::function<QString()> &job, const Limits &limits)
+{
+    static_cast<void>(job);
+    static_cast<void>(limits);
+    return QStringLiteral("<child failed>");
+}
+
+#else
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,3 +95,10 @@ QString ChildRun::run(const std::function<QString()> &job, const Limits &limits)
         return QStringLiteral("<child failed>");
     return QString::fromUtf8(output);
 }
+
+bool ChildRun::canLimit()
+{
+    return true;
+}
+
+#endif

@@ -22,4 +22,6 @@ public:
 
     // The text job returned in the child; "<child failed>" when it did not end normally.
     static QString run(const std::function<QString()> &job, const Limits &limits);
+    // Whether run() can set the limits: not on Windows, which has neither fork() nor setrlimit().
+    static bool canLimit();
 };

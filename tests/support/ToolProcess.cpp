@@ -22,5 +22,10 @@ ToolProcess::Run ToolProcess::run(const QString &tool, const QStringList &argume
     run.exitCode = process.exitCode();
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
+#ifdef Q_OS_WIN
+    // A console program's text output ends its lines with CR LF on Windows.
+    run.out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    run.err.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+#endif
     return run;
 }

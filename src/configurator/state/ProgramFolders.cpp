@@ -2,6 +2,7 @@
 
 #include "AtomicFileSet.h"
 #include "ConfiguratorState.h"
+#include "PlatformFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,15 @@
 
 namespace {
 
-// Folders where installed software lives; a copy there is never portable, even for root.
-const QStringList systemPrefixes = {QStringLiteral("/usr"),  QStringLiteral("/opt"), QStringLiteral("/bin"),
-                                    QStringLiteral("/sbin"), QStringLiteral("/lib"), QStringLiteral("/snap")};
-
 const QStringList seededFolders = {QStringLiteral("LANGUAGE"), QStringLiteral("MASTER")};
 
 bool isUnderSystemPrefix(const QString &folder)
 {
+    // Folders where installed software lives; a copy there is never portable, even for root.
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
-    for (const QString &prefix : systemPrefixes) {
-        if (path == prefix || path.startsWith(prefix + QLatin1Char('/')))
+    for (const QString &prefix : PlatformFolders::systemFolders()) {
+        if (path.compare(prefix, PlatformFolders::nameCase()) == 0 ||
+            path.startsWith(prefix + QLatin1Char('/'), PlatformFolders::nameCase()))
             return true;
     }
     return false;
@@ -75,14 +74,13 @@ QStringList ProgramFolders::seedSamples(const QString &pathProjects, const QStri
 bool ProgramFolders::isPortable(const QString &exeFolder)
 {
     const QFileInfo folder(exeFolder);
-    const bool installedTree =
-        folder.fileName() == QLatin1String("bin") && QFileInfo(installedData(exeFolder)).isDir();
-    return folder.isDir() && folder.isWritable() && !isUnderSystemPrefix(exeFolder) && !installedTree;
+    return folder.isDir() && folder.isWritable() && !isUnderSystemPrefix(exeFolder) &&
+           !PlatformFolders::isInstalledTree(exeFolder);
 }
 
 QString ProgramFolders::installedData(const QString &exeFolder)
 {
-    return QDir::cleanPath(QDir(exeFolder).absoluteFilePath(QStringLiteral("../share/gatewright")));
+    return PlatformFolders::installedData(exeFolder);
 }
 
 void ProgramFolders::chooseDataFolder(ConfiguratorState &state, const QString &userFolder)

@@ -10,7 +10,8 @@ class ConfiguratorState;
 //
 // A portable copy keeps its data beside the executable. An installed copy cannot (the folder is
 // not writable, or belongs to the system), so it keeps its data in the user's data folder and
-// seeds LANGUAGE and MASTER there from the read-only copy installed in share/gatewright/.
+// seeds LANGUAGE and MASTER there from the read-only copy installed with it (share/gatewright/ on
+// Linux, beside the programs on Windows: PlatformFolders).
 class ProgramFolders {
 public:
     // Creates each of the three folders that does not exist yet. A folder that cannot be created
@@ -25,9 +26,10 @@ public:
     static QString shippedSamples() { return QStringLiteral(":/samples/PROJECTS"); }
 
     // True when the executable's folder can hold the data: it is writable, it is not under a
-    // system prefix (/usr, /opt, ...) and it is not the bin/ folder of an installed tree.
+    // system folder (/usr, /opt, ..., Program Files) and it is not an installed tree.
     static bool isPortable(const QString &exeFolder);
-    // The read-only data installed with the program: share/gatewright/ beside the bin/ folder.
+    // The read-only data installed with the program: share/gatewright/ beside the bin/ folder,
+    // on Windows the program's own folder.
     static QString installedData(const QString &exeFolder);
     // Chooses the data folder for state.Path_Exe: the executable's folder when portable, else
     // userFolder, seeded from the installed data.

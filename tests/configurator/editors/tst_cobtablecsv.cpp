@@ -234,7 +234,8 @@ void TestCobTableCsv::exportWritesTheSavedRows()
              QByteArray("\xEF\xBB\xBFN\xC2\xB0,COB-ID,CAN Type,Address Device,Register Address,Type,"
                         "N\xC2\xB0 Register,Mnemonic\r\n"
                         "1,0x201,CAN 2.0A (11 bits),1,10,Holding Register,1,\"a, \"\"b\"\"\"\r\n"));
-    QCOMPARE(MessageBox::shownTexts().value(0), "1 rows exported to " + fixture->path("out.csv"));
+    QCOMPARE(MessageBox::shownTexts().value(0),
+             "1 rows exported to " + QDir::toNativeSeparators(fixture->path("out.csv")));
 }
 
 void TestCobTableCsv::buttonsInBothLanguages()

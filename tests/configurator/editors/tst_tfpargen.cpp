@@ -265,7 +265,8 @@ void TestTFParGen::unparsableFileIsReportedAndDefaultsShown()
     window = open();
     QCOMPARE(MessageBox::shownTexts().size(), 1);
     const QString shown = MessageBox::shownTexts().first();
-    QVERIFY2(shown.contains(state->File_ParGen) && shown.contains("line 3"), qPrintable(shown));
+    QVERIFY2(shown.contains(QDir::toNativeSeparators(state->File_ParGen)) && shown.contains("line 3"),
+             qPrintable(shown));
     QCOMPARE(control<QComboBox>("CB_CAN_Baud")->currentText(), QString("1000K"));
     QCOMPARE(control<QLineEdit>("E_CAN_HB_Cob")->text(), QString("0x101"));
     QVERIFY(!window->isChanged());

@@ -371,7 +371,8 @@ void TestCobListFile::unparsableFileGivesEmptyTableAndPlace()
     writeAll(path, "<COB_Request>\n" + requestRow("1") + "\n<row COB=\"2\"\n</COB_Request>");
     const CobListFile::ReadResult result = CobListFile::read(path, CobRequestTable::format());
     QVERIFY(result.rows.isEmpty());
-    QVERIFY2(result.error.contains(path) && result.error.contains("line 4"), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QDir::toNativeSeparators(path)) && result.error.contains("line 4"),
+             qPrintable(result.error));
 }
 
 void TestCobListFile::missingFileGivesNoRowsAndNoError()
@@ -419,7 +420,7 @@ void TestCobListFile::writeFailureIsReported()
         CobListFile::write(path, CobRequestTable::format(), {requestCells("1")});
     QVERIFY(error);
     QCOMPARE(error->row, 0);
-    QVERIFY(error->message.contains(path));
+    QVERIFY(error->message.contains(QDir::toNativeSeparators(path)));
 }
 
 #include "TestEntry.h"

@@ -195,7 +195,7 @@ void TestParGenFile::unparsableFileReportsPlaceAndGivesDefaults()
     writeAll(path, "<General_Parameter>\n<CAN_Baud>3</CAN_Baud>\n<CAN_EN_HB>1</CAN_Baud>");
     const ParGenFile::ReadResult result = ParGenFile::read(path);
     QCOMPARE(result.data, ParGenData());
-    QVERIFY2(result.error.contains(path), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QDir::toNativeSeparators(path)), qPrintable(result.error));
     QVERIFY2(result.error.contains("line 3"), qPrintable(result.error));
     QVERIFY2(result.error.contains("column"), qPrintable(result.error));
 }
@@ -230,7 +230,7 @@ void TestParGenFile::writeFailureIsReported()
     QTemporaryDir dir;
     const QString path = dir.filePath("no such folder/ParGen.xml");
     const QString error = ParGenFile::write(path, ParGenData());
-    QVERIFY(error.contains(path));
+    QVERIFY(error.contains(QDir::toNativeSeparators(path)));
     QVERIFY(!QFile::exists(path));
 }
 

@@ -431,7 +431,8 @@ void TestImageDecomposer::existingFilesAreKeptUnlessReplaced()
 
     QCOMPARE(ConfigurationFiles::write(folder, *result.configuration, true), QString());
     // The existing file was replaced under its own name; no second one appears beside it.
-    QVERIFY(!QFileInfo::exists(config.filePath(QStringLiteral("COB_Setting.xml"))));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("cob_setting"), Qt::CaseInsensitive),
+             QStringList{QStringLiteral("cob_setting.XML")});
     QVERIFY(config.readFile(config.filePath(QStringLiteral("cob_setting.XML"))).contains("0x201"));
     QVERIFY(QFileInfo(config.filePath(QStringLiteral("bin"))).isDir());
     const ImageSource::Image again = ImageSource::compose(folder);

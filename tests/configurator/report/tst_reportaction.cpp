@@ -49,7 +49,7 @@ void TestReportAction::savesPdfOfOpenConfiguration()
     FileDialog::scriptAnswers({pdf});
     ReportAction::run(nullptr, state);
     QCOMPARE(FileDialog::shownFolders(), QStringList{folder->filePath("Plant.pdf")});
-    QCOMPARE(MessageBox::shownTexts().value(1), "Report saved to " + pdf);
+    QCOMPARE(MessageBox::shownTexts().value(1), "Report saved to " + QDir::toNativeSeparators(pdf));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");

@@ -135,8 +135,11 @@ void TestConfigurationFolders::list_data()
     QTest::newRow("none") << QStringList{} << QStringList{};
     QTest::newRow("sorted without regard to case") << QStringList{"beta/", "Alpha/", "gamma/", "Delta/"}
                                                    << QStringList{"Alpha", "beta", "Delta", "gamma"};
+    // Windows folders can hold neither names equal but for case nor the unusable ones.
+#ifndef Q_OS_WIN
     QTest::newRow("names equal but for case keep a fixed order")
         << QStringList{"abc/", "ABC/", "Abc/"} << QStringList{"ABC", "Abc", "abc"};
+#endif
     QTest::newRow("digits and blanks")
         << QStringList{"b 2/", "b10/", "B1/"} << QStringList{"b 2", "B1", "b10"};
     QTest::newRow("hidden folders left out")
@@ -144,8 +147,10 @@ void TestConfigurationFolders::list_data()
     QTest::newRow("files left out") << QStringList{"readme.txt", "Plant/", "Zeta"} << QStringList{"Plant"};
     QTest::newRow("content not examined")
         << QStringList{"Empty/", "Full/bin/", "Full/ParGen.xml"} << QStringList{"Empty", "Full"};
+#ifndef Q_OS_WIN
     QTest::newRow("unusable names left out")
         << QStringList{"a:b/", "CON/", "Plant/", "trail./"} << QStringList{"Plant"};
+#endif
 }
 
 void TestConfigurationFolders::list()

@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "PlatformFolders.h"
+
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -26,9 +30,19 @@ QByteArray contentOf(const QString &path)
 }
 
 // An installed tree as cmake --install or the package lays it out: usr/bin and
-// usr/share/gatewright/{LANGUAGE,MASTER}. Returns the bin folder.
+// usr/share/gatewright/{LANGUAGE,MASTER}; on Windows as the installer does: the programs' folder
+// with LANGUAGE, MASTER and the uninstaller. Returns the programs' folder.
 QString makeInstalledTree(const QString &root)
 {
+#ifdef Q_OS_WIN
+    const QDir programs(QDir(root).filePath("usr/bin"));
+    writeFile(programs.filePath("LANGUAGE/English.lng"), "STR17 = New Configuration\n");
+    writeFile(programs.filePath("LANGUAGE/Italiano.lng"), "STR17 = Nuova Configurazione\n");
+    writeFile(programs.filePath("LANGUAGE/Italiano.bmp"), "BM");
+    writeFile(programs.filePath("MASTER/sim40723.sim"), "firmware");
+    writeFile(programs.filePath(PlatformFolders::uninstallerName()), "MZ");
+    return programs.path();
+#else
     const QDir usr(QDir(root).filePath("usr"));
     usr.mkpath("bin");
     writeFile(usr.filePath("share/gatewright/LANGUAGE/English.lng"), "STR17 = New Configuration\n");
@@ -36,6 +50,7 @@ QString makeInstalledTree(const QString &root)
     writeFile(usr.filePath("share/gatewright/LANGUAGE/Italiano.bmp"), "BM");
     writeFile(usr.filePath("share/gatewright/MASTER/sim40723.sim"), "firmware");
     return usr.filePath("bin");
+#endif
 }
 
 // Every file under a folder, relative to it, in name order.
@@ -76,8 +91,14 @@ void TestProgramFolders::portableWhereTheCopyMayKeepItsData_data()
     QTest::newRow("unpacked copy") << "Gatewright" << false << true;
     QTest::newRow("bin without share/gatewright") << "tools/bin" << false << true;
     QTest::newRow("installed tree") << "usr/bin" << true << false;
+#ifdef Q_OS_WIN
+    QTest::newRow("Program Files") << qEnvironmentVariable("ProgramFiles") << false << false;
+    QTest::newRow("Program Files, other case")
+        << qEnvironmentVariable("ProgramFiles").toUpper() << false << false;
+#else
     QTest::newRow("system prefix /usr") << "/usr/bin" << false << false;
     QTest::newRow("system prefix /opt") << "/opt/gatewright" << false << false;
+#endif
 }
 
 void TestProgramFolders::portableWhereTheCopyMayKeepItsData()
@@ -99,8 +120,12 @@ void TestProgramFolders::portableWhereTheCopyMayKeepItsData()
 
 void TestProgramFolders::notPortableInAFolderTheUserCannotWrite()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows folders have no permission bits Qt can take away");
+#else
     if (::geteuid() == 0)
         QSKIP("root may write into any folder");
+#endif
     QTemporaryDir root;
     const QString folder = QDir(root.path()).filePath("readonly");
     QVERIFY(QDir().mkpath(folder));
@@ -150,7 +175,12 @@ void TestProgramFolders::installedCopyKeepsItsDataInTheUserFolder()
                                             "PROJECTS/Boiler/COB_Request.xml", "PROJECTS/Boiler/COB_Setting.xml",
                                             "PROJECTS/Boiler/ParGen.xml"}));
     QVERIFY(QFileInfo(state.Path_Projects).isDir());
+#ifdef Q_OS_WIN
+    QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({"LANGUAGE", "MASTER", PlatformFolders::uninstallerName()}));
+#else
     QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+#endif
 }
 
 void TestProgramFolders::seedNeverReplacesTheUsersFiles()

@@ -3,6 +3,27 @@
 
 #include <QtTest>
 
+namespace {
+
+// The cases are written in Linux form; on Windows the configurator passes folders in Windows form
+// and, without a port, the device folder \\.\ instead of /dev/.
+QString onThisSystem(QString text, const QString &port)
+{
+#ifdef Q_OS_WIN
+    int pathsFrom = port.size();
+    if (port.isEmpty() && text.startsWith(QLatin1String("/dev/"))) {
+        text.replace(0, 5, QStringLiteral("\\\\.\\"));
+        pathsFrom = 4;
+    }
+    return text.left(pathsFrom) + text.mid(pathsFrom).replace(QLatin1Char('/'), QLatin1Char('\\'));
+#else
+    Q_UNUSED(port);
+    return text;
+#endif
+}
+
+} // namespace
+
 class TestBootCommandLine : public QObject {
     Q_OBJECT
 private slots:
@@ -77,15 +98,23 @@ void TestBootCommandLine::compose()
     QFETCH(QStringList, arguments);
 
     const QString composed = BootCommandLine::compose(port, option, readBack, master, configuration);
-    QCOMPARE(composed, text);
+    QCOMPARE(composed, onThisSystem(text, port));
     // What the updater takes from it with its own splitting.
-    QCOMPARE(WindowsCommandLine::split(composed), arguments);
+    QStringList expected;
+    for (const QString &argument : arguments)
+        expected << onThisSystem(argument, expected.isEmpty() ? port : QString());
+    QCOMPARE(WindowsCommandLine::split(composed), expected);
 }
 
 void TestBootCommandLine::updaterProgram()
 {
+#ifdef Q_OS_WIN
+    QCOMPARE(BootCommandLine::updaterProgram("/opt/Gate wright"),
+             QString("\\opt\\Gate wright\\SER_40723_Update.exe"));
+#else
     QCOMPARE(BootCommandLine::updaterProgram("/opt/Gate wright"),
              QString("/opt/Gate wright/SER_40723_Update"));
+#endif
 }
 
 #include "TestEntry.h"

@@ -30,6 +30,16 @@ protected:
     }
 };
 
+// The arguments as the updater receives them: on Windows the folders in Windows form.
+QStringList asReceived(QStringList arguments)
+{
+    for (QString &argument : arguments) {
+        if (argument.startsWith(QLatin1Char('/')) && !argument.startsWith(QLatin1String("/dev/")))
+            argument = QDir::toNativeSeparators(argument);
+    }
+    return arguments;
+}
+
 void postKeyPress(QObject *receiver)
 {
     QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
@@ -123,7 +133,8 @@ void TestUpdaterProcess::argumentsArriveIntact_data()
                                                           "NO",
                                                           "/tmp/$HOME;x/MASTER/sim40723.sim",
                                                           "/tmp/a&b|c`d`/PROJECTS/*/bin/"};
-    // A legal file-name character here, which the Windows text cannot carry.
+    // A legal file-name character here, which the Windows text cannot carry (nor a Windows name).
+#ifndef Q_OS_WIN
     QTest::newRow("double quotes in the folders") << "/tmp/the \"main\" one/MASTER"
                                                   << "/tmp/x/PROJECTS/Plant \"B\"" << 0
                                                   << QStringList{"/dev/ttyS2",
@@ -133,6 +144,7 @@ void TestUpdaterProcess::argumentsArriveIntact_data()
                                                                  "PR",
                                                                  "/tmp/the \"main\" one/MASTER/sim40723.sim",
                                                                  "/tmp/x/PROJECTS/Plant \"B\"/bin/"};
+#endif
 }
 
 void TestUpdaterProcess::argumentsArriveIntact()
@@ -147,7 +159,7 @@ void TestUpdaterProcess::argumentsArriveIntact()
     const UpdaterProcess::Result run = UpdaterProcess::Start_Program(PROBE_PATH, text, list, &owner);
     QCOMPARE(run.outcome, UpdaterProcess::Outcome::Ended);
     QVERIFY(run.failure.isEmpty());
-    QCOMPARE(probeArguments(), arguments);
+    QCOMPARE(probeArguments(), asReceived(arguments));
 }
 
 void TestUpdaterProcess::notStartable_data()
@@ -184,7 +196,8 @@ void TestUpdaterProcess::notStartable()
     const QString program = folder->filePath(name);
     const UpdaterProcess::Result run = UpdaterProcess::Start_Program(program, "/dev/ttyS0 FW", &owner);
     QCOMPARE(run.outcome, UpdaterProcess::Outcome::NotStarted);
-    QVERIFY2(run.failure.startsWith(QStringLiteral("Cannot start the program \"%1\": ").arg(program)),
+    QVERIFY2(run.failure.startsWith(
+                 QStringLiteral("Cannot start the program \"%1\": ").arg(QDir::toNativeSeparators(program))),
              qPrintable(run.failure));
     QVERIFY2(run.failure.contains(reason), qPrintable(run.failure));
     QVERIFY2(run.failure.size() > program.size() + 30, qPrintable(run.failure));

@@ -238,6 +238,8 @@ void TestCandumpLine::logKeepsReadingAfterDamagedLines()
 // and what was written before stays in the log.
 void TestCandumpLine::recordingOnAFullDisk()
 {
+    if (!ChildRun::canLimit())
+        QSKIP("a full disk is made in a child under a file-size limit, which needs Linux");
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.log"));
     ChildRun::Limits limits;

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QProcess>
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 ToolRun runTool(const QStringList &arguments, const ToolSetup &setup)
 {
@@ -15,11 +17,16 @@ ToolRun runTool(const QStringList &arguments, const ToolSetup &setup)
         process.setProcessEnvironment(environment);
     }
     if (setup.fileSizeLimit >= 0) {
+#ifndef Q_OS_UNIX
+        run.err = "a file-size limit needs setrlimit, which this system lacks";
+        return run;
+#else
         process.setChildProcessModifier([limit = setup.fileSizeLimit] {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit size{rlim_t(limit), rlim_t(limit)};
             ::setrlimit(RLIMIT_FSIZE, &size);
         });
+#endif
     }
     process.start(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image"), arguments);
     const bool finished = process.waitForFinished(30000);
@@ -36,5 +43,10 @@ ToolRun runTool(const QStringList &arguments, const ToolSetup &setup)
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+#ifdef Q_OS_WIN
+    // A console program's text output ends its lines with CR LF on Windows.
+    run.out.replace("\r\n", "\n");
+    run.err.replace("\r\n", "\n");
+#endif
     return run;
 }

@@ -11,9 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -63,7 +61,12 @@ private:
 
 void TestGatewrightImage::initTestCase()
 {
-    QVERIFY2(QFileInfo::exists(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath("gatewright-image")),
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral("gatewright-image.exe");
+#else
+    const QString program = QStringLiteral("gatewright-image");
+#endif
+    QVERIFY2(QFileInfo::exists(QDir(qEnvironmentVariable("GW_BIN_DIR")).filePath(program)),
              "GW_BIN_DIR must name the folder holding gatewright-image");
 }
 
@@ -219,6 +222,9 @@ void TestGatewrightImage::dumpWhichFiles()
 
 void TestGatewrightImage::composeOnFullDisk()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a full disk is made with a file-size limit (setrlimit), which Windows lacks");
+#endif
     m_config->writeRequests({ConfigurationFixture::requestRow()});
     QCOMPARE(runTool({"compose", m_config->folder()}).exitCode, 0);
     const QByteArray bank1 = readAll(m_config->binPath("bank1.bin"));

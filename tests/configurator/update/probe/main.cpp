@@ -6,6 +6,11 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include "WindowsCommandLine.h"
+#include <windows.h>
+#endif
+
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
@@ -18,7 +23,12 @@ int main(int argc, char *argv[])
     if (out.isEmpty())
         return 0;
     QJsonArray arguments;
+    // Split as the updater splits them (its main()).
+#ifdef Q_OS_WIN
+    const QStringList given = WindowsCommandLine::arguments(QString::fromWCharArray(GetCommandLineW()));
+#else
     const QStringList given = QCoreApplication::arguments().mid(1);
+#endif
     for (const QString &argument : given)
         arguments.append(argument);
     QFile file(out + QStringLiteral(".part"));

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# ./test.sh --windows: builds the Windows programs and tests (scripts/windows/build.sh --tests),
+# runs the test programs under Wine (a prefix of its own, build-windows/wine, offscreen), then
+# the Windows programs against the Linux simulators (scripts/windows/end-to-end.sh) and the
+# installer (scripts/windows/installer-test.sh). The tests left out on Windows and the test
+# functions skipped there are counted and named.
+#
+# Usage: ./test.sh --windows [CTEST OPTIONS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/windows/build.sh --tests
+source scripts/windows/wine-prefix.sh
+
+build_dir=build-windows
+status=0
+(cd "$build_dir" && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
+
+left_out=$build_dir/windows-skipped-tests.txt
+echo
+echo "Tests left out on Windows: $(grep -c . "$left_out" || true)"
+sed 's/^/  /' "$left_out"
+skipped=$(grep -a '^SKIP   :' "$build_dir/Testing/Temporary/LastTest.log" | sort -u || true)
+echo "Test functions skipped under Wine: $(grep -c . <<<"$skipped" || true)"
+[ -z "$skipped" ] || sed 's/^SKIP   : /  /' <<<"$skipped"
+echo
+
+scripts/windows/end-to-end.sh || status=1
+scripts/windows/installer-test.sh || status=1
+exit $status
