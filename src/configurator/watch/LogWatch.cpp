@@ -34,17 +34,17 @@ QStringList LogWatch::Result::otherInterfaces() const
     return names;
 }
 
-LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan,
+LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan, const LanguageTable &language,
                                    const CandumpReader::Control &control, const QString &interfaceName)
 {
-    BusAnalysis analysis(plan);
+    BusAnalysis analysis(plan, language);
     Result result;
     result.interfaceName = interfaceName;
     // The counter of the interface of the previous line: most logs name one interface throughout.
     QString lastName;
     qsizetype lastEntry = -1;
     result.error = CandumpReader::read(
-        logPath,
+        logPath, language,
         [&](const CandumpLine &line) {
             if (lastEntry < 0 || line.interfaceName != lastName) {
                 lastName = line.interfaceName;

@@ -26,7 +26,8 @@ public:
     };
 
     // May run on a worker thread; 'control' reports progress and cancels (see CandumpReader). An
-    // empty interfaceName takes the log's first interface.
-    static Result analyse(const QString &logPath, const WatchPlan &plan,
+    // empty interfaceName takes the log's first interface. The reasons are in the language of the
+    // table.
+    static Result analyse(const QString &logPath, const WatchPlan &plan, const LanguageTable &language,
                           const CandumpReader::Control &control = {}, const QString &interfaceName = {});
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LanguageTable.h"
 #include "LogWatch.h"
 
 #include <QObject>
@@ -18,7 +19,9 @@ public:
     explicit LogWatchRun(QObject *parent = nullptr);
     ~LogWatchRun() override;
 
-    void start(const QString &path, const WatchPlan &plan, const QString &interfaceName);
+    // The worker reads with its own copy of the language table.
+    void start(const QString &path, const WatchPlan &plan, const LanguageTable &language,
+               const QString &interfaceName);
     void cancel();
     void abort();
     bool isRunning() const { return m_thread != nullptr; }
@@ -35,6 +38,7 @@ private:
     std::unique_ptr<QThread> m_thread;
     LogWatch::Result m_result;
     QString m_path;
+    LanguageTable m_language;
     std::atomic<bool> m_cancel{false};
     std::atomic<qint64> m_bytesRead{0};
     std::atomic<qint64> m_bytesTotal{0};

@@ -216,7 +216,7 @@ void TFWatch::Load_Plan()
     P_Trace->setPlan(m_plan);
     L_Status->setText(error);
     Drop_Live();
-    show(BusAnalysis(m_plan).report(LiveWatch::nowUs(), false));
+    show(BusAnalysis(m_plan, state.Lang_Table).report(LiveWatch::nowUs(), false));
     Fill_Interfaces();
     Enable_Buttons();
 }
@@ -259,7 +259,7 @@ void TFWatch::Btn_StartClick()
     if (chosen.size() != 2)
         return;
     Drop_Live();
-    m_live = std::make_unique<LiveWatch>(m_plan);
+    m_live = std::make_unique<LiveWatch>(m_plan, state.Lang_Table);
     connect(m_live.get(), &LiveWatch::ended, this, &TFWatch::Watch_Ended);
     connect(m_live.get(), &LiveWatch::recordingStopped, this, &TFWatch::Recording_Stopped);
     L_LogInterface->hide();
@@ -341,7 +341,7 @@ void TFWatch::Start_Log(const QString &path, const QString &interfaceName)
 {
     Drop_Live();
     m_logPath = path;
-    m_logRun->start(path, m_plan, interfaceName);
+    m_logRun->start(path, m_plan, state.Lang_Table, interfaceName);
     P_Log->setValue(0);
     P_Log->show();
     L_Status->setText(state.Lang_Table[WatchTexts::ReadingLog].arg(QDir::toNativeSeparators(path)));

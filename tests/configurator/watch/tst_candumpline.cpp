@@ -5,10 +5,15 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "LanguageTable.h"
+
 #include <QtTest>
 
 class TestCandumpLine : public QObject {
     Q_OBJECT
+public:
+    TestCandumpLine() { m_english.Fill_Default_Language(); }
+
 private slots:
     void roundTrip_data();
     void roundTrip();
@@ -20,6 +25,9 @@ private slots:
     void directionFlag();
     void recordThroughLinkRefused();
     void linesAcrossReadBlocks();
+
+private:
+    LanguageTable m_english;
 };
 
 namespace {
@@ -77,7 +85,7 @@ void TestCandumpLine::roundTrip()
     QFETCH(QByteArray, payload);
     QFETCH(qint64, microseconds);
     QString error;
-    const std::optional<CandumpLine> read = CandumpLine::parse(line, error);
+    const std::optional<CandumpLine> read = CandumpLine::parse(line, error, m_english);
     QVERIFY2(read, qPrintable(error));
     QCOMPARE(int(read->frame.frameType()), type);
     QCOMPARE(read->frame.frameId(), id);
@@ -140,7 +148,7 @@ void TestCandumpLine::damagedLine()
     QFETCH(QString, line);
     QFETCH(QString, reason);
     QString error;
-    QVERIFY(!CandumpLine::parse(line, error));
+    QVERIFY(!CandumpLine::parse(line, error, m_english));
     QVERIFY2(error.contains(reason), qPrintable(error));
     for (const QChar c : error)
         QVERIFY2(c.unicode() >= 0x20, "a control character reaches the report");
@@ -164,7 +172,7 @@ void TestCandumpLine::directionFlag()
     QFETCH(QString, line);
     QFETCH(int, direction);
     QString error;
-    const std::optional<CandumpLine> read = CandumpLine::parse(line, error);
+    const std::optional<CandumpLine> read = CandumpLine::parse(line, error, m_english);
     QVERIFY2(read, qPrintable(error));
     QCOMPARE(int(read->direction), direction);
     QCOMPARE(read->frame.hasLocalEcho(), direction == int(CandumpLine::Direction::Sent));
@@ -183,7 +191,7 @@ void TestCandumpLine::recordThroughLinkRefused()
     QVERIFY(QFile::link(target, toFile));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere/x.log")), dangling));
     for (const QString &path : {toFile, dangling}) {
-        CandumpWriter writer;
+        CandumpWriter writer(m_english);
         QVERIFY2(writer.open(path).contains(QStringLiteral("symbolic link")), qPrintable(path));
         QVERIFY(!writer.isOpen());
     }
@@ -204,7 +212,7 @@ void TestCandumpLine::logKeepsReadingAfterDamagedLines()
         frames.append(frame);
     }
     {
-        CandumpWriter writer;
+        CandumpWriter writer(m_english);
         QCOMPARE(writer.open(path), QString());
         for (const QCanBusFrame &frame : frames)
             QVERIFY(writer.write(frame, QStringLiteral("can0")));
@@ -219,7 +227,7 @@ void TestCandumpLine::logKeepsReadingAfterDamagedLines()
     QList<CandumpLine> read;
     QList<qint64> badLines;
     const QString error = CandumpReader::read(
-        path, [&](const CandumpLine &line) { read.append(line); },
+        path, m_english, [&](const CandumpLine &line) { read.append(line); },
         [&](qint64 number, const QString &) { badLines.append(number); });
     QCOMPARE(error, QString());
     QCOMPARE(badLines, (QList<qint64>{4, 7}));
@@ -243,8 +251,8 @@ void TestCandumpLine::recordingOnAFullDisk()
     ChildRun::Limits limits;
     limits.fileSizeLimit = 1000;
     const QString error = ChildRun::run(
-        [&path] {
-            CandumpWriter writer;
+        [&path, this] {
+            CandumpWriter writer(m_english);
             if (!writer.open(path).isEmpty())
                 return QStringLiteral("not opened");
             QCanBusFrame frame = dataFrame(0x181, false, QByteArray(8, '\x55'));
@@ -264,7 +272,7 @@ void TestCandumpLine::recordingOnAFullDisk()
     qint64 frames = 0;
     qint64 damaged = 0;
     QCOMPARE(CandumpReader::read(
-                 path, [&](const CandumpLine &) { ++frames; }, [&](qint64, const QString &) { ++damaged; }),
+                 path, m_english, [&](const CandumpLine &) { ++frames; }, [&](qint64, const QString &) { ++damaged; }),
              QString());
     QVERIFY(frames > 0);
     QCOMPARE(damaged, 0);
@@ -298,7 +306,7 @@ void TestCandumpLine::linesAcrossReadBlocks()
     QList<qint64> damaged;
     bool inOrder = true;
     QCOMPARE(CandumpReader::read(
-                 path,
+                 path, m_english,
                  [&](const CandumpLine &line) {
                      ++frames;
                      inOrder =

@@ -4,6 +4,8 @@
 #include <QCanBus>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "LanguageTable.h"
+
 #include <QtTest>
 
 #include <sys/wait.h>
@@ -62,18 +64,24 @@ void sendPlannedFrames(QCanBusDevice &sender)
 
 class TestLiveWatch : public QObject {
     Q_OBJECT
+public:
+    TestLiveWatch() { m_english.Fill_Default_Language(); }
+
 private slots:
     void interfaceGone();
     void virtualBus();
     void unknownInterface();
     void kernelVirtualBus();
+
+private:
+    LanguageTable m_english;
 };
 
 // Two devices on Qt's virtual bus: one sends, the watch reads and records.
 void TestLiveWatch::virtualBus()
 {
     const QTemporaryDir dir;
-    LiveWatch watch(plan());
+    LiveWatch watch(plan(), m_english);
     QCOMPARE(watch.start(QStringLiteral("virtualcan"), QStringLiteral("can0")), QString());
     QTRY_VERIFY_WITH_TIMEOUT(watch.isRunning(), 3000);
     const QString log = dir.filePath(QStringLiteral("bus.log"));
@@ -95,7 +103,7 @@ void TestLiveWatch::virtualBus()
 
     qint64 recorded = 0;
     QCOMPARE(CandumpReader::read(
-                 log, [&](const CandumpLine &) { ++recorded; },
+                 log, m_english, [&](const CandumpLine &) { ++recorded; },
                  [](qint64, const QString &) { QFAIL("bad line"); }),
              QString());
     QCOMPARE(recorded, report.frames);
@@ -115,7 +123,7 @@ void TestLiveWatch::interfaceGone()
     }
     QVERIFY(child > 0);
     QTest::qWait(500);
-    LiveWatch watch(plan());
+    LiveWatch watch(plan(), m_english);
     QSignalSpy ended(&watch, &LiveWatch::ended);
     QCOMPARE(watch.start(QStringLiteral("virtualcan"), QStringLiteral("can0")), QString());
     int status = 0;
@@ -128,7 +136,7 @@ void TestLiveWatch::interfaceGone()
 
 void TestLiveWatch::unknownInterface()
 {
-    LiveWatch watch(plan());
+    LiveWatch watch(plan(), m_english);
     QVERIFY(!watch.start(QStringLiteral("no-such-plugin"), QStringLiteral("can0")).isEmpty());
     QVERIFY(!watch.isRunning());
 }
@@ -141,7 +149,7 @@ void TestLiveWatch::kernelVirtualBus()
         found = found || device.name() == u"vcan0";
     if (!found)
         QSKIP("no vcan0 on this machine");
-    LiveWatch watch(plan());
+    LiveWatch watch(plan(), m_english);
     QCOMPARE(watch.start(QStringLiteral("socketcan"), QStringLiteral("vcan0")), QString());
     const std::unique_ptr<QCanBusDevice> sender =
         connectedDevice(QStringLiteral("socketcan"), QStringLiteral("vcan0"));

@@ -73,7 +73,7 @@ void TestTFWatch::modelSignalsOnlyChangedCells()
     second.cob = 0x182;
     second.row = 2;
     plan.frames = {first, second};
-    BusAnalysis analysis(plan);
+    BusAnalysis analysis(plan, language);
     analysis.start(0);
     analysis.add(frameAt(0x181, 0));
     analysis.add(frameAt(0x182, 0));

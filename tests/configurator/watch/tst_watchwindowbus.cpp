@@ -110,7 +110,7 @@ void TestWatchWindowBus::colourChangeRepaintsTheRow()
     frame.periodMs = 100;
     frame.row = 1;
     plan.frames = {frame};
-    BusAnalysis analysis(plan);
+    BusAnalysis analysis(plan, language);
     analysis.start(0);
     analysis.add(frameAt(0x181, 0));
     analysis.add(frameAt(0x181, 100000));
