@@ -71,9 +71,11 @@ constexpr Entry kEntries[] = {
     {76, "the interface %1 did not connect within %2 s"},
     {77, "%1 (line %2)"},
     {78, "Late after \u00D7 period"},
-    {79, "A gap longer than this many planned periods is late (default 1.5); applies to the next Start or log opened"},
+    {79, "A gap longer than this many planned periods is late (default 1.5); applies to the next Start or "
+         "log opened"},
     {80, "Too often under \u00D7 period"},
-    {81, "A mean period under this many planned periods is too often (default 0.5); applies to the next Start or log opened"},
+    {81, "A mean period under this many planned periods is too often (default 0.5); applies to the next "
+         "Start or log opened"},
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
     {102, "Name of the new Configuration"},

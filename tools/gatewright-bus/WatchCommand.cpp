@@ -171,7 +171,8 @@ int WatchCommand::run(const QStringList &arguments)
 
 int WatchCommand::watchLog(const Options &options, const WatchPlan &plan, WatchReport &report)
 {
-    const LogWatch::Result result = LogWatch::analyse(options.log, plan, m_language, {}, options.logInterface);
+    const LogWatch::Result result =
+        LogWatch::analyse(options.log, plan, m_language, {}, options.logInterface);
     if (!result.error.isEmpty()) {
         m_err << "gatewright-bus: " << result.error << '\n';
         return CannotOpen;

@@ -95,7 +95,8 @@ void BusAnalysis::addClockBack(qint64 timeUs, qint64 lineNumber)
     ++m_state.clockBackCount;
     const QString step = QStringLiteral("%1 s").arg(double(m_lastUs - timeUs) / 1e6, 0, 'f', 6);
     const QString detail =
-        lineNumber > 0 ? m_language->text(WatchTexts::ClockStepLine).arg(step, QString::number(lineNumber)) : step;
+        lineNumber > 0 ? m_language->text(WatchTexts::ClockStepLine).arg(step, QString::number(lineNumber))
+                       : step;
     addEvent(timeUs, WatchReport::Event::Kind::ClockBack, QStringLiteral("clock went back %1").arg(detail),
              detail);
 }
@@ -221,7 +222,8 @@ void BusAnalysis::addReadError(qint64 lineNumber, const QString &error)
 {
     ++m_state.readErrorCount;
     if (m_state.readErrors.size() < MaxReadErrors)
-        m_state.readErrors.append(m_language->text(WatchTexts::LineReason).arg(QString::number(lineNumber), error));
+        m_state.readErrors.append(
+            m_language->text(WatchTexts::LineReason).arg(QString::number(lineNumber), error));
 }
 
 WatchReport::State BusAnalysis::stateOf(const WatchReport::Line &line, qint64 nowUs, bool ended) const

@@ -26,7 +26,8 @@ QString CandumpReader::open()
         return notAFile;
     m_file.setFileName(m_path);
     if (!m_file.open(QIODevice::ReadOnly))
-        return m_language.text(WatchTexts::CannotRead).arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+        return m_language.text(WatchTexts::CannotRead)
+            .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
     m_size = m_file.size();
     m_buffer.resize(blockBytes + MaxLineBytes);
     return {};
@@ -35,7 +36,8 @@ QString CandumpReader::open()
 QString CandumpReader::failure() const
 {
     if (m_file.error() != QFileDevice::NoError)
-        return m_language.text(WatchTexts::CannotRead).arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+        return m_language.text(WatchTexts::CannotRead)
+            .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
     return {};
 }
 
@@ -130,8 +132,7 @@ CandumpReader::Step CandumpReader::next(CandumpLine &line, QString &error)
 }
 
 QString CandumpReader::read(const QString &path, const LanguageTable &language, const FrameHandler &onFrame,
-                            const ErrorHandler &onError,
-                            const Control &control)
+                            const ErrorHandler &onError, const Control &control)
 {
     CandumpReader reader(path, language);
     if (QString error = reader.open(); !error.isEmpty())

@@ -28,7 +28,8 @@ QString CandumpWriter::open(const QString &path)
         return m_error;
     }
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        m_error = m_language.text(WatchTexts::CannotWrite).arg(QDir::toNativeSeparators(path), m_file.errorString());
+        m_error = m_language.text(WatchTexts::CannotWrite)
+                      .arg(QDir::toNativeSeparators(path), m_file.errorString());
         return m_error;
     }
     return {};
@@ -45,7 +46,8 @@ bool CandumpWriter::write(const QCanBusFrame &frame, const QString &interfaceNam
 
 void CandumpWriter::fail(const QString &reason)
 {
-    m_error = m_language.text(WatchTexts::CannotWrite).arg(QDir::toNativeSeparators(m_file.fileName()), reason);
+    m_error =
+        m_language.text(WatchTexts::CannotWrite).arg(QDir::toNativeSeparators(m_file.fileName()), reason);
     m_pending.clear();
 }
 

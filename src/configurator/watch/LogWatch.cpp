@@ -34,8 +34,9 @@ QStringList LogWatch::Result::otherInterfaces() const
     return names;
 }
 
-LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan, const LanguageTable &language,
-                                   const CandumpReader::Control &control, const QString &interfaceName)
+LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan,
+                                   const LanguageTable &language, const CandumpReader::Control &control,
+                                   const QString &interfaceName)
 {
     BusAnalysis analysis(plan, language);
     Result result;

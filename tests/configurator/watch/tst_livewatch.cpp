@@ -1,10 +1,10 @@
 #include "CandumpReader.h"
 #include "LiveWatch.h"
 
+#include "LanguageTable.h"
 #include <QCanBus>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include "LanguageTable.h"
 
 #include <QtTest>
 
@@ -111,7 +111,7 @@ void TestLiveWatch::virtualBus()
 
 // The virtual bus goes away under the watch: a child process holds the bus (the first virtualcan
 // device of a machine serves it) and ends; the watch ends by itself and says why. This runs first,
-// before the test process serves a virtual bus of its own.
+// before the test process serves a virtual bus of its own. The reason is given in Italian.
 void TestLiveWatch::interfaceGone()
 {
     const pid_t child = fork();
@@ -123,14 +123,17 @@ void TestLiveWatch::interfaceGone()
     }
     QVERIFY(child > 0);
     QTest::qWait(500);
-    LiveWatch watch(plan(), m_english);
+    LanguageTable italian;
+    italian.Fill_Default_Language();
+    QVERIFY(italian.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")));
+    LiveWatch watch(plan(), italian);
     QSignalSpy ended(&watch, &LiveWatch::ended);
     QCOMPARE(watch.start(QStringLiteral("virtualcan"), QStringLiteral("can0")), QString());
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2 * LiveWatch::CheckIntervalMs + 1000);
     QVERIFY(!watch.isRunning());
-    QVERIFY(!ended.first().first().toString().isEmpty());
+    QCOMPARE(ended.first().first().toString(), QStringLiteral("l'interfaccia can0 non c'è più"));
     QCOMPARE(watch.report().events.last().what, ended.first().first().toString());
 }
 

@@ -3,6 +3,7 @@
 #include "ToolProcess.h"
 #include "VirtualCanBus.h"
 
+#include "LanguageTable.h"
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include "LanguageTable.h"
 
 #include <QtTest>
 
@@ -79,7 +79,8 @@ void TestGatewrightBusRecord::fullDiskStopsTheRecord()
     qint64 frames = 0;
     qint64 damaged = 0;
     QCOMPARE(CandumpReader::read(
-                 record, m_english, [&](const CandumpLine &) { ++frames; }, [&](qint64, const QString &) { ++damaged; }),
+                 record, m_english, [&](const CandumpLine &) { ++frames; },
+                 [&](qint64, const QString &) { ++damaged; }),
              QString());
     QCOMPARE(damaged, 0);
     // The watch went on after the recording stopped: it counted more frames than the log holds.

@@ -2,12 +2,12 @@
 #include "ToolProcess.h"
 #include "VirtualCanBus.h"
 
+#include "LanguageTable.h"
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "LanguageTable.h"
 
 #include <QtTest>
 
@@ -141,7 +141,8 @@ void TestGatewrightBusReplay::replayedFrameForFrame()
     QList<QCanBusFrame> expected;
     for (const QByteArray &line : fieldLog(steps).split('\n')) {
         QString error;
-        const std::optional<CandumpLine> read = CandumpLine::parse(QString::fromLatin1(line), error, m_english);
+        const std::optional<CandumpLine> read =
+            CandumpLine::parse(QString::fromLatin1(line), error, m_english);
         if (read && read->interfaceName == u"can0" && read->frame.frameType() != QCanBusFrame::ErrorFrame)
             expected.append(read->frame);
     }
