@@ -1,7 +1,7 @@
 #include "CandumpReader.h"
+#include "LanguageTable.h"
 #include "LiveWatch.h"
 
-#include "LanguageTable.h"
 #include <QCanBus>
 #include <QSignalSpy>
 #include <QTemporaryDir>

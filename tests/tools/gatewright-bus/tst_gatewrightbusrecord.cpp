@@ -1,9 +1,9 @@
 #include "CandumpReader.h"
 #include "ConfigurationFixture.h"
+#include "LanguageTable.h"
 #include "ToolProcess.h"
 #include "VirtualCanBus.h"
 
-#include "LanguageTable.h"
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "CandumpLine.h"
+#include "LanguageTable.h"
 #include "ToolProcess.h"
 #include "VirtualCanBus.h"
 
-#include "LanguageTable.h"
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QElapsedTimer>
