@@ -18,6 +18,7 @@
 #include "WatchSendPanel.h"
 #include "WatchTableModel.h"
 #include "WatchTexts.h"
+#include "WatchTolerancePanel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -172,6 +173,9 @@ QWidget *TFWatch::buildButtons()
     P_Replay = new WatchReplayPanel(state.Lang_Table, panel);
     connect(P_Replay, &WatchReplayPanel::changed, this, &TFWatch::Replay_Changed);
     row->addWidget(P_Replay);
+    row->addSpacing(16);
+    P_Tolerance = new WatchTolerancePanel(state.Lang_Table, panel);
+    row->addWidget(P_Tolerance);
     row->addStretch(1);
     Btn_Close = new PictureButton(Icons::icon(Icons::Kind::Close), QString(), panel);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
@@ -198,6 +202,7 @@ void TFWatch::Set_Lang()
     P_Send->Set_Lang();
     Btn_Close->setText(language[WatchTexts::Close]);
     P_Replay->Set_Lang();
+    P_Tolerance->Set_Lang();
     L_LogInterface->setText(language[WatchTexts::LogInterface]);
     TV_Watch->setToolTip(language[WatchTexts::DoubleClickHint]);
     I_Watch->setTitles(language[WatchTexts::LoadPicture], language[WatchTexts::PeriodPicture]);
@@ -259,6 +264,7 @@ void TFWatch::Btn_StartClick()
     if (chosen.size() != 2)
         return;
     Drop_Live();
+    P_Tolerance->applyTo(m_plan);
     m_live = std::make_unique<LiveWatch>(m_plan, state.Lang_Table);
     connect(m_live.get(), &LiveWatch::ended, this, &TFWatch::Watch_Ended);
     connect(m_live.get(), &LiveWatch::recordingStopped, this, &TFWatch::Recording_Stopped);
@@ -341,6 +347,7 @@ void TFWatch::Start_Log(const QString &path, const QString &interfaceName)
 {
     Drop_Live();
     m_logPath = path;
+    P_Tolerance->applyTo(m_plan);
     m_logRun->start(path, m_plan, state.Lang_Table, interfaceName);
     P_Log->setValue(0);
     P_Log->show();

@@ -13,6 +13,7 @@ class ConfiguratorState;
 class LiveWatch;
 class WatchReplayPanel;
 class WatchSendPanel;
+class WatchTolerancePanel;
 class WatchEventsPane;
 class TracePane;
 class QTabWidget;
@@ -94,6 +95,7 @@ private:
     QPushButton *Btn_OpenLog = nullptr;
     WatchReplayPanel *P_Replay = nullptr;
     WatchSendPanel *P_Send = nullptr;
+    WatchTolerancePanel *P_Tolerance = nullptr;
     QLabel *L_LogInterface = nullptr;
     QComboBox *CB_LogInterface = nullptr;
     WatchEventsPane *P_Events = nullptr;

@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QCanBus>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -32,6 +33,8 @@ private slots:
     void longLogStopped();
     void doubleClickOpensTheEditor();
     void frameSentOnlyAfterConfirmation();
+    void tolerancesSetInTheWindow_data();
+    void tolerancesSetInTheWindow();
 
 private:
     // A configuration "Plant": 0x181 read every 100 ms, 0x201 written; open in the main window.
@@ -237,6 +240,51 @@ void TestTFWatch::frameSentOnlyAfterConfirmation()
     QCOMPARE(sent.frameId(), 0x201u);
     QCOMPARE(sent.payload(), QByteArray::fromHex("002A"));
     click(&watch, "Btn_Stop");
+}
+
+// The tolerances typed in the window judge the next log opened: 0x181 is planned every 100 ms.
+void TestTFWatch::tolerancesSetInTheWindow_data()
+{
+    QTest::addColumn<int>("periodMs"); // of the frames in the log
+    QTest::addColumn<int>("gapMs");    // one longer gap after the tenth frame, 0 for none
+    QTest::addColumn<double>("lateFactor");
+    QTest::addColumn<double>("tooOftenFactor");
+    QTest::addColumn<WatchReport::State>("state");
+    using State = WatchReport::State;
+    QTest::newRow("every 30 ms, defaults") << 30 << 0 << 1.5 << 0.5 << State::TooOften;
+    QTest::newRow("every 30 ms, too often under 0.25") << 30 << 0 << 1.5 << 0.25 << State::AsPlanned;
+    QTest::newRow("a gap of 170 ms, defaults") << 100 << 170 << 1.5 << 0.5 << State::Late;
+    QTest::newRow("a gap of 170 ms, late after 2") << 100 << 170 << 2.0 << 0.5 << State::AsPlanned;
+}
+
+void TestTFWatch::tolerancesSetInTheWindow()
+{
+    QFETCH(int, periodMs);
+    QFETCH(int, gapMs);
+    QFETCH(double, lateFactor);
+    QFETCH(double, tooOftenFactor);
+    QFETCH(WatchReport::State, state);
+    TFWatch &watch = startWatch();
+    QByteArray log;
+    qint64 timeMs = 0;
+    for (int i = 0; i < 20; ++i) {
+        log += QStringLiteral("(%1.%2) can0 181#0102\n")
+                   .arg(1700000000 + timeMs / 1000)
+                   .arg(timeMs % 1000 * 1000, 6, 10, QLatin1Char('0'))
+                   .toLatin1();
+        timeMs += i == 9 && gapMs > 0 ? gapMs : periodMs;
+    }
+    fixture->writeFile("field.log", log);
+    auto *late = watch.findChild<QDoubleSpinBox *>("E_LateFactor");
+    auto *tooOften = watch.findChild<QDoubleSpinBox *>("E_TooOftenFactor");
+    QCOMPARE(late->value(), 1.5);
+    QCOMPARE(tooOften->value(), 0.5);
+    late->setValue(lateFactor);
+    tooOften->setValue(tooOftenFactor);
+    FileDialog::scriptAnswers({fixture->path("field.log")});
+    click(&watch, "Btn_OpenLog");
+    QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+    QCOMPARE(watch.model().report().lines.at(0).state, state);
 }
 
 #include "TestEntry.h"
