@@ -36,8 +36,9 @@ QStringList LogWatch::Result::otherInterfaces() const
 
 LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan,
                                    const LanguageTable &language, const CandumpReader::Control &control,
-                                   const QString &interfaceName)
+                                   const QString &interfaceName, Trace trace)
 {
+    const bool keepTrace = trace == Trace::Kept;
     BusAnalysis analysis(plan, language);
     Result result;
     result.interfaceName = interfaceName;
@@ -58,6 +59,8 @@ LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan
                 return;
             ++result.frames;
             analysis.add(line.frame, line.lineNumber);
+            if (keepTrace)
+                result.trace.add(line.frame, line.interfaceName);
         },
         [&analysis](qint64 lineNumber, const QString &error) { analysis.addReadError(lineNumber, error); },
         control);

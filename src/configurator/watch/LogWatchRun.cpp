@@ -27,7 +27,7 @@ void LogWatchRun::start(const QString &path, const WatchPlan &plan, const Langua
         m_bytesTotal = bytesTotal;
     };
     m_thread.reset(QThread::create([this, path, plan, control, interfaceName] {
-        m_result = LogWatch::analyse(path, plan, m_language, control, interfaceName);
+        m_result = LogWatch::analyse(path, plan, m_language, control, interfaceName, LogWatch::Trace::Kept);
     }));
     connect(m_thread.get(), &QThread::finished, this, &LogWatchRun::threadEnded);
     m_thread->start();

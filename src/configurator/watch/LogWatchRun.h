@@ -12,7 +12,8 @@ class QThread;
 
 // One analysis of a log on a worker thread, for a window that stays usable meanwhile: its
 // progress, a cancel that ends it before the next line (finished() then gives the frames read up
-// to there), and an abort that waits for the worker and gives no result.
+// to there), and an abort that waits for the worker and gives no result. The result keeps the
+// latest frames for the trace.
 class LogWatchRun : public QObject {
     Q_OBJECT
 public:

@@ -361,6 +361,8 @@ void TFWatch::Log_Ended(const LogWatch::Result &result)
     m_refresh.stop();
     P_Log->hide();
     show(result.report);
+    m_logTrace = result.trace;
+    P_Trace->refresh(&m_logTrace);
     const QString path = QDir::toNativeSeparators(m_logPath);
     QString status = result.stopped
                          ? state.Lang_Table[WatchTexts::LogStopped].arg(QString::number(result.frames), path)
@@ -444,7 +446,7 @@ void TFWatch::Refresh()
     }
     if (m_live)
         show(m_live->report());
-    P_Trace->refresh(m_live ? &m_live->trace() : nullptr);
+    P_Trace->refresh(m_live ? &m_live->trace() : &m_logTrace);
     if (replaying())
         L_Status->setText(P_Replay->progressText());
 }
@@ -491,6 +493,7 @@ void TFWatch::Replay_Changed()
 void TFWatch::Drop_Live()
 {
     P_Trace->refresh(nullptr);
+    m_logTrace.clear();
     P_Replay->setWatch(nullptr, state.Path_Configuration, logFilter());
     P_Send->setTarget(nullptr, std::nullopt);
     m_live.reset();

@@ -82,6 +82,7 @@ private:
     ConfiguratorState &state;
     WatchPlan m_plan;
     std::unique_ptr<LiveWatch> m_live;
+    TraceBuffer m_logTrace; // the latest frames of the log shown
     LogWatchRun *m_logRun = nullptr;
     QString m_logPath;
     WatchTableModel *m_model = nullptr;

@@ -1,4 +1,5 @@
 #include "BusAnalysis.h"
+#include "CandumpLine.h"
 #include "ConfigurationFixture.h"
 #include "FileDialog.h"
 #include "MessageBox.h"
@@ -6,6 +7,7 @@
 #include "ShellFixture.h"
 #include "TFGatewrightFirmWare.h"
 #include "TFWatch.h"
+#include "TracePane.h"
 #include "WatchTableModel.h"
 #include "WatchWindowFixture.h"
 
@@ -15,10 +17,12 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextBlock>
 #include <QtTest>
 #include <memory>
 
@@ -35,6 +39,7 @@ private slots:
     void frameSentOnlyAfterConfirmation();
     void tolerancesSetInTheWindow_data();
     void tolerancesSetInTheWindow();
+    void logFramesInTheTrace();
 
 private:
     // A configuration "Plant": 0x181 read every 100 ms, 0x201 written; open in the main window.
@@ -285,6 +290,43 @@ void TestTFWatch::tolerancesSetInTheWindow()
     click(&watch, "Btn_OpenLog");
     QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
     QCOMPARE(watch.model().report().lines.at(0).state, state);
+}
+
+// An opened log's frames are in the trace, the latest ones as many as the pane holds, with the
+// row's name; another log replaces them.
+void TestTFWatch::logFramesInTheTrace()
+{
+    TFWatch &watch = startWatch();
+    constexpr int frames = TracePane::MaxLines + 500;
+    QByteArray log;
+    for (int i = 0; i < frames; ++i)
+        log += QStringLiteral("(%1.%2) can0 181#%3\n")
+                   .arg(1700000000 + i / 100)
+                   .arg(i % 100 * 10000, 6, 10, QLatin1Char('0'))
+                   .arg(i % 256, 2, 16, QLatin1Char('0'))
+                   .toLatin1();
+    fixture->writeFile("long.log", log);
+    FileDialog::scriptAnswers({fixture->path("long.log")});
+    click(&watch, "Btn_OpenLog");
+    QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+    auto *trace = watch.findChild<QPlainTextEdit *>("M_Trace");
+    QCOMPARE(trace->blockCount(), int(TracePane::MaxLines));
+    const qint64 lastUs = Q_INT64_C(1700000000000000) + qint64(frames - 1) * 10000;
+    const QString last = trace->document()->lastBlock().text();
+    QVERIFY2(last.startsWith(WatchReport::clockText(lastUs) + QStringLiteral("  can0  0x181")),
+             qPrintable(last));
+    const QString lastData = QStringLiteral("%1").arg((frames - 1) % 256, 2, 16, QLatin1Char('0')).toUpper();
+    QVERIFY2(last.endsWith(QStringLiteral("[1]  %1  Tank").arg(lastData)), qPrintable(last));
+    const qint64 firstShownUs = lastUs - qint64(TracePane::MaxLines - 1) * 10000;
+    QVERIFY2(trace->document()->firstBlock().text().startsWith(WatchReport::clockText(firstShownUs)),
+             qPrintable(trace->document()->firstBlock().text()));
+
+    fixture->writeFile("short.log", "(1700000100.000000) can0 3A0#FF\n");
+    FileDialog::scriptAnswers({fixture->path("short.log")});
+    click(&watch, "Btn_OpenLog");
+    QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+    QCOMPARE(trace->blockCount(), 1);
+    QVERIFY2(trace->toPlainText().contains(QStringLiteral("0x3A0")), qPrintable(trace->toPlainText()));
 }
 
 #include "TestEntry.h"
