@@ -1,15 +1,18 @@
 // Cyclic trial of a 40-row configuration against modbus-slave-sim paced at the line's rate:
-// prints the measured cycle, the check's estimate and their ratio at 19,200 and 115,200 baud.
+// prints the measured cycle, the check's estimate and their ratio at 19,200 and 115,200 baud;
+// then the scan of slaves 1 … 247 with a 100 ms time-out on a silent line (goal: under 30 s).
 //
-//     build/bin/modbus-trial-bench [--seconds N] [--delay MS]
+//     build/bin/modbus-trial-bench [--seconds N] [--delay MS] [--no-scan]
 #include "BusTrial.h"
 #include "ConfigurationFixture.h"
 #include "LanguageTable.h"
+#include "SlaveScan.h"
 #include "SlaveSimProcess.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
@@ -75,6 +78,39 @@ bool runAt(int baudIndex, int baud, int seconds, int delayMs)
     return failures == 0;
 }
 
+// Every address of a line where nobody answers: each costs the request, the time-out and the guard.
+bool scanSilentLine(int baud)
+{
+    constexpr int timeoutMs = 100;
+    constexpr double goalMs = 30000;
+    QTemporaryDir dir;
+    SlaveSimProcess simulator(dir.path());
+    if (!simulator.start({"--baud", QString::number(baud), "--parity", "E"})) {
+        std::fprintf(stderr, "modbus-trial-bench: %s\n", qPrintable(simulator.problem()));
+        return false;
+    }
+    TrialLine line;
+    line.baud = baud;
+    line.parity = QSerialPort::EvenParity;
+    line.timeoutMs = timeoutMs;
+    SlaveScan scan;
+    scan.setLine(line);
+    QEventLoop loop;
+    QObject::connect(&scan, &SlaveScan::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    if (!scan.start(simulator.port(), 1, 247)) {
+        std::fprintf(stderr, "modbus-trial-bench: %s\n", qPrintable(scan.endText()));
+        return false;
+    }
+    loop.exec();
+    const double elapsed = double(clock.elapsed());
+    std::printf(
+        "%6d baud, scan of 1-247, time-out %d ms, guard %d ms, silent line: %.1f s (goal under %.0f s)\n",
+        baud, timeoutMs, scan.guardMs(), elapsed / 1000, goalMs / 1000);
+    return scan.asked() == 247 && elapsed < goalMs;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,12 +120,17 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption seconds("seconds", "length of each cyclic trial", "N", "5");
     const QCommandLineOption delay("delay", "delay between cyclic requests", "MS", "10");
-    parser.addOptions({seconds, delay});
+    const QCommandLineOption noScan("no-scan", "leave out the scan of a silent line");
+    parser.addOptions({seconds, delay, noScan});
     parser.process(application);
     if (qEnvironmentVariableIsEmpty("GW_BIN_DIR"))
         qputenv("GW_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
     bool ok = true;
     for (const auto &[index, baud] : {std::pair{4, 19200}, std::pair{7, 115200}})
         ok = runAt(index, baud, parser.value(seconds).toInt(), parser.value(delay).toInt()) && ok;
+    if (!parser.isSet(noScan)) {
+        for (const int baud : {9600, 19200})
+            ok = scanSilentLine(baud) && ok;
+    }
     return ok ? 0 : 1;
 }

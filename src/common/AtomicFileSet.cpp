@@ -2,15 +2,18 @@
 
 #include "AtomicFile.h"
 #include "FaultPoint.h"
+#include "FileSetJournal.h"
 #include "PlatformFiles.h"
 #include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -106,9 +109,53 @@ void discard(const QList<Slot> &notReplaced)
     }
 }
 
+// The folder that holds every file of the set, or an empty text when they lie in several.
+QString commonFolder(const QList<AtomicFileSet::File> &files)
+{
+    QString folder;
+    for (const AtomicFileSet::File &file : files) {
+        const QString own = QFileInfo(file.path).absolutePath();
+        if (!folder.isEmpty() && own != folder)
+            return {};
+        folder = own;
+    }
+    return folder;
+}
+
+QList<FileSetJournal::Entry> journalEntries(const QList<Slot> &staged)
+{
+    QList<FileSetJournal::Entry> entries;
+    for (const Slot &slot : staged)
+        entries.append({QFileInfo(slot.target).fileName(), QFileInfo(slot.temporary).fileName(),
+                        slot.previous.isEmpty() ? QString() : QFileInfo(slot.previous).fileName()});
+    return entries;
+}
+
 } // namespace
 
 QString AtomicFileSet::write(const QList<File> &files)
+{
+    // One replacement at a time in a folder; an interrupted one is finished first, and what
+    // interrupted saves left is cleared.
+    const QString folder = commonFolder(files);
+    std::optional<QLockFile> lock;
+    if (!folder.isEmpty()) {
+        lock.emplace(QDir(folder).filePath(QString::fromLatin1(FileSetJournal::LockName)));
+        lock->setStaleLockTime(FileSetJournal::StaleLockMs);
+        if (!lock->tryLock(FileSetJournal::WaitForWriterMs) && lock->error() == QLockFile::LockFailedError)
+            return QStringLiteral("Cannot replace the files in %1: another program is replacing them now; "
+                                  "no file was replaced.")
+                .arg(shown(folder));
+        FileSetJournal::settleLocked(folder);
+        QStringList names;
+        for (const File &file : files)
+            names.append(QFileInfo(file.path).fileName());
+        FileSetJournal::removeLeftovers(folder, names);
+    }
+    return replaceAll(files, folder);
+}
+
+QString AtomicFileSet::replaceAll(const QList<File> &files, const QString &journalFolder)
 {
     QList<Slot> staged;
     for (const File &file : files) {
@@ -122,10 +169,20 @@ QString AtomicFileSet::write(const QList<File> &files)
     }
     for (Slot &slot : staged)
         keepPrevious(slot);
+    if (!journalFolder.isEmpty()) {
+        if (const QString error = FileSetJournal::record(journalFolder, journalEntries(staged));
+            !error.isEmpty()) {
+            discard(staged);
+            return error + QStringLiteral("; no file was replaced.");
+        }
+        FaultPoint::reached("files.journal");
+    }
     for (qsizetype i = 0; i < staged.size(); ++i) {
         if (const int error = replace(staged.at(i)); error != 0) {
             const QStringList lost = putBack(staged.mid(0, i));
             discard(staged.mid(i));
+            if (!journalFolder.isEmpty())
+                FileSetJournal::clear(journalFolder);
             syncFolders(staged);
             QString message = QStringLiteral("Cannot replace %1: %2; ")
                                   .arg(shown(staged.at(i).target), SystemErrorText::of(error));
@@ -137,10 +194,14 @@ QString AtomicFileSet::write(const QList<File> &files)
                            : QStringLiteral("the files replaced before it were put back as they were."));
         }
         FaultPoint::reached("files.replaced");
+        if (i == 1)
+            FaultPoint::reached("files.replaced.2");
     }
     for (const Slot &slot : staged)
         removeFile(slot.previous);
     syncFolders(staged);
+    if (!journalFolder.isEmpty())
+        FileSetJournal::clear(journalFolder);
     return {};
 }
 

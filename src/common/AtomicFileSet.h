@@ -21,7 +21,9 @@ public:
         QByteArray data;
     };
 
-    // Returns an empty text on success, otherwise the reason, naming the file.
+    // Returns an empty text on success, otherwise the reason, naming the file. When all files lie
+    // in one folder the replacement is journalled there (FileSetJournal): a crash between two
+    // renames is finished by the next reader or writer of the folder.
     static QString write(const QList<File> &files);
 
     // Creates the folder, which must not exist yet, holding the files (names relative to it) and
@@ -29,4 +31,7 @@ public:
     // when complete, so that it appears whole or not at all.
     static QString createFolder(const QString &folder, const QList<File> &files,
                                 const QStringList &subfolders);
+
+private:
+    static QString replaceAll(const QList<File> &files, const QString &journalFolder);
 };

@@ -18,7 +18,7 @@ InfoRequest::Kind InfoRequest::of(int argc, const char *const *argv)
     return None;
 }
 
-QString InfoRequest::text(Kind kind, const QString &program, const QString &help)
+QString InfoRequest::text(Kind kind, const QString &program, const QString &help, const QString &ownVersion)
 {
     switch (kind) {
     case None:
@@ -26,13 +26,39 @@ QString InfoRequest::text(Kind kind, const QString &program, const QString &help
     case Help:
         return help;
     case Version:
+        if (!ownVersion.isEmpty())
+            return QStringLiteral("%1 %2, Gatewright %3\n")
+                .arg(program, ownVersion, ProductIdentity::version);
         return QStringLiteral("%1 (Gatewright) %2\n").arg(program, ProductIdentity::version);
     }
     return {};
 }
 
-void InfoRequest::answer(Kind kind, const QString &program, const QString &help)
+void InfoRequest::answer(Kind kind, const QString &program, const QString &help, const QString &ownVersion)
 {
     QTextStream out(stdout);
-    out << text(kind, program, help);
+    out << text(kind, program, help, ownVersion);
+}
+
+bool InfoRequest::answerVersion(int argc, const char *const *argv, const QString &program)
+{
+    if (of(argc, argv) != Version)
+        return false;
+    answer(Version, program, {});
+    return true;
+}
+
+QString InfoRequest::unknownOption(int argc, const char *const *argv, const QStringList &known)
+{
+    if (argc < 2 || !argv[1] || argv[1][0] != '-' || of(argc, argv) != None)
+        return {};
+    const QString option = QString::fromLocal8Bit(argv[1]);
+    return known.contains(option) ? QString() : option;
+}
+
+void InfoRequest::refuse(const QString &program, const QString &option, const QString &help)
+{
+    const QString usage = help.left(help.indexOf(QLatin1String("\n\n")) + 1);
+    QTextStream err(stderr);
+    err << program << ": unknown option " << option << "\n" << usage << "Try \"" << program << " --help\".\n";
 }

@@ -34,3 +34,9 @@ bool ModbusCrc::matches(const char *frame, qsizetype size)
     const quint16 expected = of(frame, size - 2);
     return quint8(frame[size - 2]) == (expected & 0xFF) && quint8(frame[size - 1]) == expected >> 8;
 }
+
+QByteArray ModbusCrc::appended(const QByteArray &body)
+{
+    const quint16 value = of(body);
+    return body + char(value & 0xFF) + char(value >> 8);
+}

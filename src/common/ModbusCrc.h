@@ -12,4 +12,6 @@ public:
     // The last two of size bytes are the CRC of the bytes before them.
     static bool matches(const char *frame, qsizetype size);
     static bool matches(const QByteArray &frame) { return matches(frame.constData(), frame.size()); }
+    // The frame's body with its CRC after it, low byte first.
+    static QByteArray appended(const QByteArray &body);
 };

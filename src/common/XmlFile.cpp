@@ -1,6 +1,7 @@
 #include "XmlFile.h"
 
 #include "BoundedFile.h"
+#include "FileSetJournal.h"
 
 #include <QDir>
 #include <QXmlStreamReader>
@@ -37,6 +38,8 @@ bool nestsTooDeep(const QByteArray &content, qint64 &line, qint64 &column)
 
 bool XmlFile::load(const QString &path, QDomDocument &document, QString &error)
 {
+    // A set of files whose replacement a crash cut short is finished before anything is read.
+    FileSetJournal::settleFolderOf(path);
     const std::optional<QByteArray> content = BoundedFile::read(path, BoundedFile::TextLimit, error);
     if (!content) {
         error += QLatin1Char('.');

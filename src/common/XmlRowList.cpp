@@ -1,6 +1,7 @@
 #include "XmlRowList.h"
 
 #include "BoundedFile.h"
+#include "FileSetJournal.h"
 #include "XmlFile.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@ bool isRowToken(const QXmlStreamReader &reader)
 
 bool XmlRowList::load(const QString &path, int keep, XmlRowList &list, QString &error)
 {
+    // A set of files whose replacement a crash cut short is finished before anything is read.
+    FileSetJournal::settleFolderOf(path);
     list = XmlRowList();
     const std::optional<QByteArray> content = BoundedFile::read(path, BoundedFile::TextLimit, error);
     if (!content) {

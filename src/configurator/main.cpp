@@ -1,11 +1,15 @@
 #include "ConfiguratorState.h"
+#include "DataFolderLock.h"
 #include "Icons.h"
 #include "InfoRequest.h"
+#include "MessageBox.h"
 #include "ProgramFolders.h"
+#include "SettingsFile.h"
 #include "TFGatewrightFirmWare.h"
 #include "Theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 namespace {
@@ -31,7 +35,23 @@ const char *const Help =
     "                 (~/.local/share/Gatewright when it is not set)\n"
     "\n"
     "Exit status:\n"
-    "  0  the window was closed\n";
+    "  0  the window was closed\n"
+    "  1  another configurator already works on the same data folder (it is told in a window)\n"
+    "  2  an unknown option (nothing is opened or created)\n";
+
+// Text of the second start, in the language the first one uses.
+constexpr int AlreadyRunningText = 56;
+
+void tellAlreadyRunning(ConfiguratorState &state, const DataFolderLock &lock)
+{
+    state.setDataFolder(state.Path_Data);
+    SettingsFile::Read_Setting(state);
+    state.Lang_Table.Load_Language(state.Path_Language, state.Language_Name);
+    const LanguageTable &texts = state.Lang_Table;
+    MessageBox::setTitles(texts[31], texts[32], texts[33]);
+    MessageBox::error(nullptr, texts[AlreadyRunningText].arg(QDir::toNativeSeparators(state.Path_Data),
+                                                             QString::number(lock.holder())));
+}
 
 } // namespace
 
@@ -41,6 +61,10 @@ int main(int argc, char *argv[])
     if (const auto request = InfoRequest::of(argc, argv); request != InfoRequest::None) {
         InfoRequest::answer(request, QString::fromLatin1(ProgramName), QString::fromLatin1(Help));
         return 0;
+    }
+    if (const QString unknown = InfoRequest::unknownOption(argc, argv); !unknown.isEmpty()) {
+        InfoRequest::refuse(QString::fromLatin1(ProgramName), unknown, QString::fromLatin1(Help));
+        return InfoRequest::UsageExitCode;
     }
     QApplication app(argc, argv);
     // Names the per-user data folder of an installed copy (~/.local/share/Gatewright) and the
@@ -56,6 +80,13 @@ int main(int argc, char *argv[])
     state.setExeFolder(QCoreApplication::applicationDirPath());
     ProgramFolders::chooseDataFolder(state,
                                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Held until the program ends. A folder where no lock can be made (read-only) does not stop
+    // the start: saving there fails with its own message.
+    DataFolderLock dataLock(state.Path_Data);
+    if (!dataLock.acquire() && dataLock.heldByAnother()) {
+        tellAlreadyRunning(state, dataLock);
+        return 1;
+    }
     TFGatewrightFirmWare window(state);
     window.show();
     return app.exec();

@@ -42,16 +42,30 @@ std::optional<LanguageFileReader::Entry> LanguageFileReader::parseLine(const QSt
     // A line that holds only a note has nothing to say about its entry: it stays as it is.
     if (text.isEmpty())
         return std::nullopt;
-    return Entry{*index, unprotectBlanks(text)};
+    text = unprotectBlanks(text);
+    if (text.size() > kMaxTextLength)
+        return std::nullopt;
+    return Entry{*index, text};
 }
 
 QList<LanguageFileReader::Entry> LanguageFileReader::parseText(const QString &text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    // Line by line without copying the text: a file near its size bound holds one huge line.
     QList<Entry> entries;
-    for (const QString &line : text.split(lineBreak)) {
-        if (auto entry = parseLine(line))
-            entries.append(std::move(*entry));
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (start <= all.size()) {
+        qsizetype end = start;
+        while (end < all.size() && all.at(end) != u'\r' && all.at(end) != u'\n')
+            ++end;
+        const QStringView line = all.mid(start, end - start);
+        if (line.size() <= kMaxLineLength) {
+            if (auto entry = parseLine(line.toString()))
+                entries.append(std::move(*entry));
+        }
+        if (end < all.size() && all.at(end) == u'\r' && end + 1 < all.size() && all.at(end + 1) == u'\n')
+            ++end;
+        start = end + 1;
     }
     return entries;
 }

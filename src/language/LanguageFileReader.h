@@ -20,6 +20,12 @@ public:
     };
 
     static constexpr int kTableSize = BuiltinTexts::kSize;
+    // The longest text an entry may have, far above any real text of a window or a message; a
+    // longer one is ignored (its entry keeps its text), so a damaged or hostile file cannot make
+    // every window that shows it take hundreds of megabytes.
+    static constexpr int kMaxTextLength = 4096;
+    // Lines longer than this (an entry's text, its index and a note) are not even looked at.
+    static constexpr int kMaxLineLength = 4 * kMaxTextLength;
 
     // The entry a line defines, or nothing when the line defines none.
     static std::optional<Entry> parseLine(const QString &line);

@@ -53,7 +53,7 @@ void LanguageTable::Fill_Default_Language()
     locale = QStringLiteral("en");
 }
 
-bool LanguageTable::Read_Language_File(const QString &filePath)
+bool LanguageTable::Read_Language_File(const QString &filePath, QString *error)
 {
     if (entries.size() != Lang_Size)
         Fill_Default_Language();
@@ -67,6 +67,8 @@ bool LanguageTable::Read_Language_File(const QString &filePath)
         fileLocale = shippedLocale(QFileInfo(filePath).completeBaseName());
     if (!fileLocale.isEmpty())
         locale = fileLocale;
+    if (error)
+        *error = errorText;
     return errorText.isEmpty();
 }
 

@@ -18,8 +18,9 @@ public:
     // exist, languageName becomes "English" and English.lng is read when present.
     void Load_Language(const QString &pathLanguage, QString &languageName);
     void Fill_Default_Language();
-    // Overlays the table with the entries the file defines; false when the file cannot be read.
-    bool Read_Language_File(const QString &filePath);
+    // Overlays the table with the entries the file defines; false when the file cannot be read,
+    // with the reason (naming the file) in error when given.
+    bool Read_Language_File(const QString &filePath, QString *error = nullptr);
 
     // The locale of the language loaded last ("en", "it" …): the file's "LOCALE = it" line, else
     // the locale of a shipped language by its name, else "en".

@@ -9,6 +9,8 @@ private slots:
     void parseLine();
     void parseText_splitsEveryLineBreak();
     void parseText_keepsLineOrder();
+    void overlongEntriesAreIgnored_data();
+    void overlongEntriesAreIgnored();
 };
 
 namespace {
@@ -104,6 +106,30 @@ void TestLanguageFileReader::parseText_keepsLineOrder()
     QCOMPARE(entries.at(0).text, QStringLiteral("first"));
     QCOMPARE(entries.at(2).index, 7);
     QCOMPARE(entries.at(2).text, QStringLiteral("second"));
+}
+
+void TestLanguageFileReader::overlongEntriesAreIgnored_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("at the bound") << LanguageFileReader::kMaxTextLength << true;
+    QTest::newRow("one past the bound") << LanguageFileReader::kMaxTextLength + 1 << false;
+    QTest::newRow("a line near the file's bound") << 15 * 1024 * 1024 << false;
+}
+
+// A damaged file with one huge entry: that entry keeps the built-in text, the others are read.
+void TestLanguageFileReader::overlongEntriesAreIgnored()
+{
+    QFETCH(int, length);
+    QFETCH(bool, kept);
+    const QString text = QStringLiteral("STR1 = before\nSTR2 = ") + QString(length, QChar(u'x')) +
+                         QStringLiteral("\nSTR3 = after\n");
+    const auto entries = LanguageFileReader::parseText(text);
+    QCOMPARE(entries.size(), kept ? 3 : 2);
+    QCOMPARE(entries.first().text, QStringLiteral("before"));
+    QCOMPARE(entries.last().text, QStringLiteral("after"));
+    if (kept)
+        QCOMPARE(entries.at(1).text.size(), length);
 }
 
 #include "TestEntry.h"

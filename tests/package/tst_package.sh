@@ -83,9 +83,12 @@ for program in $programs; do
     quiet_run "$root/usr/bin/$program" --help >"$work/help" 2>&1 || { cat "$work/help"; fail "$program --help"; }
     grep -q "^Usage: $program" "$work/help" || fail "$program --help prints no usage"
 done
-for program in Gatewright_CAN_ModbusMaster SER_40723_Update; do
+for program in $programs; do
     version=$(quiet_run "$root/usr/bin/$program" --version) || fail "$program --version"
-    [ "$version" = "$program (Gatewright) $(dpkg-deb -f "$deb" Version)" ] || fail "$program --version: $version"
+    expected="$program (Gatewright) $(dpkg-deb -f "$deb" Version)"
+    # The updater carries a version of its own beside the tool set's.
+    [ "$program" = SER_40723_Update ] && expected="$program 1.201, Gatewright $(dpkg-deb -f "$deb" Version)"
+    [ "$version" = "$expected" ] || fail "$program --version: $version"
 done
 [ -z "$(ls -A "$quiet_home")" ] || { ls -AR "$quiet_home"; fail "--help or --version created files in HOME"; }
 

@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-ShellFixture::ShellFixture() = default;
+ShellFixture::ShellFixture()
+{
+    // A data folder used before: a first start would lay out the sample configuration, which
+    // the tests do not expect in their lists.
+    makeFolder(QStringLiteral("PROJECTS"));
+}
 
 ShellFixture::~ShellFixture()
 {

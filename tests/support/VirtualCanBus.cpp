@@ -1,5 +1,6 @@
 #include "VirtualCanBus.h"
 
+#include <QHostAddress>
 #include <QTcpServer>
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 // The plugin's own port, which every program that names a bare "can0" shares.
 constexpr quint16 defaultBusPort = 35468;
 
-quint16 freePort()
+quint16 freeLocalPort()
 {
     // A port the system just gave out is free; it is let go at once for the bus to take.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -15,18 +16,18 @@ quint16 freePort()
         if (probe.listen(QHostAddress::LocalHost, 0) && probe.serverPort() != defaultBusPort)
             return probe.serverPort();
     }
-    return 0;
+    qFatal("no free TCP port on 127.0.0.1 for the virtual CAN bus");
 }
 
 } // namespace
 
-VirtualCanBus::VirtualCanBus()
+quint16 VirtualCanBus::port()
 {
-    static const quint16 processPort = freePort();
-    m_port = processPort;
+    static const quint16 chosen = freeLocalPort();
+    return chosen;
 }
 
-QString VirtualCanBus::interfaceName(const QString &channel) const
+QString VirtualCanBus::interfaceName(int channel)
 {
-    return QStringLiteral("tcp://127.0.0.1:%1/%2").arg(m_port).arg(channel);
+    return QStringLiteral("tcp://127.0.0.1:%1/can%2").arg(port()).arg(channel);
 }

@@ -2,18 +2,17 @@
 
 #include <QString>
 
-// A bus of Qt's virtualcan plugin of its own for a test program: the interface name carries a
-// free TCP port on 127.0.0.1, so that test programs running at the same time (or another copy of
-// the suite) never share a bus. The plugin runs one bus server per process, started by the first
-// device opened: every test of one program therefore gets the same port, taken once, and the
-// tests of a program run one after the other on it.
+// Qt's virtual CAN bus on a port of this test process's own, so that the process sees only the
+// frames it sends itself, whatever else runs on the machine (another copy of the suite, a CAN tool
+// on the plugin's default port). The first virtualcan device that a process opens on a local
+// address serves the bus for that process; its children given the same name use the same bus.
+// A test may hold one (`const VirtualCanBus bus; bus.interfaceName()`) or call it statically.
 class VirtualCanBus {
 public:
-    VirtualCanBus();
-    // "tcp://127.0.0.1:PORT/can0" for channel "can0".
-    QString interfaceName(const QString &channel = QStringLiteral("can0")) const;
-    quint16 port() const { return m_port; }
+    static constexpr const char *Plugin = "virtualcan";
 
-private:
-    quint16 m_port = 0;
+    // "tcp://127.0.0.1:PORT/canN" for the port chosen once per process.
+    static QString interfaceName(int channel = 0);
+    // A port that was free on 127.0.0.1 when the process first asked.
+    static quint16 port();
 };

@@ -1,5 +1,7 @@
+#include "InfoRequest.h"
 #include "SimOptions.h"
 #include "SimServer.h"
+#include "ToolOutput.h"
 
 #include <QCoreApplication>
 
@@ -7,6 +9,9 @@
 
 int main(int argc, char *argv[])
 {
+    ToolOutput::prepare();
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("bootloader-sim")))
+        return ToolOutput::finish("bootloader-sim", 0);
     const QCoreApplication application(argc, argv);
     SimOptions options;
     const QString problem = options.parse(QCoreApplication::arguments().mid(1));
@@ -16,8 +21,8 @@ int main(int argc, char *argv[])
     }
     if (options.helpRequested) {
         std::fputs(qPrintable(SimOptions::usage()), stdout);
-        return 0;
+        return ToolOutput::finish("bootloader-sim", 0);
     }
     SimServer server(options);
-    return server.run();
+    return ToolOutput::finish("bootloader-sim", server.run());
 }

@@ -4,6 +4,7 @@
 #include "LanguageTable.h"
 #include "LiveMonitor.h"
 #include "MonitorJson.h"
+#include "NamedConfiguration.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -147,7 +148,7 @@ int MonitorCommand::parse(const QStringList &arguments, Options &options)
                               : QStringLiteral("monitor takes a serial port and a configuration folder."));
     if (fromLog && !options.record.isEmpty())
         return usageError(QStringLiteral("--record listens to a live line; it does not go with --log."));
-    options.folder = positional.last();
+    options.folder = NamedConfiguration::folder(positional.last());
     options.port = fromLog ? QString() : positional.first();
     if (!QFileInfo(options.folder).isDir())
         return usageError(QStringLiteral("%1 is not a configuration folder.")

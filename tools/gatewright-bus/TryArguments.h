@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FloatWords.h"
+#include "LineArguments.h"
 
 #include <QList>
+#include <QMap>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
@@ -22,15 +24,12 @@ struct TryArguments {
     bool help = false;
     QList<Write> writes;
     FloatWords::Order order = FloatWords::Order::HighWordFirst;
-    // Line settings that replace the configuration's for this trial.
-    std::optional<qint32> baud;
-    std::optional<QSerialPort::Parity> parity;
-    bool oneStopBit = false;
-    std::optional<int> timeoutMs;
-    std::optional<int> delayMs;
+    QMap<int, FloatWords::Order> rowOrders; // COB Request row -> its own word order
+    // Line settings that replace the configuration's for this trial, and the traffic log.
+    LineArguments line;
 
     // Empty on success, otherwise the usage error.
     QString parse(const QStringList &arguments);
 
-    static const char *helpText();
+    static QString helpText();
 };

@@ -1,8 +1,9 @@
 #include "TryCommand.h"
 
+#include "AtomicFile.h"
 #include "BusTrial.h"
 #include "LanguageTable.h"
-#include "TryReport.h"
+#include "TrialReport.h"
 #include "WriteValues.h"
 
 #include <QDir>
@@ -55,16 +56,24 @@ int TryCommand::run(const QStringList &arguments)
     const TrialPlan plan = TrialPlan::fromFolder(options.folder, language);
     for (const Finding &finding : plan.readFindings)
         m_err << "gatewright-bus try: " << finding.text << '\n';
+    // A file of the configuration that cannot be read would make the trial run on part of it, or
+    // on the defaults: nothing is sent.
+    if (!plan.readFindings.isEmpty()) {
+        m_err << "gatewright-bus try: the configuration in " << QDir::toNativeSeparators(options.folder)
+              << " cannot be read; nothing was sent.\n";
+        return UsageError;
+    }
 
     BusTrial trial;
     trial.setPlan(plan);
-    TrialLine line = plan.line;
-    line.baud = options.baud.value_or(line.baud);
-    line.parity = options.parity.value_or(line.parity);
-    line.oneStopBit = options.oneStopBit;
-    line.timeoutMs = options.timeoutMs.value_or(line.timeoutMs);
-    line.delayMs = options.delayMs.value_or(line.delayMs);
+    for (int i = 0; i < plan.rows.size(); ++i) {
+        const TrialRow &row = plan.rows.at(i);
+        trial.setWordOrder(i,
+                           row.isWrite() ? options.order : options.rowOrders.value(row.row, options.order));
+    }
+    const TrialLine line = options.line.over(plan.line);
     trial.setLine(line);
+    trial.traffic().keepAllText(!options.line.logPath.isEmpty());
 
     // Every write is checked before anything is sent.
     QList<std::pair<int, QList<quint16>>> writes;
@@ -104,10 +113,17 @@ int TryCommand::run(const QStringList &arguments)
         return PortNotOpened;
     }
 
-    const TryReport report(trial, language, options.order, options.cyclicSeconds > 0);
+    const TrialReport report(trial, language, options.cyclicSeconds > 0);
     if (options.json)
         m_out << report.json();
     else
         m_out << report.table();
+    if (!options.line.logPath.isEmpty()) {
+        const QString problem = AtomicFile::write(options.line.logPath, trial.traffic().text());
+        if (!problem.isEmpty()) {
+            m_err << "gatewright-bus try: " << problem << '\n';
+            return SomeFailed;
+        }
+    }
     return exitCode(trial);
 }

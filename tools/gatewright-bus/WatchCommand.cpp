@@ -4,6 +4,7 @@
 #include "LanguageTable.h"
 #include "LiveWatch.h"
 #include "LogWatch.h"
+#include "NamedConfiguration.h"
 #include "WatchJson.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ int WatchCommand::parse(const QStringList &arguments, Options &options)
         return usageError(QStringLiteral("--interface chooses an interface of a log; it goes with --log."));
     if (fromLog && !options.record.isEmpty())
         return usageError(QStringLiteral("--record watches a live bus; it does not go with --log."));
-    options.folder = positional.last();
+    options.folder = NamedConfiguration::folder(positional.last());
     options.interfaceName = fromLog ? QString() : positional.first();
     if (!QFileInfo(options.folder).isDir())
         return usageError(QStringLiteral("%1 is not a configuration folder.")

@@ -2,6 +2,7 @@
 
 #include "ConfigurationCheck.h"
 #include "LanguageTable.h"
+#include "NamedConfiguration.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,7 +91,7 @@ int CheckCommand::run(const QStringList &arguments)
     QStringList folders;
     for (const QString &argument : arguments) {
         if (optionsEnded || !argument.startsWith(u'-')) {
-            folders.append(argument);
+            folders.append(NamedConfiguration::folder(argument));
         } else if (argument == u"--") {
             optionsEnded = true;
         } else if (argument == u"--help" || argument == u"-h") {

@@ -1,12 +1,14 @@
 #include "CommandArguments.h"
 
+#include "NamedConfiguration.h"
+
 CommandArguments CommandArguments::parse(const QStringList &arguments, const QStringList &knownFlags)
 {
     CommandArguments result;
     bool optionsEnded = false;
     for (const QString &argument : arguments) {
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-")
-            result.paths.append(argument);
+            result.paths.append(NamedConfiguration::folder(argument));
         else if (argument == u"--")
             optionsEnded = true;
         else if (argument == u"--help" || argument == u"-h")

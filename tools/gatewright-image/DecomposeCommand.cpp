@@ -84,6 +84,8 @@ int DecomposeCommand::run(const QStringList &arguments)
                       QDir::toNativeSeparators(paths.at(1)));
     for (const QString &text : result.approximations)
         m_out << "Approximated: " << text << '\n';
+    for (const QString &text : result.warnings)
+        m_err << "gatewright-image: warning: " << text << '\n';
     for (const QString &text : ImageDecomposer::notRecoverable())
         m_out << "Not recovered: " << text << '\n';
     return Success;

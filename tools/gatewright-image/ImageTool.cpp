@@ -10,6 +10,7 @@
 #include "ImageInspection.h"
 #include "ImageSource.h"
 #include "ImportCommand.h"
+#include "NamedConfiguration.h"
 #include "ReportCommand.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@ const char *const GeneralHelp =
     "       gatewright-image import DIR --request|--setting FILE.csv\n"
     "       gatewright-image report [--language NAME] [--compare OTHER] DIR FILE.pdf\n"
     "       gatewright-image [COMMAND] --help\n"
+    "       gatewright-image --version\n"
     "\n"
     "Composes and inspects the configuration image of a CAN / Modbus master converter.\n"
     "\n"
@@ -128,7 +130,7 @@ int ImageTool::run(const QStringList &arguments)
     QStringList paths;
     for (const QString &argument : arguments.mid(1)) {
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
-            paths.append(argument);
+            paths.append(NamedConfiguration::folder(argument));
         } else if (argument == u"--") {
             optionsEnded = true;
         } else if (isHelp(argument)) {

@@ -13,7 +13,7 @@
 namespace {
 
 const char *const ImportHelp =
-    "Usage: gatewright-image import DIR --request|--setting FILE.csv\n"
+    "Usage: gatewright-image import DIR --request|--setting [--allow-empty] FILE.csv\n"
     "\n"
     "Replaces the COB Request (--request) or COB Setting (--setting) table of the configuration\n"
     "folder DIR with the rows of FILE.csv. The file may separate its fields by commas or\n"
@@ -22,7 +22,9 @@ const char *const ImportHelp =
     "reported and ignored.\n"
     "\n"
     "The list file is written only when every row passes the editor's checks; otherwise every\n"
-    "failure is listed with its line and column and nothing is written.\n"
+    "failure is listed with its line and column and nothing is written. A file without data rows\n"
+    "(its header line only) is refused, as it would empty the table, unless --allow-empty is\n"
+    "given.\n"
     "\n"
     "Exit codes: 0 written, 1 the file cannot be read or a row fails a check (nothing written),\n"
     "2 usage error.\n";
@@ -70,6 +72,8 @@ int ImportCommand::run(const QStringList &arguments)
         m_err << "gatewright-image: nothing written.\n";
         return Failure;
     }
+    if (import.rows.isEmpty() && !args.allowEmpty)
+        return refuseEmpty(csvName);
     const CobListFormat format =
         args.table == TableCsv::Table::Request ? CobRequestTable::format() : CobSettingTable::format();
     if (const std::optional<CellError> error = CobListFile::write(args.listPath(), format, import.rows)) {
@@ -79,4 +83,12 @@ int ImportCommand::run(const QStringList &arguments)
     m_out << QStringLiteral("%1 rows written to %2\n")
                  .arg(QString::number(import.rows.size()), QDir::toNativeSeparators(args.listPath()));
     return Success;
+}
+
+int ImportCommand::refuseEmpty(const QString &csvName)
+{
+    m_err << "gatewright-image: " << csvName
+          << ": no data rows, only a header line; the table was not changed (--allow-empty empties it on "
+             "purpose).\n";
+    return Failure;
 }

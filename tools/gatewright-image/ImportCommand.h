@@ -15,6 +15,9 @@ public:
     int run(const QStringList &arguments);
 
 private:
+    // A file of no data rows would empty the table: refused unless asked for.
+    int refuseEmpty(const QString &csvName);
+
     QTextStream &m_out;
     QTextStream &m_err;
 };

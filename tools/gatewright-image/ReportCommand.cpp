@@ -1,6 +1,8 @@
 #include "ReportCommand.h"
 
+#include "ConfigurationFiles.h"
 #include "LanguageTable.h"
+#include "NamedConfiguration.h"
 #include "ReportData.h"
 #include "ReportDocument.h"
 #include "ReportPages.h"
@@ -39,7 +41,8 @@ const char *const ReportHelp =
 // the program.
 QString languageFile(const QString &name)
 {
-    if (name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive) && QFileInfo(name).isFile())
+    // A file named as such, whatever it is: its reader says why it cannot be used.
+    if (name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive) && QFileInfo(name).exists())
         return name;
     const QDir exe(QCoreApplication::applicationDirPath());
     for (const QString &folder : {exe.filePath(QStringLiteral("LANGUAGE")),
@@ -76,7 +79,7 @@ int ReportCommand::run(const QStringList &arguments)
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
-            paths.append(argument);
+            paths.append(NamedConfiguration::folder(argument));
         } else if (argument == u"--") {
             optionsEnded = true;
         } else if (argument == u"--help" || argument == u"-h") {
@@ -95,19 +98,29 @@ int ReportCommand::run(const QStringList &arguments)
     if (!QFileInfo(paths.first()).isDir())
         return usageError(
             QStringLiteral("%1 is not a configuration folder.").arg(QDir::toNativeSeparators(paths.first())));
+    if (const QString own = ConfigurationFiles::ownFile(paths.first(), paths.at(1)); !own.isEmpty())
+        return usageError(
+            QStringLiteral("%1 is a file of the configuration the report is made of; nothing was "
+                           "written.")
+                .arg(QDir::toNativeSeparators(own)));
 
     LanguageTable language;
     language.Fill_Default_Language();
     if (!languageName.isEmpty()) {
         const QString file = languageFile(languageName);
-        if (file.isEmpty() || !language.Read_Language_File(file))
+        if (file.isEmpty())
             return usageError(QStringLiteral("no installed language \"%1\".").arg(languageName));
+        QString reason;
+        if (!language.Read_Language_File(file, &reason))
+            return usageError(reason);
     }
     if (!compareWith.isEmpty() && !QFileInfo(compareWith).isDir())
         return usageError(QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(compareWith)));
     ReportData data = ReportData::collect(paths.first(), language, QDateTime::currentDateTime());
     if (!compareWith.isEmpty())
         data.compareWith(compareWith);
+    for (const Finding &finding : data.configuration.readFindings)
+        m_err << "gatewright-image: report: " << finding.text << '\n';
     const QString error = ReportPages::writePdf(data, language, paths.at(1));
     if (!error.isEmpty()) {
         m_err << "gatewright-image: " << error << '\n';

@@ -2,6 +2,7 @@
 
 #include "CaseInsensitiveFile.h"
 #include "CommandArguments.h"
+#include "ConfigurationFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +11,8 @@ TableFileArguments TableFileArguments::parse(const QString &command, const QStri
                                              bool takesSemicolon)
 {
     QStringList known{QStringLiteral("--request"), QStringLiteral("--setting")};
-    if (takesSemicolon)
-        known.append(QStringLiteral("--semicolon"));
+    // export takes --semicolon, import --allow-empty.
+    known.append(takesSemicolon ? QStringLiteral("--semicolon") : QStringLiteral("--allow-empty"));
     const CommandArguments parsed = CommandArguments::parse(arguments, known);
     TableFileArguments result;
     result.help = parsed.help;
@@ -34,9 +35,14 @@ TableFileArguments TableFileArguments::parse(const QString &command, const QStri
     result.folder = parsed.paths.at(0);
     result.csvPath = parsed.paths.at(1);
     result.semicolon = parsed.flags.contains(QStringLiteral("--semicolon"));
+    result.allowEmpty = parsed.flags.contains(QStringLiteral("--allow-empty"));
     if (!QFileInfo(result.folder).isDir())
         result.error =
             QStringLiteral("%1 is not a configuration folder.").arg(QDir::toNativeSeparators(result.folder));
+    else if (const QString own = ConfigurationFiles::ownFile(result.folder, result.csvPath); !own.isEmpty())
+        result.error =
+            QStringLiteral("%1 is a file of the configuration %2, not a CSV file; nothing was written.")
+                .arg(QDir::toNativeSeparators(own), QDir::toNativeSeparators(result.folder));
     return result;
 }
 

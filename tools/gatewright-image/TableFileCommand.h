@@ -15,7 +15,8 @@ struct TableFileArguments {
     QString csvPath;
     bool help = false;
     bool semicolon = false;
-    QString error; // a usage error
+    bool allowEmpty = false; // import: a file without data rows may empty the table
+    QString error;           // a usage error
 
     static TableFileArguments parse(const QString &command, const QStringList &arguments,
                                     bool takesSemicolon);

@@ -1,6 +1,8 @@
 #include "FaultyMaster.h"
+#include "InfoRequest.h"
 #include "PlatformSignals.h"
 #include "SimulatedLine.h"
+#include "ToolOutput.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -30,7 +32,8 @@ const char *const Usage =
     "  --slow-row N    the master polls row N at twice its Cyclic Time\n"
     "  --unknown S:A:C the master also reads COUNT holding registers at ADDRESS of slave S, a\n"
     "                  request no row holds\n"
-    "  --help          shows this text\n"
+    "  -h, --help      shows this text\n"
+    "  --version       shows the version\n"
     "\n"
     "Prints \"ready\" when every end is in place. On SIGTERM or SIGINT it prints, for each end,\n"
     "\"PATH sent N\": the bytes that end put on the line.\n";
@@ -47,6 +50,9 @@ int fail(const QString &problem)
 
 int main(int argc, char *argv[])
 {
+    ToolOutput::prepare();
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("modbus-line-sim")))
+        return ToolOutput::finish("modbus-line-sim", 0);
     const QCoreApplication application(argc, argv);
     // The master's client would note every late answer that the faults are there to cause.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
@@ -58,9 +64,9 @@ int main(int argc, char *argv[])
     FaultyMaster::Faults faults;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString option = arguments.at(i);
-        if (option == u"--help") {
+        if (option == u"--help" || option == u"-h") {
             std::fputs(Usage, stdout);
-            return 0;
+            return ToolOutput::finish("modbus-line-sim", 0);
         }
         if (i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 needs a value").arg(option));
@@ -92,7 +98,8 @@ int main(int argc, char *argv[])
     if (!endRequests.isWatching())
         return fail(QStringLiteral("cannot watch for signals"));
     QSocketNotifier signalNotifier(endRequests.socket(), QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
 
     // Modbus RTU: start, eight data bits, then parity and one stop bit or two stop bits.
     SimulatedLine line(baud, 11);
@@ -123,6 +130,5 @@ int main(int argc, char *argv[])
     master.stop();
     for (const QString &count : line.sentCounts())
         std::printf("%s\n", qPrintable(count));
-    std::fflush(stdout);
-    return code;
+    return ToolOutput::finish("modbus-line-sim", code);
 }

@@ -34,6 +34,5 @@ bool RtuFrame::crcMatches(const QByteArray &frame)
 
 QByteArray RtuFrame::withCrc(const QByteArray &body)
 {
-    const quint16 value = crc(body);
-    return body + char(value & 0xFF) + char(value >> 8);
+    return ModbusCrc::appended(body);
 }

@@ -18,6 +18,7 @@ public:
 
     bool silent = false;
     bool damagedCrc = false;
+    bool noiseBefore = false; // its answer comes right behind a few bytes of line noise
     int delayMs = 0;
     QList<ExceptionRange> exceptions;
 

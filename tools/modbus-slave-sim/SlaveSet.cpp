@@ -77,6 +77,11 @@ SlaveSet::Reply SlaveSet::handle(const QByteArray &request)
     reply.delayMs = found->delayMs;
     QByteArray body = answer(*found, request, reply.log);
     reply.frame = RtuFrame::withCrc(body);
+    if (found->noiseBefore) {
+        // What a line picks up when a device switches its driver: bytes that make no frame.
+        reply.frame.prepend(QByteArray::fromHex("f7ff03"));
+        reply.log.insert(QStringLiteral("noise"), true);
+    }
     if (found->damagedCrc) {
         reply.frame[reply.frame.size() - 1] = char(quint8(reply.frame.back()) ^ 0x5A);
         reply.log.insert(QStringLiteral("reply"), QStringLiteral("damaged"));

@@ -42,10 +42,12 @@ QString SlaveSimOptions::usage()
         "  --exception N:FIRST-LAST=CODE  slave N answers requests touching FIRST..LAST with exception CODE\n"
         "  --delay N=MS                   slave N waits MS milliseconds before it answers\n"
         "  --bad-crc N                    slave N answers with a damaged CRC\n"
+        "  --noise-before N               slave N's answers come right behind three bytes of noise\n"
         "  --file FILE                    more options, one a line without the leading dashes\n"
         "                                 (\"set 7:holding:100=1,2\"); lines starting with # are notes\n"
         "  --log FILE                     on exit, writes every request with its time (JSON lines)\n"
-        "  --help                         shows this text\n"
+        "  -h, --help                     shows this text\n"
+        "  --version                      shows the version\n"
         "\n"
         "Registers nobody set hold their own address; coils and statuses are on at odd addresses.\n"
         "Each request is also printed on standard output as a JSON line when it has arrived: its\n"
@@ -56,7 +58,7 @@ QString SlaveSimOptions::parse(const QStringList &arguments)
 {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString option = arguments.at(i);
-        if (option == QLatin1String("--help")) {
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
             helpRequested = true;
             return {};
         }
@@ -96,12 +98,13 @@ QString SlaveSimOptions::take(const QString &option, const QString &value)
         if (!toNumber(value, 1, 2, stopBits))
             return bad;
     } else if (option == QLatin1String("slave") || option == QLatin1String("silent") ||
-               option == QLatin1String("bad-crc")) {
+               option == QLatin1String("bad-crc") || option == QLatin1String("noise-before")) {
         if (!slaveNumber(value, slave))
             return bad;
         SimSlave &simulated = slaves.slave(slave);
         simulated.silent = simulated.silent || option == QLatin1String("silent");
         simulated.damagedCrc = simulated.damagedCrc || option == QLatin1String("bad-crc");
+        simulated.noiseBefore = simulated.noiseBefore || option == QLatin1String("noise-before");
     } else if (option == QLatin1String("delay")) {
         const QStringList parts = value.split(QLatin1Char('='));
         int ms = 0;

@@ -181,7 +181,7 @@ void SlaveSimServer::writeDue()
         const QByteArray bytes = m_pending.front().bytes;
         m_pending.pop_front();
         if (::write(m_terminal.descriptor(), bytes.constData(), size_t(bytes.size())) < 0 &&
-            errno != EAGAIN) {
+            errno != EAGAIN && errno != EIO) {
             peerLeft();
             return;
         }
@@ -191,10 +191,10 @@ void SlaveSimServer::writeDue()
 
 void SlaveSimServer::peerLeft()
 {
+    // Answers on their way still go out, as a slave on a real line answers whether the master's
+    // port is open or not: the next program that opens the port may find them.
     m_reader->setEnabled(false);
     m_buffer.clear();
-    m_pending.clear();
-    m_writeTimer.stop();
     m_peerTimer.start();
 }
 

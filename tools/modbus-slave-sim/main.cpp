@@ -1,5 +1,7 @@
+#include "InfoRequest.h"
 #include "SlaveSimOptions.h"
 #include "SlaveSimServer.h"
+#include "ToolOutput.h"
 
 #include <QCoreApplication>
 
@@ -7,6 +9,9 @@
 
 int main(int argc, char *argv[])
 {
+    ToolOutput::prepare();
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("modbus-slave-sim")))
+        return ToolOutput::finish("modbus-slave-sim", 0);
     const QCoreApplication application(argc, argv);
     SlaveSimOptions options;
     const QString problem = options.parse(QCoreApplication::arguments().mid(1));
@@ -16,8 +21,8 @@ int main(int argc, char *argv[])
     }
     if (options.helpRequested) {
         std::fputs(qPrintable(SlaveSimOptions::usage()), stdout);
-        return 0;
+        return ToolOutput::finish("modbus-slave-sim", 0);
     }
     SlaveSimServer server(std::move(options));
-    return server.run();
+    return ToolOutput::finish("modbus-slave-sim", server.run());
 }

@@ -65,12 +65,17 @@ QString SerUpdateOptions::parse(const QStringList &arguments)
                 return QStringLiteral("--read-image needs a folder");
         } else if (argument == QLatin1String("--start")) {
             startApplication = true;
+        } else if (argument == QLatin1String("--probe")) {
+            probe = true;
         } else {
             return QStringLiteral("unknown option %1").arg(argument);
         }
     }
     if (helpRequested)
         return {};
+    if (probe)
+        return updaterArguments.size() == 1 && !readsImage() ? QString()
+                                                             : QStringLiteral("--probe takes only the port");
     if (readsImage())
         return readImageProblem();
     if (startApplication)
@@ -98,6 +103,7 @@ QString SerUpdateOptions::usage()
                "[--quiet]\n"
                "                  [--trace FILE]\n"
                "       ser-update PORT --read-image DIR [--start] [--retries N] [--quiet] [--trace FILE]\n"
+               "       ser-update --probe PORT\n"
                "\n"
                "Writes the firmware and the configuration image into the device through its boot loader,\n"
                "with the same automatic sequence as the update window, and reports on the terminal. The\n"
@@ -125,7 +131,10 @@ QString SerUpdateOptions::usage()
                "  --trace FILE  write a timestamped log of every frame sent and every answer received\n"
                "  --read-image DIR  read the image out of the device into DIR instead (see below)\n"
                "  --start       after --read-image, start the device application\n"
+               "  --probe       only ask the boot loader on PORT for one block, within 2 s: exit 0\n"
+               "                when it answers, 5 when it does not, 4 when the port does not open\n"
                "  -h, --help    show this text\n"
+               "  --version     show the version\n"
                "\n"
                "Reading the image:\n"
                "--read-image DIR reads the configuration image out of the device instead: it opens the\n"
@@ -136,7 +145,7 @@ QString SerUpdateOptions::usage()
                "configuration.\n"
                "\n"
                "Exit status:\n"
-               "  0  every requested part succeeded and the device application was started\n"
+               "  0  every requested part succeeded and the start command was sent\n"
                "  1  interrupted (Ctrl+C or SIGTERM)\n"
                "  2  usage error\n"
                "  3  nothing requested: neither FW nor PW\n"

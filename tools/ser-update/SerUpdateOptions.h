@@ -13,6 +13,7 @@ public:
     bool helpRequested = false;
     QString readImageFolder;       // --read-image DIR: read the configuration image out of the device
     bool startApplication = false; // --start: with --read-image, start the application afterwards
+    bool probe = false;            // --probe: only ask whether the boot loader answers on PORT
 
     bool readsImage() const { return !readImageFolder.isEmpty(); }
 

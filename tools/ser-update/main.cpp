@@ -1,11 +1,14 @@
 // ser-update: the updater's automatic sequence on the command line.
 
 #include "AutoUpdater.h"
+#include "BootLoaderProbe.h"
 #include "ConsoleReport.h"
 #include "ConsoleRun.h"
+#include "InfoRequest.h"
 #include "PlatformConsole.h"
 #include "ReadImageRun.h"
 #include "SerUpdateOptions.h"
+#include "ToolOutput.h"
 #include "UpdateCommandLine.h"
 
 #include <QCoreApplication>
@@ -32,10 +35,28 @@ int update(QCoreApplication &app, const SerUpdateOptions &options)
                                   [&report](UpdateResult::Kind result) { report.printResult(result); });
 }
 
+// --probe: whether the boot loader answers, as an exit code of the update's kind.
+int probe(const QString &port)
+{
+    BootLoaderProbe probe(port);
+    const BootLoaderProbe::Result result = probe.run();
+    if (result == BootLoaderProbe::Result::Answered) {
+        std::fputs(qPrintable(probe.summary(result) + QLatin1Char('\n')), stdout);
+        return 0;
+    }
+    ConsoleRun::printError(probe.summary(result));
+    return UpdateResult::exitCode(result == BootLoaderProbe::Result::PortNotOpened
+                                      ? UpdateResult::DeviceNotFound
+                                      : UpdateResult::FirmwareFailed);
+}
+
 } // namespace
 
-int main(int argc, char *argv[])
+// The whole run; main() adds the check of the standard output.
+static int serUpdate(int argc, char *argv[])
 {
+    if (InfoRequest::answerVersion(argc, argv, QStringLiteral("ser-update")))
+        return 0;
     QCoreApplication app(argc, argv);
     SerUpdateOptions options;
     const QString problem = options.parse(app.arguments().mid(1));
@@ -45,7 +66,16 @@ int main(int argc, char *argv[])
         std::fputs(SerUpdateOptions::usage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (options.probe)
+        return probe(options.updaterArguments.value(0));
     if (options.readsImage())
         return ReadImageRun(options).exec(app);
     return update(app, options);
+}
+
+int main(int argc, char *argv[])
+{
+    ToolOutput::prepare();
+    const int status = serUpdate(argc, argv);
+    return ToolOutput::finish("ser-update", status);
 }

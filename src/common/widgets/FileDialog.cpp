@@ -8,6 +8,7 @@ struct DialogScript {
     bool active = false;
     QStringList answers;
     QStringList folders;
+    QStringList titles;
 };
 
 DialogScript &dialogScript()
@@ -16,10 +17,11 @@ DialogScript &dialogScript()
     return instance;
 }
 
-QString scriptedFileName(const QString &folder)
+QString scriptedFileName(const QString &folder, const QString &title)
 {
     DialogScript &s = dialogScript();
     s.folders.append(folder);
+    s.titles.append(title);
     return s.answers.isEmpty() ? QString() : s.answers.takeFirst();
 }
 
@@ -36,7 +38,7 @@ QString FileDialog::openFileName(QWidget *parent, const QString &folder, const Q
                                  const QString &filter)
 {
     if (dialogScript().active)
-        return scriptedFileName(folder);
+        return scriptedFileName(folder, title);
     QFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Open") : title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -47,7 +49,7 @@ QString FileDialog::saveFileName(QWidget *parent, const QString &folder, const Q
                                  const QString &title, const QString &filter)
 {
     if (dialogScript().active)
-        return scriptedFileName(folder);
+        return scriptedFileName(folder, title);
     QFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Save As") : title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -69,4 +71,9 @@ void FileDialog::stopScripting()
 QStringList FileDialog::shownFolders()
 {
     return dialogScript().folders;
+}
+
+QStringList FileDialog::shownTitles()
+{
+    return dialogScript().titles;
 }

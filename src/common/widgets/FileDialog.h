@@ -23,4 +23,6 @@ public:
     static void scriptAnswers(const QStringList &fileNames);
     static void stopScripting();
     static QStringList shownFolders();
+    // The title each dialog would have had (empty: the platform's own).
+    static QStringList shownTitles();
 };

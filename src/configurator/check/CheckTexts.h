@@ -5,6 +5,7 @@ namespace CheckTexts {
 constexpr int DuplicateCob = 803;
 constexpr int HeartbeatCob = 804;
 constexpr int WriteOverlap = 805;
+constexpr int WriteOverlapOne = 759;
 constexpr int AddressOverflow = 806;
 constexpr int CanOpenReserved = 807;
 constexpr int CanOpenPdo = 808;

@@ -63,10 +63,15 @@ void writeOverlaps(const QList<FrameRow> &frames, const LanguageTable &language,
             const int earlierLast = earlier.address + earlier.quantity - 1;
             if (row.address > earlierLast || earlier.address > row.address + row.quantity - 1)
                 continue;
-            findings.append(warning(row, CobRequestTable::RegisterAddress, "write-overlap",
-                                    language.text(CheckTexts::WriteOverlap)
-                                        .arg(QString::number(earlier.address), QString::number(earlierLast),
-                                             QString::number(earlier.row))));
+            // One address is named as one, not as a range from it to itself.
+            const QString text =
+                earlier.address == earlierLast
+                    ? language.text(CheckTexts::WriteOverlapOne)
+                          .arg(QString::number(earlier.address), QString::number(earlier.row))
+                    : language.text(CheckTexts::WriteOverlap)
+                          .arg(QString::number(earlier.address), QString::number(earlierLast),
+                               QString::number(earlier.row));
+            findings.append(warning(row, CobRequestTable::RegisterAddress, "write-overlap", text));
             break;
         }
     }
@@ -89,17 +94,31 @@ class CanOpenNotes {
 public:
     explicit CanOpenNotes(const LanguageTable &language) : m_language(language) {}
 
+    // A range's name in the user's language; the PDO names (TPDO1 …) are the same in every one.
+    QString shownName(const QString &name) const
+    {
+        static const QList<std::pair<QString, int>> named{{QStringLiteral("NMT error control"), 756},
+                                                          {QStringLiteral("SDO (server to client)"), 757},
+                                                          {QStringLiteral("SDO (client to server)"), 758}};
+        for (const auto &[english, entry] : named) {
+            if (name == english)
+                return m_language.text(entry);
+        }
+        return name;
+    }
+
     void add(quint32 cob, const NetworkRules::CanOpenRange &range, Finding place)
     {
+        const QString name = shownName(range.name);
         if (range.intended) {
-            place.text = m_language.text(CheckTexts::CanOpenPdo).arg(hex(cob), range.name);
+            place.text = m_language.text(CheckTexts::CanOpenPdo).arg(hex(cob), name);
             m_intended.append(intended(place));
-            m_intendedNames.append(QStringLiteral("%1 (%2)").arg(hex(cob), range.name));
+            m_intendedNames.append(QStringLiteral("%1 (%2)").arg(hex(cob), name));
             return;
         }
         place.severity = Finding::Severity::Note;
         place.rule = QStringLiteral("canopen-reserved");
-        place.text = m_language.text(CheckTexts::CanOpenReserved).arg(hex(cob), range.name);
+        place.text = m_language.text(CheckTexts::CanOpenReserved).arg(hex(cob), name);
         m_findings.append(place);
     }
 

@@ -7,7 +7,9 @@
 #include "Icons.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "Theme.h"
+#include "WrappedTextDelegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,6 +42,8 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
 {
     setObjectName(QStringLiteral("TFCheckReport"));
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 2, 10, 8);
     buildHeader();
@@ -49,11 +53,17 @@ TFCheckReport::TFCheckReport(ConfiguratorState &state, QWidget *parent) : QDialo
     LV_Findings->setColumnCount(3);
     LV_Findings->setRootIsDecorated(false);
     LV_Findings->setAlternatingRowColors(true);
-    // Severity and place as wide as their texts; the finding takes the rest of the width.
-    LV_Findings->setUniformRowHeights(true);
+    // Severity and place as wide as their texts; the finding takes the rest of the width and
+    // wraps there, so that it is read whole, whatever the window's width.
+    LV_Findings->setWordWrap(true);
+    LV_Findings->setTextElideMode(Qt::ElideNone);
+    LV_Findings->setUniformRowHeights(false);
     LV_Findings->header()->setStretchLastSection(true);
     LV_Findings->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     LV_Findings->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    LV_Findings->setItemDelegateForColumn(2, new WrappedTextDelegate(LV_Findings));
+    connect(LV_Findings->header(), &QHeaderView::sectionResized, LV_Findings,
+            [this] { LV_Findings->doItemsLayout(); });
     connect(LV_Findings, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { LV_FindingsDblClick(item); });
     layout->addWidget(LV_Findings, 1);

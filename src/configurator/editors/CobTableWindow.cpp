@@ -1,5 +1,6 @@
 #include "CobTableWindow.h"
 
+#include "ChangedFileQuestion.h"
 #include "CobListFile.h"
 #include "ConfiguratorState.h"
 #include "CsvImport.h"
@@ -10,10 +11,12 @@
 #include "GridTableView.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "TableMarks.h"
 #include "Theme.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +40,8 @@ CobTableWindow::CobTableWindow(ConfiguratorState &state, Setup setupIn, QWidget 
     : QDialog(parent), state(state), setup(std::move(setupIn))
 {
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     model = new GridTableModel(setup.columns, this);
     sga = new GridTableView(this);
     sga->setObjectName(QStringLiteral("sga"));
@@ -138,6 +143,14 @@ void CobTableWindow::Set_Lang()
             Hint.append(c.hintText >= 0 ? language[c.hintText] : QString());
     }
     model->setTitles(titles, Hint);
+    for (int column = 0; column < setup.columns.size(); ++column) {
+        const GridColumn &c = setup.columns.at(column);
+        QStringList shown;
+        for (int choice = 0; c.choiceTexts >= 0 && choice < c.choices.size(); ++choice)
+            shown.append(language[c.choiceTexts + choice]);
+        if (!shown.isEmpty())
+            model->setShownChoices(column, shown);
+    }
     sga->fitColumnsToTexts();
     growToFitTable();
 }
@@ -153,11 +166,14 @@ void CobTableWindow::growToFitTable()
 void CobTableWindow::FormShow()
 {
     sga->finishEditing();
+    loadedFile = FileStamp::of(state.*setup.file);
     const CobListFile::ReadResult result = CobListFile::read(state.*setup.file, setup.format);
     model->setRows(result.rows);
     doCopy = false;
     sga->setCurrentCell(showRow, showColumn);
     showRow = showColumn = 1;
+    // Typing goes to the table at every showing, not to the button that closed the last one.
+    sga->setFocus();
     marks->reload();
     if (!result.error.isEmpty())
         MessageBox::error(this, result.error);
@@ -191,7 +207,8 @@ void CobTableWindow::showCellError(const CellError &error)
 void CobTableWindow::Btn_OKClick()
 {
     sga->finishEditing();
-    if (!Controllo_dati())
+    if (!Controllo_dati() || !confirmDroppedRows() ||
+        !ChangedFileQuestion::allowsSaving(this, state.*setup.file, loadedFile, state.Lang_Table))
         return;
     if (const std::optional<CellError> error =
             CobListFile::write(state.*setup.file, setup.format, model->rows())) {
@@ -199,6 +216,29 @@ void CobTableWindow::Btn_OKClick()
         return;
     }
     accept();
+}
+
+bool CobTableWindow::confirmDroppedRows()
+{
+    const std::optional<CobListFile::DroppedRows> dropped = CobListFile::droppedRows(model->rows());
+    if (!dropped)
+        return true;
+    const LanguageTable &language = state.Lang_Table;
+    const QString first = QString::number(dropped->first);
+    const QString last = QString::number(dropped->last);
+    const QString blank = QString::number(dropped->blankRow);
+    QString question;
+    if (dropped->first > dropped->blankRow)
+        question = dropped->first == dropped->last ? language[DroppedRowBelow].arg(first, blank)
+                                                   : language[DroppedRowsBelow].arg(first, last, blank);
+    else
+        question = dropped->first == dropped->last ? language[DroppedBlankRow].arg(first)
+                                                   : language[DroppedBlankRowAndBelow].arg(first, last);
+    if (MessageBox::confirm(this, question))
+        return true;
+    sga->setCurrentCell(dropped->blankRow, 1);
+    sga->setFocus();
+    return false;
 }
 
 void CobTableWindow::Btn_CancelClick()
@@ -265,6 +305,8 @@ void CobTableWindow::Btn_ImportClick()
     const std::optional<bool> replace = askReplace();
     if (!replace)
         return;
+    if (*replace && CobListFile::savedRowCount(model->rows()) > 0 && !confirmEmptyImport(path))
+        return;
     const CsvImport::Outcome outcome = CsvImport::fill(*model, csvOfTable(), path, *replace, language);
     if (!outcome.error.isEmpty()) {
         MessageBox::error(this, outcome.error);
@@ -277,6 +319,15 @@ void CobTableWindow::Btn_ImportClick()
     } else {
         MessageBox::information(this, outcome.report);
     }
+}
+
+bool CobTableWindow::confirmEmptyImport(const QString &path)
+{
+    const TableCsv::Import import = csvOfTable().importFile(path, model->dataRowCount(), state.Lang_Table);
+    // A file that is refused is reported by the import itself.
+    if (!import.error.isEmpty() || !import.rows.isEmpty())
+        return true;
+    return MessageBox::confirm(this, state.Lang_Table[EmptyCsvQuestion].arg(QFileInfo(path).fileName()));
 }
 
 std::optional<bool> CobTableWindow::askReplace()

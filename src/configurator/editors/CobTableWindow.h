@@ -3,6 +3,7 @@
 #include "CellError.h"
 #include "CobListFormat.h"
 #include "CobWindowTexts.h"
+#include "FileStamp.h"
 #include "Finding.h"
 #include "GridColumn.h"
 #include "Icons.h"
@@ -27,6 +28,16 @@ class TableMarks;
 class CobTableWindow : public QDialog {
     Q_OBJECT
 public:
+    // The questions asked when OK would drop rows that hold data (CobListFile::droppedRows).
+    // Asked before a CSV file without data rows replaces the rows of the table.
+    static constexpr int EmptyCsvQuestion = 59;
+    enum DroppedRowTexts {
+        DroppedRowsBelow = 52,
+        DroppedRowBelow = 53,
+        DroppedBlankRow = 54,
+        DroppedBlankRowAndBelow = 55
+    };
+
     using Check = std::function<std::optional<CellError>(const TableRows &, const LanguageTable &)>;
 
     struct Setup {
@@ -73,6 +84,11 @@ private:
     QWidget *buildButtons();
     QPushButton *addButton(QWidget *panel, const char *name, Icons::Kind picture);
     void showCellError(const CellError &error);
+    // Asks before OK drops rows that hold data below a blank COB-ID; false keeps the window open
+    // on that COB-ID.
+    bool confirmDroppedRows();
+    // True unless the file holds no data row and the user does not want the table emptied.
+    bool confirmEmptyImport(const QString &path);
     TableCsv csvOfTable() const;
     // Whether an import replaces the table (true) or follows its last row; none: cancelled.
     std::optional<bool> askReplace();
@@ -95,6 +111,7 @@ private:
     QStringList Hint;
     bool doCopy = false;
     TableMarks *marks = nullptr;
+    FileStamp loadedFile; // the list file as the last loading found it
     int showRow = 1;
     int showColumn = 1;
 };

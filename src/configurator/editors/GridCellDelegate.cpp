@@ -27,6 +27,13 @@ QStringList choicesOf(const QModelIndex &index)
     return model ? model->columns().at(index.column()).choices : QStringList();
 }
 
+// The choices as the list shows them, in the same order.
+QStringList shownChoicesOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const GridTableModel *>(index.model());
+    return model ? model->shownChoices(index.column()) : QStringList();
+}
+
 // What a drop-down cell held when its list opened, so Escape can put it back: a pick counts at
 // once, before the editor closes.
 constexpr char openedCell[] = "gridOpenedCell";
@@ -66,7 +73,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         return nullptr;
     case GridColumn::Editor::Choice: {
         auto *combo = new QComboBox(parent);
-        combo->addItems(choicesOf(index));
+        combo->addItems(shownChoicesOf(index));
         // A choice counts as soon as it is picked, not only when the editor closes.
         connect(combo, &QComboBox::activated, this, [this, combo] {
             combo->setProperty(pickedChoice, true);
@@ -89,7 +96,7 @@ void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
         if (combo->property(pickedChoice).toBool())
             return;
         const QString text = index.data(Qt::EditRole).toString();
-        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        combo->setCurrentIndex(int(choicesOf(index).indexOf(text)));
         if (!combo->property(openedCell).isValid()) {
             combo->setProperty(openedCell, QVariant::fromValue(QPersistentModelIndex(index)));
             combo->setProperty(openedText, text);
@@ -104,8 +111,9 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         // A cell holding a text outside the choices keeps it until the user picks one.
-        if (combo->currentIndex() >= 0)
-            model->setData(index, combo->currentText(), Qt::EditRole);
+        const QStringList choices = choicesOf(index);
+        if (combo->currentIndex() >= 0 && combo->currentIndex() < choices.size())
+            model->setData(index, choices.at(combo->currentIndex()), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

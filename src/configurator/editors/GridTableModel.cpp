@@ -73,7 +73,8 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // A check-box cell shows its box only; its text is there for editing and saving.
-        return column.editor == GridColumn::Editor::CheckBox ? QVariant() : QVariant(text);
+        return column.editor == GridColumn::Editor::CheckBox ? QVariant()
+                                                             : QVariant(shownText(index.column(), text));
     case Qt::EditRole:
         return text;
     case Qt::CheckStateRole:
@@ -206,6 +207,31 @@ void GridTableModel::setTitles(const QStringList &newTitles, const QStringList &
     titles = newTitles;
     hints = newHints;
     emit headerDataChanged(Qt::Horizontal, 0, int(gridColumns.size()) - 1);
+}
+
+void GridTableModel::setShownChoices(int column, const QStringList &shown)
+{
+    if (column < 0 || column >= gridColumns.size() || shown.size() != gridColumns.at(column).choices.size())
+        return;
+    shownChoiceTexts.insert(column, shown);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+}
+
+QStringList GridTableModel::shownChoices(int column) const
+{
+    if (column < 0 || column >= gridColumns.size())
+        return {};
+    return shownChoiceTexts.value(column, gridColumns.at(column).choices);
+}
+
+QString GridTableModel::shownText(int column, const QString &text) const
+{
+    const auto shown = shownChoiceTexts.constFind(column);
+    if (shown == shownChoiceTexts.constEnd())
+        return text;
+    const int choice = gridColumns.at(column).choices.indexOf(text);
+    return choice < 0 ? text : shown->at(choice);
 }
 
 void GridTableModel::emitRowsChanged(int firstRow, int lastRow)

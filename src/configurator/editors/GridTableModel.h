@@ -44,6 +44,11 @@ public:
 
     // Titles of all columns and hints of the data columns (entry k - 1 for column k).
     void setTitles(const QStringList &titles, const QStringList &hints);
+    // The column's choices as shown, one for each choice; the cells keep the choices.
+    void setShownChoices(int column, const QStringList &shown);
+    QStringList shownChoices(int column) const;
+    // A cell's text as shown: its choice's shown text, else the text itself.
+    QString shownText(int column, const QString &text) const;
 
     // Marks of the configuration check on data cells: MarkRole gives the mark's level (0 the
     // gravest) and the tooltip its text. Marks are shown only; they never change the cells.
@@ -63,6 +68,7 @@ public:
     void releaseCell(const QModelIndex &index);
 
 private:
+    QHash<int, QStringList> shownChoiceTexts;
     void emitRowsChanged(int firstRow, int lastRow);
     // Signals a block of cells (table rows, columns), leaving out the held cells.
     void signalCells(int firstRow, int lastRow, int firstColumn, int lastColumn,

@@ -273,7 +273,7 @@ int GridTableView::titleWidth(int column) const
 int GridTableView::choicesWidth(int column) const
 {
     int widest = 0;
-    for (const QString &choice : grid->columns().at(column).choices) {
+    for (const QString &choice : grid->shownChoices(column)) {
         QStyleOptionComboBox option;
         option.initFrom(this);
         option.editable = false;

@@ -1,5 +1,6 @@
 #include "TFParGen.h"
 
+#include "ChangedFileQuestion.h"
 #include "ConfiguratorState.h"
 #include "FieldMarks.h"
 #include "Icons.h"
@@ -7,6 +8,7 @@
 #include "ParGenCheck.h"
 #include "ParGenFile.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "Theme.h"
 
 #include <QCheckBox>
@@ -48,6 +50,8 @@ TFParGen::TFParGen(ConfiguratorState &state, QWidget *parent) : QDialog(parent),
     setObjectName(QStringLiteral("TFParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     buildHeader();
     const QGroupBox *can = buildCanGroup();
     const QGroupBox *modbus = buildModbusGroup(can->geometry().bottom() + 1 + groupGap);
@@ -202,6 +206,9 @@ void TFParGen::Set_Lang()
     Btn_Cancel->setToolTip(language[445]);
     GB_CAN->setTitle(language[404]);
     GB_Modbus_Master->setTitle(language[413]);
+    // The parity values in the user's language; the file keeps their index.
+    for (int parity = 0; parity < CB_Par_Modbus_Master->count(); ++parity)
+        CB_Par_Modbus_Master->setItemText(parity, language[753 + parity]);
 
     const auto set = [&](QLabel *label, int caption, QWidget *control, int hint) {
         label->setText(language[caption]);
@@ -258,6 +265,7 @@ void TFParGen::setValues(const ParGenData &d)
 
 void TFParGen::FormShow()
 {
+    loadedFile = FileStamp::of(state.File_ParGen);
     const ParGenFile::ReadResult result = ParGenFile::read(state.File_ParGen);
     setValues(result.data);
     QWidget *focus = parameterWidget(focusParameter);
@@ -310,7 +318,8 @@ bool TFParGen::Check_Dati_HB(const QString &Date_TXT, int num_byte)
 
 void TFParGen::Btn_OKClick()
 {
-    if (!Controllo_Dati())
+    if (!Controllo_Dati() ||
+        !ChangedFileQuestion::allowsSaving(this, state.File_ParGen, loadedFile, state.Lang_Table))
         return;
     const QString error = ParGenFile::write(state.File_ParGen, values());
     if (!error.isEmpty()) {

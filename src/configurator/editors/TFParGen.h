@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileStamp.h"
 #include "ParGenCheck.h"
 #include "ParGenData.h"
 
@@ -69,6 +70,7 @@ private:
     bool Is_Change = false;
     std::unique_ptr<FieldMarks> marks;
     QString focusParameter;
+    FileStamp loadedFile; // ParGen.xml as the last loading found it
 
     QLabel *L_SW_Desc = nullptr;
     QGroupBox *GB_CAN = nullptr;

@@ -2,6 +2,8 @@
 
 #include "AtomicFile.h"
 #include "Blanks.h"
+#include "BoundedFile.h"
+#include "FileSetJournal.h"
 #include "IntegerText.h"
 #include "ProductIdentity.h"
 #include "XmlRowList.h"
@@ -9,6 +11,7 @@
 
 #include <QFile>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +65,11 @@ QString storedValue(const CobListFormat::Attribute &attribute, const QString &ce
     case CobListFormat::Conversion::CanType:
         return cell == attribute.choices.value(0) ? QStringLiteral("0") : QStringLiteral("1");
     case CobListFormat::Conversion::TypeCode: {
+        // An empty Type (the editors never save one: their check refuses it) is a code past the
+        // list, which reads back as an empty Type: a row recovered from an image whose Type was
+        // outside the list keeps it so.
+        if (cell.isEmpty())
+            return QString::number(attribute.choices.size());
         const qsizetype index = attribute.choices.indexOf(cell);
         return QString::number(index >= 0 ? index : attribute.choices.size() - 1);
     }
@@ -74,6 +82,8 @@ QString storedValue(const CobListFormat::Attribute &attribute, const QString &ce
 CobListFile::ReadResult CobListFile::read(const QString &path, const CobListFormat &format)
 {
     ReadResult result;
+    // A replacement of the configuration's files that a crash cut short is finished first.
+    FileSetJournal::settleFolderOf(path);
     if (path.isEmpty() || !QFile::exists(path))
         return result;
     // Every child of the root is a row, by position; the root's name is not checked. Rows past
@@ -112,6 +122,30 @@ int CobListFile::savedRowCount(const TableRows &rows)
     return limit;
 }
 
+std::optional<CobListFile::DroppedRows> CobListFile::droppedRows(const TableRows &rows)
+{
+    const int saved = savedRowCount(rows);
+    if (saved >= MaxRows)
+        return std::nullopt;
+    const auto holdsData = [](const QStringList &cells) {
+        return std::any_of(cells.cbegin(), cells.cend(),
+                           [](const QString &cell) { return !Blanks::isBlank(cell); });
+    };
+    DroppedRows dropped;
+    dropped.blankRow = saved + 1;
+    const int limit = std::min(int(rows.size()), MaxRows);
+    for (int i = saved; i < limit; ++i) {
+        if (!holdsData(rows.at(i)))
+            continue;
+        if (dropped.first == 0)
+            dropped.first = i + 1;
+        dropped.last = i + 1;
+    }
+    if (dropped.first == 0)
+        return std::nullopt;
+    return dropped;
+}
+
 QByteArray CobListFile::compose(const CobListFormat &format, const TableRows &rows)
 {
     QByteArray bytes;
@@ -132,6 +166,7 @@ QByteArray CobListFile::compose(const CobListFormat &format, const TableRows &ro
 std::optional<CellError> CobListFile::write(const QString &path, const CobListFormat &format,
                                             const TableRows &rows)
 {
+    FileSetJournal::settleFolderOf(path);
     const int saved = savedRowCount(rows);
     for (int i = 0; i < saved; ++i) {
         for (const CobListFormat::Attribute &attribute : format.attributes) {
@@ -148,7 +183,15 @@ std::optional<CellError> CobListFile::write(const QString &path, const CobListFo
             }
         }
     }
-    const QString error = AtomicFile::write(path, compose(format, rows));
+    const QByteArray bytes = compose(format, rows);
+    // Never a file that the readers would refuse, and the table with it.
+    if (bytes.size() > BoundedFile::TextLimit)
+        return CellError{
+            0, 0,
+            QStringLiteral("Cannot save %1: it would take %2 bytes, more than the %3 that are read "
+                           "back; shorten the longest texts.")
+                .arg(path, QString::number(bytes.size()), QString::number(BoundedFile::TextLimit))};
+    const QString error = AtomicFile::write(path, bytes);
     if (!error.isEmpty())
         return CellError{0, 0, error};
     return std::nullopt;

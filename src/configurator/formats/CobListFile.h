@@ -29,6 +29,14 @@ public:
     // (column 1) is blank.
     static int savedRowCount(const TableRows &rows);
 
+    // Rows holding data that saving drops: at or below the first row with a blank COB-ID.
+    struct DroppedRows {
+        int blankRow = 0; // the first row (1 …) with a blank COB-ID
+        int first = 0;    // the first and last row at or below it with a cell that is not blank
+        int last = 0;
+    };
+    static std::optional<DroppedRows> droppedRows(const TableRows &rows);
+
     static QByteArray compose(const CobListFormat &format, const TableRows &rows);
 
     // Replaces the file atomically with the saved rows. On failure returns the reason (with the

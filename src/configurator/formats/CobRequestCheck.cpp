@@ -41,6 +41,7 @@ CobRowCheck::Failures CobRequestCheck::rowFailures(const QStringList &cells)
     }
     if (!CobRowCheck::inRange(cell(T::CyclicTime), 0, 1000000))
         failures.append({T::CyclicTime, 527});
+    CobRowCheck::checkMnemonic(cell(T::Mnemonic), T::Mnemonic, failures);
     return failures;
 }
 

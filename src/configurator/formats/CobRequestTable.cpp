@@ -28,7 +28,7 @@ QList<GridColumn> CobRequestTable::columns()
     return {
         {506, E::RowNumber, {}, {}, 40, -1},
         {507, E::Text, {}, identity, 80, 532},
-        {508, E::Choice, canTypes(), identity, 100, 533},
+        {508, E::Choice, canTypes(), identity, 100, 533, CanTypeTexts},
         {509, E::Text, {}, modbus, 95, 534},
         {510, E::Text, {}, modbus, 105, 535},
         {511, E::Choice, types(), modbus, 85, 536},

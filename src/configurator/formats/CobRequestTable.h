@@ -27,6 +27,8 @@ public:
     };
 
     static QString standardCan() { return QStringLiteral("CAN 2.0A (11 bits)"); }
+    // The CAN types as the tables show them, in the user's language (two entries).
+    static constexpr int CanTypeTexts = 291;
     static QString extendedCan() { return QStringLiteral("CAN 2.0B (29 bits)"); }
     static QStringList canTypes() { return {standardCan(), extendedCan()}; }
     static QStringList types();

@@ -38,6 +38,12 @@ bool CobRowCheck::inRange(const QString &text, qint32 low, qint32 high)
     return value >= low && value <= high;
 }
 
+void CobRowCheck::checkMnemonic(const QString &mnemonic, int column, Failures &failures)
+{
+    if (mnemonic.size() > MnemonicMaxLength)
+        failures.append({column, MnemonicTooLongText});
+}
+
 QString CobRowCheck::text(const Failure &failure, const LanguageTable &language)
 {
     const QString message = language.text(failure.text);

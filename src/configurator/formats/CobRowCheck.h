@@ -30,6 +30,13 @@ public:
 
     static bool inRange(const QString &text, qint32 low, qint32 high);
 
+    // The longest Mnemonic a row may hold: far above any description of a frame, and small enough
+    // that a full table stays well inside what the readers of its file accept.
+    static constexpr int MnemonicMaxLength = 256;
+    static constexpr int MnemonicTooLongText = 60;
+    // Adds the failure of a Mnemonic (in column) longer than MnemonicMaxLength.
+    static void checkMnemonic(const QString &mnemonic, int column, Failures &failures);
+
     // The failure's message in the language, with the "!! " it starts with.
     static QString text(const Failure &failure, const LanguageTable &language);
 

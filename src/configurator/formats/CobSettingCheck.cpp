@@ -22,6 +22,7 @@ CobRowCheck::Failures CobSettingCheck::rowFailures(const QStringList &cells)
     } else if (!CobRowCheck::inRange(cell(T::RegisterCount), 1, 4)) {
         failures.append({T::RegisterCount, 622});
     }
+    CobRowCheck::checkMnemonic(cell(T::Mnemonic), T::Mnemonic, failures);
     return failures;
 }
 

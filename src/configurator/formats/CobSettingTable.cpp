@@ -21,7 +21,8 @@ QList<GridColumn> CobSettingTable::columns()
     return {
         {606, E::RowNumber, {}, {}, 40, -1},
         {607, E::Text, {}, settingIdentity, 80, 632},
-        {608, E::Choice, CobRequestTable::canTypes(), settingIdentity, 100, 633},
+        {608, E::Choice, CobRequestTable::canTypes(), settingIdentity, 100, 633,
+         CobRequestTable::CanTypeTexts},
         {609, E::Text, {}, settingModbus, 95, 634},
         {610, E::Text, {}, settingModbus, 105, 635},
         {611, E::Choice, types(), settingModbus, 85, 636},

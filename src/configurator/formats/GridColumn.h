@@ -19,4 +19,7 @@ struct GridColumn {
     QColor colour;
     int width = 64;
     int hintText = -1; // -1: the title shows no hint
+    // First language entry of the choices as shown (one entry each, in order); -1: shown as
+    // they are. The cells keep the choices themselves, whatever the language.
+    int choiceTexts = -1;
 };

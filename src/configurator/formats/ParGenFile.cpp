@@ -1,11 +1,14 @@
 #include "ParGenFile.h"
 
 #include "AtomicFile.h"
+#include "BoundedFile.h"
+#include "FileSetJournal.h"
 #include "IntegerText.h"
 #include "ProductIdentity.h"
 #include "XmlFile.h"
 #include "XmlText.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QXmlStreamWriter>
@@ -55,6 +58,18 @@ ParGenData fromRoot(const QDomElement &root)
     return d;
 }
 
+const QStringList &parameterNames()
+{
+    static const QStringList names{
+        QStringLiteral("CAN_Baud"),         QStringLiteral("CAN_EN_HB"),
+        QStringLiteral("CAN_COB_Time"),     QStringLiteral("CAN_COB_HB"),
+        QStringLiteral("CAN_COB_Type_HB"),  QStringLiteral("CAN_NB_HB"),
+        QStringLiteral("CAN_Data_HB"),      QStringLiteral("ModbusM_Serial"),
+        QStringLiteral("ModbusM_Baudrate"), QStringLiteral("ModbusM_Parity"),
+        QStringLiteral("ModbusM_Time_Out"), QStringLiteral("ModbusM_Delay_Cyclic")};
+    return names;
+}
+
 // The edit texts by element name, the only fields that hold free text.
 QList<std::pair<QString, QString>> editTexts(const ParGenData &d)
 {
@@ -71,6 +86,7 @@ QList<std::pair<QString, QString>> editTexts(const ParGenData &d)
 ParGenFile::ReadResult ParGenFile::read(const QString &path)
 {
     ReadResult result;
+    FileSetJournal::settleFolderOf(path);
     if (path.isEmpty() || !QFile::exists(path))
         return result;
     QDomDocument document;
@@ -79,9 +95,29 @@ ParGenFile::ReadResult ParGenFile::read(const QString &path)
         result.error = error + QStringLiteral("\nThe default values are shown.");
         return result;
     }
-    // The root's name is not checked: any first element holds the parameters.
-    result.data = fromRoot(XmlFile::root(document));
+    // The root's name is not checked: any first element holds the parameters, unless it holds
+    // only other things.
+    const QDomElement root = XmlFile::root(document);
+    result.error = foreignContent(root, path);
+    if (!result.error.isEmpty()) {
+        result.error += QStringLiteral("\nThe default values are shown.");
+        return result;
+    }
+    result.data = fromRoot(root);
     return result;
+}
+
+QString ParGenFile::foreignContent(const QDomElement &root, const QString &path)
+{
+    if (root.firstChildElement().isNull())
+        return {};
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (parameterNames().contains(child.tagName()))
+            return {};
+    }
+    return QStringLiteral("%1 holds none of the general parameters (CAN_Baud, ModbusM_Baudrate, ...): its "
+                          "root <%2> holds <%3>. Is it another file saved under this name?")
+        .arg(QDir::toNativeSeparators(path), root.tagName(), root.firstChildElement().tagName());
 }
 
 QByteArray ParGenFile::compose(const ParGenData &d)
@@ -110,6 +146,7 @@ QByteArray ParGenFile::compose(const ParGenData &d)
 
 QString ParGenFile::write(const QString &path, const ParGenData &data)
 {
+    FileSetJournal::settleFolderOf(path);
     for (const auto &[element, text] : editTexts(data)) {
         const int bad = XmlText::firstUnstorable(text, XmlText::Place::Element);
         if (bad >= 0) {
@@ -118,5 +155,10 @@ QString ParGenFile::write(const QString &path, const ParGenData &data)
                 .arg(path, element, XmlText::describe(text.at(bad)));
         }
     }
-    return AtomicFile::write(path, compose(data));
+    const QByteArray bytes = compose(data);
+    // Never a file that the reader would refuse.
+    if (bytes.size() > BoundedFile::TextLimit)
+        return QStringLiteral("Cannot save %1: it would take %2 bytes, more than the %3 that are read back.")
+            .arg(path, QString::number(bytes.size()), QString::number(BoundedFile::TextLimit));
+    return AtomicFile::write(path, bytes);
 }

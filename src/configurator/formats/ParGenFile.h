@@ -3,6 +3,7 @@
 #include "ParGenData.h"
 
 #include <QByteArray>
+#include <QDomElement>
 #include <QString>
 
 // ParGen.xml: the root element General_Parameter holding twelve elements with the values as
@@ -16,10 +17,16 @@ public:
     };
 
     // Reads the file. A missing file gives the defaults without an error; a file that cannot be
-    // opened or parsed gives the defaults and an error naming the file (and line and column).
+    // opened or parsed, or that holds none of the parameters (foreignContent), gives the
+    // defaults and an error naming the file (and line and column).
     // Each missing, empty or unusable element gives that field's default; a list index outside
     // its list gives that list's default.
     static ReadResult read(const QString &path);
+
+    // Empty when root may be the general parameters; otherwise why it is not, naming path: its
+    // children are elements, and none is one of the twelve parameters (a COB list saved under
+    // the name ParGen.xml, say). A root without children is the defaults, as shipped.
+    static QString foreignContent(const QDomElement &root, const QString &path);
 
     static QByteArray compose(const ParGenData &data);
 

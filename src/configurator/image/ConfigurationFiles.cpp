@@ -6,6 +6,7 @@
 #include "CobRequestTable.h"
 #include "CobSettingTable.h"
 #include "ParGenFile.h"
+#include "PlatformFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,26 @@ QStringList ConfigurationFiles::existing(const QString &folder)
             paths.append(path);
     }
     return paths;
+}
+
+QString ConfigurationFiles::ownFile(const QString &folder, const QString &path)
+{
+    const QString bin = CaseInsensitiveFile::find(folder, QStringLiteral("bin"));
+    QStringList own;
+    for (const QString &name : fileNames())
+        own.append(CaseInsensitiveFile::find(folder, name));
+    for (const QString &name : {QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin")})
+        own.append(CaseInsensitiveFile::find(bin, name));
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const QString &file : own) {
+        const QString candidate = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+        if (candidate.compare(target, Qt::CaseInsensitive) == 0 ||
+            (QFileInfo::exists(file) && QFileInfo::exists(path) &&
+             (PlatformFiles::sameFile(file, path) ||
+              QFileInfo(file).canonicalFilePath() == QFileInfo(path).canonicalFilePath())))
+            return file;
+    }
+    return {};
 }
 
 QString ConfigurationFiles::write(const QString &folder, const DecomposedConfiguration &configuration,

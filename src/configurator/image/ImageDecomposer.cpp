@@ -193,7 +193,12 @@ private:
         }
         const COB_Record &record = m_records.at(size_t(index));
         const quint8 function = record.Function_Code;
-        if (function >= 1 && function <= 4) {
+        if (function <= 4) {
+            if (function == 0)
+                m_result.warnings.append(
+                    QStringLiteral("record %1: a read request of function code 0, composed from a COB "
+                                   "Request row whose Type is outside the list; its Type is left empty")
+                        .arg(index + 1));
             if (settingSeen)
                 refuseRecord(index, Bank2Layout::Function_Code_Offset,
                              QStringLiteral("a read request after a write request (the composer puts every "
@@ -303,7 +308,8 @@ private:
         cell(CobRequestTable::CanType) = CobRequestTable::canTypes().at(canTypeIndex(r.COB));
         cell(CobRequestTable::AddressDevice) = QString::number(r.ID_Modbus);
         cell(CobRequestTable::RegisterAddress) = QString::number(r.Address_Word);
-        cell(CobRequestTable::Type) = CobRequestTable::types().at(r.Function_Code - 1);
+        cell(CobRequestTable::Type) =
+            r.Function_Code == 0 ? QString() : CobRequestTable::types().at(r.Function_Code - 1);
         cell(CobRequestTable::RegisterCount) = QString::number(r.Quantity);
         cell(CobRequestTable::FloatToInt) = floatOn ? QStringLiteral("Y") : QStringLiteral("N");
         cell(CobRequestTable::MolFact) = CobRequestTable::molFactors().at(power);

@@ -6,6 +6,7 @@
 #include "ImagePairFolder.h"
 #include "IntegerText.h"
 #include "ListRow.h"
+#include "ParGenFile.h"
 #include "XmlFile.h"
 
 #include <QDir>
@@ -216,6 +217,8 @@ bool USavebincc::Read_ParGen()
     if (!XmlFile::load(File_ParGen, document, error))
         return fail(error);
     const QDomElement root = XmlFile::root(document);
+    if (const QString foreign = ParGenFile::foreignContent(root, File_ParGen); !foreign.isEmpty())
+        return fail(foreign);
     GeneralParameters &p = m_parameters;
 
     p.CAN_Bit_Rate = CodeTables::canBitRate(parGenValue(root, "CAN_Baud", 9));

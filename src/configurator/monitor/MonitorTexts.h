@@ -22,9 +22,6 @@ constexpr int Caption = 660;
 constexpr int Description = 661;
 constexpr int MainButton = 662;
 constexpr int MainButtonHint = 663;
-constexpr int Port = 664;
-constexpr int Baud = 665;
-constexpr int Parity = 666;
 constexpr int Start = 667;
 constexpr int Stop = 668;
 constexpr int Record = 669;
@@ -46,5 +43,4 @@ constexpr int StartHint = 695;
 constexpr int RecordHint = 696;
 constexpr int OpenCaptureHint = 697;
 constexpr int CaptureErrors = 698;
-constexpr int NoPort = 699;
 } // namespace MonitorTexts

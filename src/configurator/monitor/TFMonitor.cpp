@@ -8,21 +8,15 @@
 #include "MessageBox.h"
 #include "MonitorTableModel.h"
 #include "MonitorTexts.h"
-#include "ParGenData.h"
 #include "PictureButton.h"
-#include "SerialPortList.h"
 #include "Theme.h"
-#include "TrialTexts.h"
+#include "TrialLinePanel.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -40,8 +34,7 @@ template <typename Control> Control *monitorNamed(Control *control, const char *
 
 } // namespace
 
-TFMonitor::TFMonitor(ConfiguratorState &state, QWidget *parent)
-    : QDialog(parent), state(state), portLister(&SerialPortList::systemPorts)
+TFMonitor::TFMonitor(ConfiguratorState &state, QWidget *parent) : QDialog(parent), state(state)
 {
     setObjectName(QStringLiteral("TFMonitor"));
     Theme::apply(this);
@@ -52,9 +45,8 @@ TFMonitor::TFMonitor(ConfiguratorState &state, QWidget *parent)
     layout->addWidget(header.code);
     layout->addWidget(L_SW_Desc);
 
-    auto *linePanel = new QWidget(this);
-    buildLine(linePanel);
-    layout->addWidget(linePanel);
+    P_Line = new TrialLinePanel(state.Lang_Table, this, TrialLinePanel::Use::Listening);
+    layout->addWidget(P_Line);
 
     model = new MonitorTableModel(state.Lang_Table, this);
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -94,40 +86,6 @@ TFMonitor::~TFMonitor()
     stopCapture();
 }
 
-void TFMonitor::buildLine(QWidget *panel)
-{
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 6, 0, 6);
-    const auto labelled = [&](QLabel *&label, const char *name, QWidget *control, int column) {
-        label = monitorNamed(new QLabel(panel), name);
-        grid->addWidget(label, 0, column);
-        grid->addWidget(control, 1, column);
-    };
-    CB_COM_Port = monitorNamed(new QComboBox(panel), "CB_COM_Port");
-    CB_COM_Port->setEditable(true); // a port the list does not know can be typed
-    CB_COM_Port->setMinimumWidth(190);
-    labelled(L_COM_Port, "L_COM_Port", CB_COM_Port, 0);
-    auto *Btn_COM_List =
-        monitorNamed(new PictureButton(Icons::icon(Icons::Kind::Refresh), QString(), panel), "Btn_COM_List");
-    Btn_COM_List->setPictureOnly(true);
-    Btn_COM_List->setAutoDefault(false);
-    Btn_COM_List->setFixedSize(28, 28);
-    connect(Btn_COM_List, &QPushButton::clicked, this, &TFMonitor::Fill_Ports);
-    grid->addWidget(Btn_COM_List, 1, 1);
-    CB_Baud = monitorNamed(new QComboBox(panel), "CB_Baud");
-    CB_Baud->addItems(ParGenData::baudItems());
-    labelled(L_Baud, "L_Baud", CB_Baud, 2);
-    CB_Parity = monitorNamed(new QComboBox(panel), "CB_Parity");
-    CB_Parity->addItems(ParGenData::parityItems());
-    labelled(L_Parity, "L_Parity", CB_Parity, 3);
-    CB_One_Stop = monitorNamed(new QCheckBox(panel), "CB_One_Stop");
-    grid->addWidget(CB_One_Stop, 1, 4);
-    E_TimeOut = monitorNamed(new QSpinBox(panel), "E_TimeOut");
-    E_TimeOut->setRange(1, 65535);
-    labelled(L_TimeOut, "L_TimeOut", E_TimeOut, 5);
-    grid->setColumnStretch(6, 1);
-}
-
 QWidget *TFMonitor::buildButtons()
 {
     auto *panel = new QWidget(this);
@@ -159,11 +117,7 @@ void TFMonitor::Set_Lang()
     const LanguageTable &language = state.Lang_Table;
     setWindowTitle(language[MonitorTexts::Caption]);
     L_SW_Desc->setText(language[MonitorTexts::Description]);
-    L_COM_Port->setText(language[MonitorTexts::Port]);
-    L_Baud->setText(language[MonitorTexts::Baud]);
-    L_Parity->setText(language[MonitorTexts::Parity]);
-    CB_One_Stop->setText(language[TrialTexts::OneStopBit]);
-    L_TimeOut->setText(language[TrialTexts::TimeOut]);
+    P_Line->Set_Lang();
     Btn_Start->setText(language[MonitorTexts::Start]);
     Btn_Start->setHint(language[MonitorTexts::StartHint]);
     Btn_Stop->setText(language[MonitorTexts::Stop]);
@@ -179,47 +133,18 @@ void TFMonitor::Set_Lang()
 
 void TFMonitor::setPortLister(PortLister lister)
 {
-    portLister = std::move(lister);
-    Fill_Ports();
-}
-
-void TFMonitor::Fill_Ports()
-{
-    const QString typed = CB_COM_Port->currentText();
-    CB_COM_Port->clear();
-    for (const SerialPortEntry &entry : SerialPortList::Enum_COM_Ports(portLister))
-        CB_COM_Port->addItem(entry.portName, entry.systemLocation);
-    if (CB_COM_Port->count() == 0)
-        CB_COM_Port->setPlaceholderText(state.Lang_Table[MonitorTexts::NoPort]);
-    const int kept = CB_COM_Port->findText(typed);
-    if (kept >= 0)
-        CB_COM_Port->setCurrentIndex(kept);
-    else if (!typed.isEmpty())
-        CB_COM_Port->setEditText(typed);
-}
-
-QString TFMonitor::port() const
-{
-    // A listed port opens by its device; a typed one as it is written.
-    const int index = CB_COM_Port->findText(CB_COM_Port->currentText());
-    return index >= 0 ? CB_COM_Port->itemData(index).toString() : CB_COM_Port->currentText().trimmed();
-}
-
-void TFMonitor::showLine(const TrialLine &line)
-{
-    CB_Baud->setCurrentIndex(qMax(0, ParGenData::baudItems().indexOf(QString::number(line.baud))));
-    CB_Parity->setCurrentIndex(TrialLine::parityIndex(line.parity));
-    CB_One_Stop->setChecked(line.oneStopBit);
-    E_TimeOut->setValue(line.timeoutMs);
+    P_Line->setPortLister(std::move(lister));
 }
 
 TrialLine TFMonitor::lineFromControls() const
 {
+    // Only what the panel shows is changed for this listening; the rest is the configuration's.
+    const TrialLine shown = P_Line->line();
     TrialLine line = m_plan.line;
-    line.baud = CB_Baud->currentText().toInt();
-    line.parity = TrialLine::parityFromIndex(CB_Parity->currentIndex());
-    line.oneStopBit = CB_One_Stop->isChecked();
-    line.timeoutMs = E_TimeOut->value();
+    line.baud = shown.baud;
+    line.parity = shown.parity;
+    line.oneStopBit = shown.oneStopBit;
+    line.timeoutMs = shown.timeoutMs;
     return line;
 }
 
@@ -228,7 +153,7 @@ void TFMonitor::Load()
     stopCapture();
     m_live.reset();
     m_plan = TrialPlan::fromFolder(state.Path_Configuration, state.Lang_Table);
-    showLine(m_plan.line);
+    P_Line->showLine(m_plan.line);
     M_Traffic->clear();
     m_trafficShown = 0;
     m_status.clear();
@@ -238,7 +163,7 @@ void TFMonitor::Load()
 
 void TFMonitor::Show_Monitor()
 {
-    Fill_Ports();
+    P_Line->Fill_Ports();
     Load();
     exec();
 }
@@ -247,10 +172,10 @@ void TFMonitor::Btn_StartClick()
 {
     stopCapture();
     m_live = std::make_unique<LiveMonitor>(m_plan);
-    const QString error = m_live->start(port(), lineFromControls());
+    const QString error = m_live->start(P_Line->port(), lineFromControls());
     if (!error.isEmpty()) {
         m_live.reset();
-        MessageBox::error(this, state.Lang_Table[MonitorTexts::CannotOpen].arg(port(), error));
+        MessageBox::error(this, state.Lang_Table[MonitorTexts::CannotOpen].arg(P_Line->port(), error));
         return;
     }
     connect(m_live.get(), &LiveMonitor::tick, this, &TFMonitor::refresh);
@@ -265,7 +190,7 @@ void TFMonitor::Btn_StartClick()
     });
     M_Traffic->clear();
     m_trafficShown = 0;
-    m_status = state.Lang_Table[MonitorTexts::Listening].arg(port());
+    m_status = state.Lang_Table[MonitorTexts::Listening].arg(P_Line->port());
     refresh();
     refreshState();
 }
@@ -318,7 +243,7 @@ void TFMonitor::Btn_OpenCaptureClick()
     // The capture knows how its line ran; the time-out is the one shown here, the delay the
     // configuration's.
     TrialPlan plan = m_plan;
-    plan.line.timeoutMs = E_TimeOut->value();
+    plan.line.timeoutMs = P_Line->line().timeoutMs;
     m_captureThread.reset(QThread::create([this, plan, path] {
         CaptureReader::Control control;
         control.cancel = &m_captureCancel;
@@ -420,7 +345,7 @@ void TFMonitor::refreshState()
     Btn_Stop->setEnabled(listening || reading);
     Btn_Record->setEnabled(listening && !m_live->isRecording());
     Btn_OpenCapture->setEnabled(!listening && !reading);
-    CB_COM_Port->setEnabled(!listening);
+    P_Line->setPortEnabled(!listening);
     L_Status->setText(m_status);
 }
 

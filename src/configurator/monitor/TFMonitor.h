@@ -15,12 +15,10 @@ class ConfiguratorState;
 class CyclePicture;
 class MonitorTableModel;
 class PictureButton;
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QSpinBox;
 class QTableView;
+class TrialLinePanel;
 
 // The monitor window: the port and the line settings (the configuration's, changeable for this
 // listening only), Start, Stop, Record and Open Capture, the table by row with its states, the
@@ -49,12 +47,8 @@ protected:
     void reject() override;
 
 private:
-    void buildLine(QWidget *panel);
     QWidget *buildButtons();
-    void Fill_Ports();
-    QString port() const;
     TrialLine lineFromControls() const;
-    void showLine(const TrialLine &line);
     void Btn_StartClick();
     void Btn_StopClick();
     void Btn_RecordClick();
@@ -69,7 +63,6 @@ private:
 
     ConfiguratorState &state;
     TrialPlan m_plan;
-    PortLister portLister;
     std::unique_ptr<LiveMonitor> m_live;
     std::unique_ptr<QThread> m_captureThread;
     std::atomic<bool> m_captureCancel{false};
@@ -80,16 +73,8 @@ private:
     qint64 m_trafficShown = 0;
     QString m_status;
     MonitorTableModel *model = nullptr;
+    TrialLinePanel *P_Line = nullptr;
     QLabel *L_SW_Desc = nullptr;
-    QLabel *L_COM_Port = nullptr;
-    QComboBox *CB_COM_Port = nullptr;
-    QLabel *L_Baud = nullptr;
-    QComboBox *CB_Baud = nullptr;
-    QLabel *L_Parity = nullptr;
-    QComboBox *CB_Parity = nullptr;
-    QCheckBox *CB_One_Stop = nullptr;
-    QLabel *L_TimeOut = nullptr;
-    QSpinBox *E_TimeOut = nullptr;
     QTableView *TV_Rows = nullptr;
     QPlainTextEdit *M_Traffic = nullptr;
     QLabel *L_Summary = nullptr;

@@ -3,6 +3,7 @@
 #include "ConfiguratorState.h"
 #include "FormBuilder.h"
 #include "Icons.h"
+#include "LanguageTable.h"
 #include "MakerWeb.h"
 #include "PictureButton.h"
 #include "Theme.h"
@@ -10,11 +11,13 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
 constexpr int aboutWidth = 406;
 constexpr int aboutHeight = 148;
+constexpr int valueColumn = 240;
 
 } // namespace
 
@@ -67,6 +70,22 @@ void TFAbout::FormCreate()
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedSize(aboutWidth, aboutHeight);
+}
+
+void TFAbout::Set_Lang(const LanguageTable &texts)
+{
+    setWindowTitle(texts[744]);
+    FormBuilder::setCaption(Label1, texts[745]);
+    FormBuilder::setCaption(Label6, texts[746]);
+    FormBuilder::setCaption(Label3, texts[747]);
+    FormBuilder::setCaption(Label8, texts[748]);
+    // The values stand right of the longest caption, at their shipped place when it is short.
+    int valueLeft = valueColumn;
+    for (const QLabel *caption : {Label6, Label3, Label8})
+        valueLeft =
+            std::max(valueLeft, caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) + 6);
+    for (QLabel *value : {Label9, Label10, Label12})
+        value->move(valueLeft, value->y());
 }
 
 void TFAbout::showEvent(QShowEvent *event)

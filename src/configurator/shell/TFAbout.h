@@ -2,15 +2,18 @@
 
 #include <QDialog>
 
+class LanguageTable;
 class PictureButton;
 class QLabel;
 
 // The About dialog: what the configurator is, its code, version and manual, and a link to the
-// maker's web site. Its texts are fixed in English.
+// maker's web site. Its captions follow the language (entries 744-748; English as shipped).
 class TFAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TFAbout(QWidget *parent = nullptr);
+
+    void Set_Lang(const LanguageTable &texts);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -86,8 +86,6 @@ void TFGatewrightFirmWare::FormCreate()
     connect(Version_Check, &VersionCheck::finished, this, &TFGatewrightFirmWare::Version_Checked);
     Apply_Update_Timer();
 
-    setWindowTitle(QStringLiteral("Corvanta - Configurator %1 - CAN / Modbus Master ")
-                       .arg(ConfiguratorState::Software_Code));
     FormBuilder::setCaption(L_SW_Code, ConfiguratorState::Software_Code);
     FormBuilder::setCaption(L_SW_Desc, ConfiguratorState::Software_Description);
 
@@ -237,6 +235,9 @@ void TFGatewrightFirmWare::Create_Windows()
     FOpenConf = new TFOpenConf(state, this);
     connect(this, &TFGatewrightFirmWare::languageChanged, FOpenConf, &TFOpenConf::Set_Lang);
     FAbout = new TFAbout(this);
+    FAbout->Set_Lang(state.Lang_Table);
+    connect(this, &TFGatewrightFirmWare::languageChanged, FAbout,
+            [this] { FAbout->Set_Lang(state.Lang_Table); });
     FSoftOptions = new TFSoftOptions(
         state, [this] { Change_Language(); }, this);
     connect(this, &TFGatewrightFirmWare::languageChanged, FSoftOptions, &TFSoftOptions::Set_Lang);
@@ -314,6 +315,7 @@ void TFGatewrightFirmWare::Set_Lang()
         Qt_Translations = new QtTranslations(this);
     Qt_Translations->use(texts.localeName());
     MessageBox::setTitles(texts[31], texts[32], texts[33]);
+    setWindowTitle(texts[749].arg(ConfiguratorState::Software_Code));
     FormBuilder::setCaption(L_Begin, texts[0]);
     for (int step = 1; step <= 8; ++step)
         FormBuilder::setCaption(L_Step.at(step - 1), texts[step]);

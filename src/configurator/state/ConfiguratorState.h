@@ -46,6 +46,8 @@ public:
     QString Device_IP = QStringLiteral("192.168.2.205");
     qint32 Update_Option = 0;
     bool Read_Back = true;
+    // The port the last update was started on (a device path, or the name typed); empty before.
+    QString Update_Port;
     QString Language_Name = QStringLiteral("English");
     bool Enable_Internet = false;
     bool Enable_Update = false;

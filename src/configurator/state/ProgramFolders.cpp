@@ -1,5 +1,6 @@
 #include "ProgramFolders.h"
 
+#include "AtomicFileSet.h"
 #include "ConfiguratorState.h"
 
 #include <QDir>
@@ -34,12 +35,41 @@ bool copyOwnedByUser(const QString &source, const QString &target)
     return copy.setPermissions(copy.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// A sample configuration appears whole or not at all. Its files are small and read from the
+// program's own resources.
+bool copySample(const QDir &source, const QString &target)
+{
+    QList<AtomicFileSet::File> files;
+    for (const QString &name : source.entryList(QDir::Files, QDir::Name)) {
+        QFile file(source.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        files.append({name, file.readAll()});
+    }
+    return AtomicFileSet::createFolder(target, files, {QStringLiteral("bin")}).isEmpty();
+}
+
 } // namespace
 
 void ProgramFolders::create(const ConfiguratorState &state)
 {
+    const bool firstUse = !QFileInfo::exists(state.Path_Projects);
     for (const QString &folder : {state.Path_Master, state.Path_Projects, state.Path_Language})
         QDir().mkpath(folder);
+    if (firstUse)
+        seedSamples(state.Path_Projects);
+}
+
+QStringList ProgramFolders::seedSamples(const QString &pathProjects, const QString &sampleRoot)
+{
+    QStringList copied;
+    const QDir samples(sampleRoot);
+    for (const QString &name : samples.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString target = QDir(pathProjects).filePath(name);
+        if (!QFileInfo::exists(target) && copySample(QDir(samples.filePath(name)), target))
+            copied << name;
+    }
+    return copied;
 }
 
 bool ProgramFolders::isPortable(const QString &exeFolder)

@@ -15,7 +15,14 @@ class ProgramFolders {
 public:
     // Creates each of the three folders that does not exist yet. A folder that cannot be created
     // is not reported here; the operations that need it fail later with their own message.
+    // A PROJECTS folder created here (the data folder's first use) receives the sample
+    // configurations; one the user emptied stays empty.
     static void create(const ConfiguratorState &state);
+    // Copies each sample configuration of sampleRoot (a folder of configuration folders) that
+    // pathProjects lacks, with its empty bin folder. Returns the names copied.
+    static QStringList seedSamples(const QString &pathProjects, const QString &sampleRoot = shippedSamples());
+    // The sample configurations shipped inside the program.
+    static QString shippedSamples() { return QStringLiteral(":/samples/PROJECTS"); }
 
     // True when the executable's folder can hold the data: it is writable, it is not under a
     // system prefix (/usr, /opt, ...) and it is not the bin/ folder of an installed tree.

@@ -21,6 +21,8 @@ struct StoredValue {
     const char *element;
     std::function<void(ConfiguratorState &, const std::optional<QString> &)> read;
     std::function<QString(const ConfiguratorState &)> write;
+    // Written only when it holds a text: a value the shipped file never had.
+    bool omittedWhenEmpty = false;
 };
 
 QString switchText(bool on)
@@ -77,6 +79,10 @@ const QList<StoredValue> &storedValues()
              s.Auto_Size_Double_Click = t && SettingsFile::decodeSwitch(*t);
          },
          [](const ConfiguratorState &s) { return switchText(s.Auto_Size_Double_Click); }},
+        // The port of the last update, picked or typed, in an element of its own.
+        {"lastport", "updateport",
+         [](ConfiguratorState &s, const std::optional<QString> &t) { s.Update_Port = t.value_or(QString()); },
+         [](const ConfiguratorState &s) { return s.Update_Port; }, true},
     };
     return values;
 }
@@ -156,6 +162,8 @@ QByteArray SettingsFile::compose(const ConfiguratorState &state)
     document.appendChild(root);
     QDomElement group;
     for (const StoredValue &value : storedValues()) {
+        if (value.omittedWhenEmpty && value.write(state).isEmpty())
+            continue;
         const QString groupName = QString::fromLatin1(value.group);
         if (group.isNull() || group.tagName() != groupName) {
             group = document.createElement(groupName);

@@ -1,55 +1,11 @@
 #include "BusTrial.h"
 
-#include "PortErrorText.h"
+#include "RtuMaster.h"
+#include "RtuRequest.h"
 
-#include <QDataStream>
 #include <QFileInfo>
-#include <QModbusReply>
-#include <QModbusRtuSerialClient>
-#include <QSerialPort>
-#include <QVariant>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The exception code of an exception answer, 0 for any other answer. Read from the answer's bytes:
-// Qt 6.4 keeps the function code of an exception answer sign-extended in its enum, and its inline
-// accessors (isException, exceptionCode) load that out-of-range value.
-int exceptionCodeOf(const QModbusReply &reply)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << reply.rawResult();
-    constexpr quint8 ExceptionFlag = 0x80;
-    if (bytes.size() < 2 || (quint8(bytes.at(0)) & ExceptionFlag) == 0)
-        return 0;
-    return quint8(bytes.at(1));
-}
-
-RowResult::Outcome outcomeOf(const QModbusReply &reply)
-{
-    switch (reply.error()) {
-    case QModbusDevice::NoError:
-        return RowResult::Outcome::Answered;
-    case QModbusDevice::ProtocolError:
-        return exceptionCodeOf(reply) != 0 ? RowResult::Outcome::Exception : RowResult::Outcome::Damaged;
-    case QModbusDevice::TimeoutError:
-        // Answers with a wrong CRC or from the wrong slave are dropped and the wait runs out.
-        return reply.intermediateErrors().isEmpty() ? RowResult::Outcome::NoAnswer
-                                                    : RowResult::Outcome::Damaged;
-    default:
-        return RowResult::Outcome::NotSent;
-    }
-}
-
-bool portGone(QModbusDevice::Error error)
-{
-    return error == QModbusDevice::ConnectionError || error == QModbusDevice::ReadError ||
-           error == QModbusDevice::WriteError;
-}
-
-} // namespace
 
 BusTrial::BusTrial(QObject *parent) : QObject(parent)
 {
@@ -60,10 +16,8 @@ BusTrial::BusTrial(QObject *parent) : QObject(parent)
 
 BusTrial::~BusTrial()
 {
-    if (m_reply)
-        m_reply->disconnect(this);
-    if (m_client)
-        m_client->disconnect(this);
+    if (m_master)
+        m_master->disconnect(this);
 }
 
 void BusTrial::setPlan(const TrialPlan &plan)
@@ -75,6 +29,12 @@ void BusTrial::setPlan(const TrialPlan &plan)
         if (plan.rows.at(i).isSkipped())
             m_results[i].outcome = RowResult::Outcome::Skipped;
     }
+}
+
+void BusTrial::setWordOrder(int index, FloatWords::Order order)
+{
+    if (index >= 0 && index < m_plan.rows.size())
+        m_plan.rows[index].wordOrder = order;
 }
 
 double BusTrial::nowMs() const
@@ -89,32 +49,37 @@ bool BusTrial::open(const QString &port, Mode mode)
     m_end = End::None;
     m_endText.clear();
     m_port = port;
-    m_client = std::make_unique<QModbusRtuSerialClient>();
-    m_client->setConnectionParameter(QModbusDevice::SerialPortNameParameter, port);
-    m_client->setConnectionParameter(QModbusDevice::SerialBaudRateParameter, m_line.baud);
-    m_client->setConnectionParameter(QModbusDevice::SerialParityParameter, m_line.parity);
-    m_client->setConnectionParameter(QModbusDevice::SerialDataBitsParameter, QSerialPort::Data8);
-    m_client->setConnectionParameter(QModbusDevice::SerialStopBitsParameter, m_line.stopBits());
-    m_client->setTimeout(qMax(1, m_line.timeoutMs));
-    m_client->setNumberOfRetries(0);
-    if (!m_client->connectDevice() || m_client->state() != QModbusDevice::ConnectedState) {
-        const auto *serial = qobject_cast<const QSerialPort *>(m_client->device());
+    m_master = RtuMaster::opened(m_traffic, port, m_line, -1, m_endText);
+    if (!m_master) {
         m_end = End::PortNotOpened;
-        m_endText = PortErrorText::openFailure(port, serial ? serial->error() : QSerialPort::OpenError,
-                                               serial ? serial->errorString() : m_client->errorString());
-        m_client.reset();
         return false;
     }
-    connect(m_client.get(), &QModbusDevice::errorOccurred, this, [this](QModbusDevice::Error error) {
-        if (m_running && portGone(error))
-            finish(End::PortLost, m_client->errorString());
+    connect(m_master.get(), &RtuMaster::ready, this, &BusTrial::onReady);
+    connect(m_master.get(), &RtuMaster::answered, this, &BusTrial::onAnswer);
+    connect(m_master.get(), &RtuMaster::portLost, this, [this](const QString &reason) {
+        if (m_running)
+            finish(End::PortLost, reason);
     });
     m_mode = mode;
     m_running = true;
     m_cursor = 0;
     m_lastSent = -1;
-    m_clock.start();
+    m_waiting = -1;
     return true;
+}
+
+void BusTrial::onReady()
+{
+    if (!m_running)
+        return;
+    // Times count from the moment the line is quiet and the first request can go.
+    m_clock.start();
+    if (m_mode == Mode::Once)
+        nextOnce();
+    else if (m_mode == Mode::Cyclic)
+        nextCyclic();
+    else
+        send(m_writeIndex);
 }
 
 bool BusTrial::startOnce(const QString &port)
@@ -125,13 +90,7 @@ bool BusTrial::startOnce(const QString &port)
         if (!m_plan.rows.at(i).isWrite() && !m_plan.rows.at(i).isSkipped())
             m_results[i] = RowResult();
     }
-    if (!open(port, Mode::Once))
-        return false;
-    QTimer::singleShot(0, this, [this] {
-        if (m_running)
-            nextOnce();
-    });
-    return true;
+    return open(port, Mode::Once);
 }
 
 bool BusTrial::startCyclic(const QString &port, int durationMs)
@@ -146,10 +105,6 @@ bool BusTrial::startCyclic(const QString &port, int durationMs)
     if (!open(port, Mode::Cyclic))
         return false;
     m_deadlineMs = durationMs;
-    QTimer::singleShot(0, this, [this] {
-        if (m_running)
-            nextCyclic();
-    });
     return true;
 }
 
@@ -163,11 +118,8 @@ bool BusTrial::startWrite(const QString &port, int index, const QList<quint16> &
     if (!open(port, Mode::Write))
         return false;
     m_writeValues = values;
+    m_writeIndex = index;
     m_results[index] = RowResult();
-    QTimer::singleShot(0, this, [this, index] {
-        if (m_running)
-            send(index);
-    });
     return true;
 }
 
@@ -181,19 +133,16 @@ void BusTrial::finish(End end, const QString &text)
 {
     m_running = false;
     m_timer.stop();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->deleteLater();
+    if (m_waiting >= 0) {
+        // The request on the line at a stop or a lost port: sent, and never to be answered here.
+        m_results[m_waiting].outcome = RowResult::Outcome::Stopped;
+        m_results[m_waiting].values.clear();
+        emit rowUpdated(m_waiting);
+        m_waiting = -1;
     }
     m_end = end;
     m_endText = text;
-    if (m_client) {
-        m_client->disconnect(this);
-        m_client->disconnectDevice();
-        // The client may still be inside its own signal: it goes when the event loop is back.
-        QModbusRtuSerialClient *client = m_client.release();
-        client->deleteLater();
-    }
+    RtuMaster::release(m_master, this);
     emit finished();
 }
 
@@ -212,48 +161,36 @@ void BusTrial::send(int index)
     ++result.requests;
     m_sentAtMs = now;
     m_lastSent = index;
-
-    QModbusDataUnit unit(row.type, row.address, quint16(row.count));
-    if (row.isWrite())
-        unit.setValues(m_writeValues);
-    QModbusReply *reply = row.isWrite() ? m_client->sendWriteRequest(unit, row.slave)
-                                        : m_client->sendReadRequest(unit, row.slave);
-    if (!reply) {
-        finish(End::PortLost, m_client->errorString());
-        return;
-    }
-    m_reply = reply;
-    connect(reply, &QModbusReply::finished, this, [this, reply, index] { onReply(reply, index); });
+    m_waiting = index;
+    m_master->send(row.isWrite()
+                       ? RtuRequest::write(row.slave, row.functionCode(), row.address, m_writeValues)
+                       : RtuRequest::read(row.slave, row.functionCode(), row.address, row.count));
 }
 
-void BusTrial::onReply(QModbusReply *reply, int index)
+void BusTrial::onAnswer(const RtuAnswer &answer)
 {
-    reply->deleteLater();
-    m_reply = nullptr;
-    if (!m_running)
+    const int index = m_waiting;
+    m_waiting = -1;
+    if (!m_running || index < 0)
         return;
-    const RowResult::Outcome outcome = outcomeOf(*reply);
-    if (outcome == RowResult::Outcome::NotSent) {
-        finish(portGone(reply->error()) ? End::PortLost : End::Stopped, reply->errorString());
-        return;
-    }
+    const RowResult::Outcome outcome = RowResult::fromKind(answer.kind);
     // A pulled adapter may leave no error behind, only silence; its device is gone, though.
     if (outcome == RowResult::Outcome::NoAnswer && !QFileInfo::exists(m_port)) {
+        m_waiting = index;
         finish(End::PortLost, m_port);
         return;
     }
+    const TrialRow &row = m_plan.rows.at(index);
     RowResult &result = m_results[index];
     result.outcome = outcome;
-    result.responseMs = nowMs() - m_sentAtMs;
-    if (outcome != RowResult::Outcome::Answered)
-        result.values.clear();
-    else
-        // Coils and statuses come in whole bytes: the bits past the count are padding.
-        result.values = m_plan.rows.at(index).isWrite()
-                            ? m_writeValues
-                            : reply->result().values().mid(0, m_plan.rows.at(index).count);
-    result.exceptionCode =
-        outcome == RowResult::Outcome::Exception ? exceptionCodeOf(*reply) : 0;
+    result.tries = answer.tries;
+    result.responseMs = answer.ms;
+    result.frame = answer.frame;
+    result.values.clear();
+    if (outcome == RowResult::Outcome::Answered)
+        result.values =
+            row.isWrite() ? m_writeValues : RtuRequest::values(row.functionCode(), row.count, answer.data());
+    result.exceptionCode = answer.exceptionCode();
     switch (outcome) {
     case RowResult::Outcome::Answered:
         ++result.answers;
@@ -266,11 +203,17 @@ void BusTrial::onReply(QModbusReply *reply, int index)
     case RowResult::Outcome::NoAnswer:
         ++result.noAnswers;
         break;
+    case RowResult::Outcome::Late:
+        ++result.late;
+        result.worstLateMs = std::max(result.worstLateMs, answer.ms);
+        break;
     default:
+        // A damaged answer came, and when: its time counts as an answer's on the line.
         ++result.damaged;
+        result.responseSumMs += result.responseMs;
         break;
     }
-    const int maxError = m_plan.rows.at(index).maxError;
+    const int maxError = row.maxError;
     if (m_mode == Mode::Cyclic && maxError > 0 && result.failures() >= maxError)
         result.stoppedByMaxError = true;
     emit rowUpdated(index);

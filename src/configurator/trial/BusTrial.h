@@ -1,21 +1,23 @@
 #pragma once
 
 #include "RowResult.h"
+#include "RtuAnswer.h"
+#include "TrafficLog.h"
 #include "TrialPlan.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <memory>
 
-class QModbusReply;
-class QModbusRtuSerialClient;
+class RtuMaster;
 
 // Tries the requests of a configuration on a serial line, as the converter would send them:
 // every read once, the cyclic reads for a while, or one write the user asked for. It runs on the
-// caller's event loop and never blocks it: every wait is a reply bounded by the line's time-out
-// or a timer. stop() ends a trial at once; a port that goes away ends it with that reason.
+// caller's event loop and never blocks it: every wait is bounded by the line's time-out, its guard
+// time or a timer. stop() ends a trial at once; a port that goes away ends it with that reason.
+// Requests go out one at a time through an RtuMaster, which makes sure that every answer taken is
+// the answer of its own request; the traffic holds every frame.
 class BusTrial : public QObject {
     Q_OBJECT
 public:
@@ -29,8 +31,11 @@ public:
     void setPlan(const TrialPlan &plan);
     const TrialPlan &plan() const { return m_plan; }
     void setLine(const TrialLine &line) { m_line = line; }
+    // The word order of the floats of one row (its results stay).
+    void setWordOrder(int index, FloatWords::Order order);
     const TrialLine &line() const { return m_line; }
     const QList<RowResult> &results() const { return m_results; }
+    TrafficLog &traffic() { return m_traffic; }
 
     // Each returns false when the port cannot be opened (endText() tells why) or a trial runs.
     bool startOnce(const QString &port);
@@ -60,7 +65,8 @@ signals:
 private:
     bool open(const QString &port, Mode mode);
     void send(int index);
-    void onReply(QModbusReply *reply, int index);
+    void onAnswer(const RtuAnswer &answer);
+    void onReady();
     void onDelayOver();
     void nextOnce();
     void nextCyclic();
@@ -70,8 +76,8 @@ private:
     TrialPlan m_plan;
     TrialLine m_line;
     QList<RowResult> m_results;
-    std::unique_ptr<QModbusRtuSerialClient> m_client;
-    QPointer<QModbusReply> m_reply;
+    TrafficLog m_traffic;
+    std::unique_ptr<RtuMaster> m_master;
     QTimer m_timer;
     QElapsedTimer m_clock;
     Mode m_mode = Mode::Once;
@@ -81,7 +87,9 @@ private:
     bool m_running = false;
     int m_cursor = 0;    // next row to look at
     int m_lastSent = -1; // row whose slot runs
+    int m_waiting = -1;  // row whose request waits for its answer
     double m_sentAtMs = 0;
     double m_deadlineMs = 0;
     QList<quint16> m_writeValues;
+    int m_writeIndex = -1;
 };

@@ -24,10 +24,12 @@ QList<CycleBar> CycleBars::measured(const BusTrial &trial)
         if (!row.isCyclic() || result.slotCount == 0)
             continue;
         CycleBar bar{row.row, row.slave};
-        const double responseMs =
-            result.answers + result.exceptions > 0 ? result.meanResponseMs() : line.timeoutMs;
+        const double responseMs = result.answers + result.exceptions + result.damaged > 0
+                                      ? result.meanResponseMs()
+                                      : line.timeoutMs;
         bar.requestMs = characterMs(line, BusBudget::readRequestBytes());
-        bar.answerMs = result.answers > 0
+        // A damaged answer is drawn as the answer it was, not as a wait.
+        bar.answerMs = result.answers + result.damaged > 0
                            ? characterMs(line, BusBudget::readResponseBytes(row.isRegisters(), row.count))
                            : 0;
         bar.waitMs = std::max(0.0, responseMs - bar.requestMs - bar.answerMs);

@@ -16,6 +16,7 @@ public:
     CyclePicture(const LanguageTable &language, QWidget *parent = nullptr);
 
     void setBars(const QList<CycleBar> &measured, const QList<CycleBar> &estimated);
+    const QList<CycleBar> &measured() const { return m_measured; }
     QSize sizeHint() const override;
 
     static void paint(QPainter &painter, const QRect &area, const QList<CycleBar> &measured,

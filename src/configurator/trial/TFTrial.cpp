@@ -4,23 +4,26 @@
 #include "CyclePicture.h"
 #include "Icons.h"
 #include "MessageBox.h"
-#include "ParGenData.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "SerialPortList.h"
+#include "SlaveScanDialog.h"
 #include "Theme.h"
+#include "TrafficPane.h"
+#include "TrialLinePanel.h"
+#include "TrialResultsSave.h"
 #include "TrialSummary.h"
 #include "TrialTableModel.h"
 #include "TrialTexts.h"
+#include "TypedRequestDialog.h"
 #include "WriteValues.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -34,20 +37,14 @@ template <typename Control> Control *named(Control *control, const char *name)
     return control;
 }
 
-QSpinBox *milliseconds(QWidget *parent, const char *name, int high)
-{
-    auto *box = named(new QSpinBox(parent), name);
-    box->setRange(0, high);
-    return box;
-}
-
 } // namespace
 
-TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
-    : QDialog(parent), state(state), portLister(&SerialPortList::systemPorts)
+TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent) : QDialog(parent), state(state)
 {
     setObjectName(QStringLiteral("TFTrial"));
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 2, 10, 8);
     const Theme::HeaderLabels header = Theme::headerLabels(this, ConfiguratorState::Software_Code);
@@ -55,9 +52,13 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     layout->addWidget(header.code);
     layout->addWidget(L_SW_Desc);
 
-    auto *linePanel = new QWidget(this);
-    buildLine(linePanel);
-    layout->addWidget(linePanel);
+    P_Line = new TrialLinePanel(state.Lang_Table, this);
+    connect(P_Line, &TrialLinePanel::wordOrderChosen, this, [this](FloatWords::Order order) {
+        const int row = TV_Rows->currentIndex().row();
+        m_trial.setWordOrder(row, order);
+        model->rowUpdated(row);
+    });
+    layout->addWidget(P_Line);
 
     model = new TrialTableModel(m_trial, state.Lang_Table, this);
     TV_Rows = named(new QTableView(this), "TV_Rows");
@@ -68,13 +69,20 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     TV_Rows->verticalHeader()->hide();
     TV_Rows->horizontalHeader()->setStretchLastSection(true);
     TV_Rows->setAlternatingRowColors(true);
-    const int widths[] = {105, 215, 170, 205};
+    const int widths[] = {120, 200, 170, 215};
     for (int column = 0; column < int(std::size(widths)); ++column)
         TV_Rows->setColumnWidth(column, widths[column]);
     connect(TV_Rows, &QTableView::doubleClicked, this, &TFTrial::TV_RowsDblClick);
     connect(TV_Rows->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { refreshState(); });
-    layout->addWidget(TV_Rows, 1);
+    P_Traffic = new TrafficPane(state.Lang_Table, this);
+    P_Traffic->follow(m_trial.traffic());
+    auto *split = named(new QSplitter(Qt::Vertical, this), "S_Table_Traffic");
+    split->addWidget(TV_Rows);
+    split->addWidget(P_Traffic);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
 
     L_Summary = named(new QLabel(this), "L_Summary");
     L_Summary->setFont(Theme::font(11, true));
@@ -82,8 +90,7 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
     layout->addWidget(L_Summary);
     I_Cycle = new CyclePicture(state.Lang_Table, this);
     layout->addWidget(I_Cycle);
-    L_Hint = named(new QLabel(this), "L_Hint");
-    layout->addWidget(L_Hint);
+    layout->addWidget(buildTools());
     layout->addWidget(buildButtons());
 
     connect(&m_trial, &BusTrial::rowUpdated, this, [this](int row) {
@@ -95,50 +102,43 @@ TFTrial::TFTrial(ConfiguratorState &state, QWidget *parent)
         refreshState();
         fitColumns();
     });
-    resize(1180, 700);
+    resize(1280, 760);
     Set_Lang();
     refreshState();
 }
 
-void TFTrial::buildLine(QWidget *panel)
+QWidget *TFTrial::buildTools()
 {
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 6, 0, 6);
-    const auto labelled = [&](QLabel *&label, const char *name, QWidget *control, int column) {
-        label = named(new QLabel(panel), name);
-        grid->addWidget(label, 0, column);
-        grid->addWidget(control, 1, column);
+    auto *panel = new QWidget(this);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    L_Hint = named(new QLabel(panel), "L_Hint");
+    L_Hint->setWordWrap(true);
+    row->addWidget(L_Hint, 1);
+    const auto add = [&](const char *name, Icons::Kind picture) {
+        auto *button = named(new PictureButton(Icons::icon(picture), QString(), panel), name);
+        button->setMinimumSize(buttonSize);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        return button;
     };
-    CB_COM_Port = named(new QComboBox(panel), "CB_COM_Port");
-    CB_COM_Port->setEditable(true); // a port the list does not know can be typed
-    CB_COM_Port->setMinimumWidth(190);
-    labelled(L_COM_Port, "L_COM_Port", CB_COM_Port, 0);
-    auto *Btn_COM_List =
-        named(new PictureButton(Icons::icon(Icons::Kind::Refresh), QString(), panel), "Btn_COM_List");
-    Btn_COM_List->setPictureOnly(true);
-    Btn_COM_List->setAutoDefault(false);
-    Btn_COM_List->setFixedSize(28, 28);
-    connect(Btn_COM_List, &QPushButton::clicked, this, &TFTrial::Fill_Ports);
-    grid->addWidget(Btn_COM_List, 1, 1);
-    CB_Baud = named(new QComboBox(panel), "CB_Baud");
-    CB_Baud->addItems(ParGenData::baudItems());
-    labelled(L_Baud, "L_Baud", CB_Baud, 2);
-    CB_Parity = named(new QComboBox(panel), "CB_Parity");
-    CB_Parity->addItems(ParGenData::parityItems());
-    labelled(L_Parity, "L_Parity", CB_Parity, 3);
-    CB_One_Stop = named(new QCheckBox(panel), "CB_One_Stop");
-    grid->addWidget(CB_One_Stop, 1, 4);
-    E_TimeOut = milliseconds(panel, "E_TimeOut", 65535);
-    E_TimeOut->setMinimum(1);
-    labelled(L_TimeOut, "L_TimeOut", E_TimeOut, 5);
-    E_Delay = milliseconds(panel, "E_Delay", 65535);
-    labelled(L_Delay, "L_Delay", E_Delay, 6);
-    CB_Word_Order = named(new QComboBox(panel), "CB_Word_Order");
-    labelled(L_Word_Order, "L_Word_Order", CB_Word_Order, 7);
-    connect(CB_Word_Order, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
-        model->setWordOrder(index == 1 ? FloatWords::Order::LowWordFirst : FloatWords::Order::HighWordFirst);
+    Btn_Find_Slaves = add("Btn_Find_Slaves", Icons::Kind::Search);
+    Btn_Send_Request = add("Btn_Send_Request", Icons::Kind::Request);
+    Btn_Save_Results = add("Btn_Save_Results", Icons::Kind::Save);
+    connect(Btn_Find_Slaves, &QPushButton::clicked, this, [this] {
+        SlaveScanDialog dialog(state.Lang_Table, this);
+        dialog.setLine(P_Line->port(), P_Line->line(), &m_trial.traffic());
+        dialog.exec();
     });
-    grid->setColumnStretch(8, 1);
+    connect(Btn_Send_Request, &QPushButton::clicked, this, [this] {
+        TypedRequestDialog dialog(state.Lang_Table, this);
+        dialog.setLine(P_Line->port(), P_Line->line(), &m_trial.traffic());
+        dialog.exec();
+    });
+    connect(Btn_Save_Results, &QPushButton::clicked, this, [this] {
+        TrialResultsSave::ask(this, m_trial, *model, state.Lang_Table, state.Path_Configuration);
+    });
+    return panel;
 }
 
 QWidget *TFTrial::buildButtons()
@@ -191,19 +191,7 @@ void TFTrial::Set_Lang()
     const LanguageTable &language = state.Lang_Table;
     setWindowTitle(language[TrialTexts::Caption]);
     L_SW_Desc->setText(language[TrialTexts::Description]);
-    L_COM_Port->setText(language[TrialTexts::Port]);
-    L_Baud->setText(language[TrialTexts::Baud]);
-    L_Parity->setText(language[TrialTexts::Parity]);
-    CB_One_Stop->setText(language[TrialTexts::OneStopBit]);
-    L_TimeOut->setText(language[TrialTexts::TimeOut]);
-    L_Delay->setText(language[TrialTexts::Delay]);
-    L_Word_Order->setText(language[TrialTexts::WordOrder]);
-    const int order = qMax(0, CB_Word_Order->currentIndex());
-    CB_Word_Order->blockSignals(true);
-    CB_Word_Order->clear();
-    CB_Word_Order->addItems({language[TrialTexts::WordOrder + 1], language[TrialTexts::WordOrder + 2]});
-    CB_Word_Order->setCurrentIndex(order);
-    CB_Word_Order->blockSignals(false);
+    P_Line->Set_Lang();
     Btn_Try_Once->setText(language[TrialTexts::TryOnce]);
     Btn_Try_Cyclic->setText(language[TrialTexts::TryCyclic]);
     L_Seconds->setText(language[TrialTexts::Seconds]);
@@ -212,6 +200,11 @@ void TFTrial::Set_Lang()
     Btn_Write->setHint(language[TrialTexts::WriteHint]);
     Btn_Close->setText(language[TrialTexts::Close]);
     L_Hint->setText(language[TrialTexts::DoubleClickHint]);
+    Btn_Find_Slaves->setText(language[TrialTexts::FindSlaves]);
+    Btn_Send_Request->setText(language[TrialTexts::SendRequest]);
+    Btn_Save_Results->setText(language[TrialTexts::SaveResults]);
+    Btn_Save_Results->setHint(language[TrialTexts::SaveHint]);
+    P_Traffic->Set_Lang();
     model->reset();
     refreshSummary();
     refreshState();
@@ -226,70 +219,28 @@ void TFTrial::fitColumns()
         TV_Rows->resizeColumnToContents(column);
 }
 
-void TFTrial::setPortLister(PortLister lister)
-{
-    portLister = std::move(lister);
-    Fill_Ports();
-}
-
-void TFTrial::Fill_Ports()
-{
-    const QString typed = CB_COM_Port->currentText();
-    CB_COM_Port->clear();
-    for (const SerialPortEntry &entry : SerialPortList::Enum_COM_Ports(portLister))
-        CB_COM_Port->addItem(entry.portName, entry.systemLocation);
-    if (CB_COM_Port->count() == 0)
-        CB_COM_Port->setPlaceholderText(state.Lang_Table[TrialTexts::NoPort]);
-    const int kept = CB_COM_Port->findText(typed);
-    if (kept >= 0)
-        CB_COM_Port->setCurrentIndex(kept);
-    else if (!typed.isEmpty())
-        CB_COM_Port->setEditText(typed);
-}
-
-QString TFTrial::port() const
-{
-    // A listed port opens by its device; a typed one as it is written.
-    const int index = CB_COM_Port->findText(CB_COM_Port->currentText());
-    return index >= 0 ? CB_COM_Port->itemData(index).toString() : CB_COM_Port->currentText().trimmed();
-}
-
 void TFTrial::Load()
 {
     m_trial.stop();
+    m_editedPlan.reset();
     m_trial.setPlan(TrialPlan::fromFolder(state.Path_Configuration, state.Lang_Table));
-    showLine(m_trial.plan().line);
+    P_Line->showLine(m_trial.plan().line);
     model->reset();
     I_Cycle->setBars({}, CycleBars::estimated(m_trial));
     refreshSummary();
     refreshState();
 }
 
+void TFTrial::setPortLister(PortLister lister)
+{
+    P_Line->setPortLister(std::move(lister));
+}
+
 void TFTrial::Show_Trial()
 {
-    Fill_Ports();
+    P_Line->Fill_Ports();
     Load();
     exec();
-}
-
-void TFTrial::showLine(const TrialLine &line)
-{
-    CB_Baud->setCurrentIndex(qMax(0, ParGenData::baudItems().indexOf(QString::number(line.baud))));
-    CB_Parity->setCurrentIndex(TrialLine::parityIndex(line.parity));
-    CB_One_Stop->setChecked(line.oneStopBit);
-    E_TimeOut->setValue(line.timeoutMs);
-    E_Delay->setValue(line.delayMs);
-}
-
-TrialLine TFTrial::lineFromControls() const
-{
-    TrialLine line;
-    line.baud = CB_Baud->currentText().toInt();
-    line.parity = TrialLine::parityFromIndex(CB_Parity->currentIndex());
-    line.oneStopBit = CB_One_Stop->isChecked();
-    line.timeoutMs = E_TimeOut->value();
-    line.delayMs = E_Delay->value();
-    return line;
 }
 
 void TFTrial::started(bool ok)
@@ -303,14 +254,18 @@ void TFTrial::started(bool ok)
 
 void TFTrial::Btn_Try_OnceClick()
 {
-    m_trial.setLine(lineFromControls());
-    started(m_trial.startOnce(port()));
+    takeEditedPlan();
+    m_trial.setLine(P_Line->line());
+    // The picture of an earlier cyclic trial is not this trial's.
+    I_Cycle->setBars({}, CycleBars::estimated(m_trial));
+    started(m_trial.startOnce(P_Line->port()));
 }
 
 void TFTrial::Btn_Try_CyclicClick()
 {
-    m_trial.setLine(lineFromControls());
-    started(m_trial.startCyclic(port(), E_Seconds->value() * 1000));
+    takeEditedPlan();
+    m_trial.setLine(P_Line->line());
+    started(m_trial.startCyclic(P_Line->port(), E_Seconds->value() * 1000));
 }
 
 void TFTrial::Btn_WriteClick()
@@ -320,8 +275,9 @@ void TFTrial::Btn_WriteClick()
         return;
     const TrialRow &row = m_trial.plan().rows.at(index);
     QList<quint16> values;
-    if (!WriteValues::parse(row, E_Write_Value->text(), values).isEmpty()) {
-        MessageBox::error(this, state.Lang_Table[TrialTexts::WriteBadValue].arg(row.count));
+    if (!WriteValues::parse(row, E_Write_Value->text(), values, WriteValues::Negatives::Refused).isEmpty()) {
+        MessageBox::error(this, row.count == 1 ? state.Lang_Table[TrialTexts::WriteBadOneValue]
+                                               : state.Lang_Table[TrialTexts::WriteBadValue].arg(row.count));
         return;
     }
     // The one question before anything is written: which values, which slave, which address.
@@ -331,8 +287,8 @@ void TFTrial::Btn_WriteClick()
                                  .arg(row.address);
     if (!MessageBox::confirm(this, question))
         return;
-    m_trial.setLine(lineFromControls());
-    started(m_trial.startWrite(port(), index, values));
+    m_trial.setLine(P_Line->line());
+    started(m_trial.startWrite(P_Line->port(), index, values));
 }
 
 void TFTrial::refreshState()
@@ -344,22 +300,37 @@ void TFTrial::refreshState()
                           !m_trial.plan().rows.at(index).isSkipped();
     Btn_Try_Once->setEnabled(!running);
     Btn_Try_Cyclic->setEnabled(!running);
+    // The port is the trial's while it runs.
+    Btn_Find_Slaves->setEnabled(!running);
+    Btn_Send_Request->setEnabled(!running);
+    Btn_Save_Results->setEnabled(!running && m_trial.end() != BusTrial::End::None);
+    const bool floats =
+        index >= 0 && index < m_trial.plan().rows.size() && m_trial.plan().rows.at(index).floatToInt;
+    P_Line->showWordOrder(floats, floats ? m_trial.plan().rows.at(index).wordOrder
+                                         : FloatWords::Order::HighWordFirst);
     Btn_Stop->setEnabled(running);
-    Btn_Write->setEnabled(!running && writable);
-    E_Write_Value->setEnabled(!running && writable);
-    L_Write->setText(writable ? state.Lang_Table[TrialTexts::WriteValue]
-                                    .arg(m_trial.plan().rows.at(index).row)
-                                    .arg(m_trial.plan().rows.at(index).count)
-                              : QString());
+    // After an edit the table shows the configuration before it: its rows are not written.
+    Btn_Write->setEnabled(!running && writable && !m_editedPlan);
+    E_Write_Value->setEnabled(!running && writable && !m_editedPlan);
+    L_Write->setText(!writable ? QString()
+                     : m_trial.plan().rows.at(index).count == 1
+                         ? state.Lang_Table[TrialTexts::WriteOneValue].arg(m_trial.plan().rows.at(index).row)
+                         : state.Lang_Table[TrialTexts::WriteValue]
+                               .arg(m_trial.plan().rows.at(index).row)
+                               .arg(m_trial.plan().rows.at(index).count));
 }
 
 void TFTrial::refreshSummary()
 {
     const bool idle = !m_trial.isRunning() && m_trial.end() == BusTrial::End::None;
-    L_Summary->setText(
+    QString summary =
         idle ? QString()
              : (m_trial.isRunning() ? state.Lang_Table[TrialTexts::Running] + QLatin1Char(' ') : QString()) +
-                   TrialSummary::text(m_trial, state.Lang_Table));
+                   TrialSummary::text(m_trial, state.Lang_Table);
+    if (m_editedPlan)
+        summary = state.Lang_Table[TrialTexts::OldConfiguration] +
+                  (summary.isEmpty() ? QString() : QStringLiteral("; ")) + summary;
+    L_Summary->setText(summary);
     if (m_trial.mode() == BusTrial::Mode::Cyclic)
         I_Cycle->setBars(CycleBars::measured(m_trial), CycleBars::estimated(m_trial));
 }
@@ -374,8 +345,24 @@ void TFTrial::TV_RowsDblClick(const QModelIndex &index)
     place.row = row.row;
     place.column = 1;
     emit Open_Finding(place);
-    // The editor may have changed the configuration.
-    Load();
+    // The editor may have changed the configuration: the results and the line typed here stay,
+    // marked as taken with the configuration before, until the next trial.
+    TrialPlan now = TrialPlan::fromFolder(state.Path_Configuration, state.Lang_Table);
+    if (now.sameAs(m_editedPlan ? *m_editedPlan : m_trial.plan()))
+        return;
+    m_editedPlan = std::move(now);
+    refreshSummary();
+    refreshState();
+}
+
+void TFTrial::takeEditedPlan()
+{
+    if (!m_editedPlan)
+        return;
+    m_trial.setPlan(*m_editedPlan);
+    m_editedPlan.reset();
+    model->reset();
+    I_Cycle->setBars({}, CycleBars::estimated(m_trial));
 }
 
 void TFTrial::reject()

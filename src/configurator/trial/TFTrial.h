@@ -5,6 +5,7 @@
 #include "SerialPortEntry.h"
 
 #include <QDialog>
+#include <optional>
 
 class ConfiguratorState;
 class CyclePicture;
@@ -15,6 +16,8 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTableView;
+class TrafficPane;
+class TrialLinePanel;
 class TrialTableModel;
 
 // The trial window: the port and the line settings (read from the configuration, changeable for
@@ -43,12 +46,8 @@ protected:
     void reject() override;
 
 private:
-    void buildLine(QWidget *panel);
     QWidget *buildButtons();
-    void Fill_Ports();
-    TrialLine lineFromControls() const;
-    void showLine(const TrialLine &line);
-    QString port() const;
+    QWidget *buildTools();
     void Btn_Try_OnceClick();
     void Btn_Try_CyclicClick();
     void Btn_WriteClick();
@@ -57,25 +56,16 @@ private:
     void refreshSummary();
     void fitColumns();
     void TV_RowsDblClick(const QModelIndex &index);
+    // Before a trial: the configuration as it is now, when an editor changed it since the last.
+    void takeEditedPlan();
 
     ConfiguratorState &state;
     BusTrial m_trial;
-    PortLister portLister;
+    // The configuration changed in an editor after the results were taken: the next trial uses it.
+    std::optional<TrialPlan> m_editedPlan;
     TrialTableModel *model = nullptr;
     QLabel *L_SW_Desc = nullptr;
-    QLabel *L_COM_Port = nullptr;
-    QComboBox *CB_COM_Port = nullptr;
-    QLabel *L_Baud = nullptr;
-    QComboBox *CB_Baud = nullptr;
-    QLabel *L_Parity = nullptr;
-    QComboBox *CB_Parity = nullptr;
-    QCheckBox *CB_One_Stop = nullptr;
-    QLabel *L_TimeOut = nullptr;
-    QSpinBox *E_TimeOut = nullptr;
-    QLabel *L_Delay = nullptr;
-    QSpinBox *E_Delay = nullptr;
-    QLabel *L_Word_Order = nullptr;
-    QComboBox *CB_Word_Order = nullptr;
+    TrialLinePanel *P_Line = nullptr;
     QTableView *TV_Rows = nullptr;
     QLabel *L_Summary = nullptr;
     QLabel *L_Hint = nullptr;
@@ -89,4 +79,8 @@ private:
     QLineEdit *E_Write_Value = nullptr;
     PictureButton *Btn_Write = nullptr;
     PictureButton *Btn_Close = nullptr;
+    PictureButton *Btn_Find_Slaves = nullptr;
+    PictureButton *Btn_Send_Request = nullptr;
+    PictureButton *Btn_Save_Results = nullptr;
+    TrafficPane *P_Traffic = nullptr;
 };

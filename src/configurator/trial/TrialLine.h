@@ -14,6 +14,8 @@ struct TrialLine {
     bool oneStopBit = false;
     int timeoutMs = 1000;
     int delayMs = 100;
+    // Requests sent again after a time-out or a damaged answer; the converter sends none.
+    int retries = 0;
 
     QSerialPort::StopBits stopBits() const;
     // Bits on the line for one character: start, eight data, parity or stop, stop.

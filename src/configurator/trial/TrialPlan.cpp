@@ -16,7 +16,34 @@ QString errorText(const QList<Finding> &findings, Finding::File file, int row)
     return texts.join(QStringLiteral("; "));
 }
 
+QString rowKey(const TrialRow &row)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/%9/%10/%11/%12")
+        .arg(int(row.table))
+        .arg(row.row)
+        .arg(row.slave)
+        .arg(int(row.type))
+        .arg(row.address)
+        .arg(row.count)
+        .arg(row.floatToInt)
+        .arg(row.factor)
+        .arg(row.cycTimeMs)
+        .arg(row.maxError)
+        .arg(row.mnemonic, row.skipText);
+}
+
 } // namespace
+
+bool TrialPlan::sameAs(const TrialPlan &other) const
+{
+    if (rows.size() != other.rows.size() || line.text() != other.line.text())
+        return false;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rowKey(rows.at(i)) != rowKey(other.rows.at(i)))
+            return false;
+    }
+    return true;
+}
 
 double TrialPlan::estimateFor(const TrialLine &trialLine) const
 {

@@ -16,6 +16,8 @@ struct TrialPlan {
     double estimatedCycleMs = 0; // the check's estimate of one pass over the cyclic reads
     QList<Finding> readFindings; // files that could not be read
 
+    // Both plans send the same requests, with the same rows skipped and the same line settings.
+    bool sameAs(const TrialPlan &other) const;
     // The estimate for other line settings than the configuration's (an override).
     double estimateFor(const TrialLine &line) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Finding.h"
+#include "FloatWords.h"
 
 #include <QModbusDataUnit>
 #include <QString>
@@ -20,6 +21,8 @@ struct TrialRow {
     int cycTimeMs = 0; // 0: read once only, never cyclically
     int maxError = 0;  // 0: the converter never stops the request
     QString mnemonic;
+    // The order of the two registers of each float (Float to Int rows); chosen per row in a trial.
+    FloatWords::Order wordOrder = FloatWords::Order::HighWordFirst;
     QString skipText; // the check's error; such a row is never sent
 
     bool isWrite() const { return table == Finding::File::CobSetting; }

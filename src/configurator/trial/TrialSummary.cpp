@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <algorithm>
 
 QList<int> TrialSummary::silentSlaves(const BusTrial &trial)
 {
@@ -16,7 +17,8 @@ QList<int> TrialSummary::silentSlaves(const BusTrial &trial)
         const RowResult &result = trial.results().at(i);
         if (result.outcome == RowResult::Outcome::NotSent || result.outcome == RowResult::Outcome::Skipped)
             continue;
-        const bool replied = result.answers + result.exceptions + result.damaged > 0;
+        const bool replied = result.answers + result.exceptions + result.damaged + result.late > 0 ||
+                             result.outcome == RowResult::Outcome::Late;
         heard[rows.at(i).slave] = heard.value(rows.at(i).slave) || replied;
     }
     QList<int> silent;
@@ -25,6 +27,20 @@ QList<int> TrialSummary::silentSlaves(const BusTrial &trial)
             silent.append(it.key());
     }
     return silent;
+}
+
+QMap<int, double> TrialSummary::slowSlaves(const BusTrial &trial)
+{
+    QMap<int, double> slow; // slave -> its latest answer
+    const QList<TrialRow> &rows = trial.plan().rows;
+    for (int i = 0; i < rows.size(); ++i) {
+        const RowResult &result = trial.results().at(i);
+        const double lateMs = std::max(result.worstLateMs,
+                                       result.outcome == RowResult::Outcome::Late ? result.responseMs : 0.0);
+        if (lateMs > 0)
+            slow[rows.at(i).slave] = std::max(slow.value(rows.at(i).slave), lateMs);
+    }
+    return slow;
 }
 
 QString TrialSummary::text(const BusTrial &trial, const LanguageTable &language)
@@ -42,11 +58,21 @@ QString TrialSummary::text(const BusTrial &trial, const LanguageTable &language)
         ++tried;
         answered += result.outcome == RowResult::Outcome::Answered ? 1 : 0;
     }
-    QStringList parts{language.text(TrialTexts::RowsAnswered).arg(answered).arg(tried)};
+    QStringList parts{language.text(answered == 1 ? TrialTexts::RowAnswered : TrialTexts::RowsAnswered)
+                          .arg(answered)
+                          .arg(tried)};
     if (skipped > 0)
-        parts.append(language.text(TrialTexts::RowsSkipped).arg(skipped));
+        parts.append(skipped == 1 ? language.text(TrialTexts::RowSkipped)
+                                  : language.text(TrialTexts::RowsSkipped).arg(skipped));
     for (const int slave : silentSlaves(trial))
         parts.append(language.text(TrialTexts::SlaveSilent).arg(slave));
+    const QMap<int, double> slow = slowSlaves(trial);
+    for (auto it = slow.cbegin(); it != slow.cend(); ++it) {
+        parts.append(language.text(TrialTexts::SlaveLate)
+                         .arg(it.key())
+                         .arg(QString::number(it.value(), 'f', 0))
+                         .arg(trial.line().timeoutMs));
+    }
     if (trial.measuredCycleMs() > 0) {
         parts.append(language.text(TrialTexts::Cycle)
                          .arg(CheckReport::roundedUp(trial.measuredCycleMs()),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QString>
 
 class BusTrial;
@@ -12,4 +14,6 @@ public:
     static QString text(const BusTrial &trial, const LanguageTable &language);
     // Slaves that did not answer any request sent to them.
     static QList<int> silentSlaves(const BusTrial &trial);
+    // Slaves that answered after the time-out, each with its latest answer in ms.
+    static QMap<int, double> slowSlaves(const BusTrial &trial);
 };

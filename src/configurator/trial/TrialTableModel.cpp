@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QIcon>
+#include <QLocale>
 #include <QStyle>
 
 namespace {
@@ -24,7 +25,10 @@ QColor outcomeColour(RowResult::Outcome outcome)
         return QColor(0xFF, 0xBE, 0xBE);
     case RowResult::Outcome::Damaged:
         return QColor(0xF0, 0xC8, 0xF0);
+    case RowResult::Outcome::Late:
+        return QColor(0xFF, 0xE8, 0xA0);
     case RowResult::Outcome::Skipped:
+    case RowResult::Outcome::Stopped:
         return QColor(0xDC, 0xDC, 0xDC);
     case RowResult::Outcome::NotSent:
         break;
@@ -43,17 +47,20 @@ QStyle::StandardPixmap outcomePixmap(RowResult::Outcome outcome)
         return QStyle::SP_MessageBoxCritical;
     case RowResult::Outcome::Damaged:
         return QStyle::SP_BrowserStop;
+    case RowResult::Outcome::Late:
+        return QStyle::SP_MessageBoxWarning;
     case RowResult::Outcome::Skipped:
-        return QStyle::SP_ArrowForward;
+    case RowResult::Outcome::Stopped:
     case RowResult::Outcome::NotSent:
         break;
     }
     return QStyle::SP_CustomBase;
 }
 
+// In the user's locale: "12,4" in Italian.
 QString milliseconds(double value)
 {
-    return QString::number(value, 'f', 1);
+    return QLocale().toString(value, 'f', 1);
 }
 
 } // namespace
@@ -91,7 +98,13 @@ QVariant TrialTableModel::data(const QModelIndex &index, int role) const
     const RowResult &result = m_trial.results().at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        return text(index.row(), index.column());
     case Qt::ToolTipRole:
+        // The request also in the register numbers technicians use (40001 for holding registers, …).
+        if (index.column() == Request)
+            return text(index.row(), index.column()) + QLatin1Char('\n') +
+                   m_language.text(TrialTexts::RegisterNumbers)
+                       .arg(RowText::registerNumbers(m_trial.plan().rows.at(index.row())));
         return text(index.row(), index.column());
     case Qt::BackgroundRole:
         if (index.column() == Outcome && outcomeColour(result.outcome).isValid())
@@ -114,14 +127,19 @@ QString TrialTableModel::text(int row, int column) const
 {
     const TrialRow &trialRow = m_trial.plan().rows.at(row);
     const RowResult &result = m_trial.results().at(row);
-    const bool timed =
-        result.outcome == RowResult::Outcome::Answered || result.outcome == RowResult::Outcome::Exception;
+    const bool timed = result.timed();
     switch (column) {
-    case Row:
-        return QStringLiteral("%1 %2")
-            .arg(m_language.text(trialRow.isWrite() ? CheckTexts::CobSetting : CheckTexts::CobRequest)
-                     .trimmed())
-            .arg(trialRow.row);
+    case Row: {
+        const QString place =
+            QStringLiteral("%1 %2")
+                .arg(m_language.text(trialRow.isWrite() ? CheckTexts::CobSetting : CheckTexts::CobRequest)
+                         .trimmed())
+                .arg(trialRow.row);
+        // The row's name (Mnemonic) under its place, when it has one.
+        return trialRow.mnemonic.trimmed().isEmpty()
+                   ? place
+                   : place + QLatin1Char('\n') + trialRow.mnemonic.trimmed();
+    }
     case Request:
         return RowText::request(trialRow, m_language);
     case Outcome:
@@ -129,7 +147,7 @@ QString TrialTableModel::text(int row, int column) const
     case Values: {
         if (result.outcome == RowResult::Outcome::Skipped)
             return trialRow.skipText;
-        const QString floats = RowText::floats(trialRow, result, m_order, m_language);
+        const QString floats = RowText::floats(trialRow, result, m_language, QLocale());
         const QString values = RowText::values(trialRow, result);
         return floats.isEmpty() ? values : values + QStringLiteral(" = ") + floats;
     }
@@ -152,13 +170,6 @@ QString TrialTableModel::text(int row, int column) const
     default:
         return {};
     }
-}
-
-void TrialTableModel::setWordOrder(FloatWords::Order order)
-{
-    m_order = order;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, Values), index(rowCount() - 1, Values), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void TrialTableModel::reset()

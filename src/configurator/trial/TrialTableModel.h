@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FloatWords.h"
-
 #include <QAbstractTableModel>
 
 class BusTrial;
@@ -22,7 +20,6 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void setWordOrder(FloatWords::Order order);
     // A new plan or language: everything again.
     void reset();
     void rowUpdated(int row);
@@ -32,5 +29,4 @@ private:
 
     const BusTrial &m_trial;
     const LanguageTable &m_language;
-    FloatWords::Order m_order = FloatWords::Order::HighWordFirst;
 };

@@ -4,13 +4,14 @@
 
 #include <QStringList>
 
-QString WriteValues::parse(const TrialRow &row, const QString &text, QList<quint16> &values)
+QString WriteValues::parse(const TrialRow &row, const QString &text, QList<quint16> &values,
+                           Negatives negatives)
 {
     values.clear();
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != row.count)
         return QStringLiteral("%1 values are needed, %2 given").arg(row.count).arg(parts.size());
-    const int low = row.isRegisters() ? -32768 : 0;
+    const int low = row.isRegisters() && negatives == Negatives::AsPattern ? -32768 : 0;
     const int high = row.isRegisters() ? 65535 : 1;
     for (const QString &part : parts) {
         const std::optional<qint32> value = IntegerText::parse(part.trimmed());

@@ -10,7 +10,12 @@
 // 16-bit pattern), 0 or 1 for a coil.
 class WriteValues {
 public:
+    // Negative register values: taken as their pattern (the command line), or refused where the
+    // person is told 0 … 65535 and confirms the values as they go on the line (the window).
+    enum class Negatives { AsPattern, Refused };
+
     // Empty on success, otherwise what is wrong with the text.
-    static QString parse(const TrialRow &row, const QString &text, QList<quint16> &values);
+    static QString parse(const TrialRow &row, const QString &text, QList<quint16> &values,
+                         Negatives negatives = Negatives::AsPattern);
     static QString text(const QList<quint16> &values);
 };

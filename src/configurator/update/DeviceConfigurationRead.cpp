@@ -101,7 +101,7 @@ void DeviceConfigurationRead::onFinished(int exitCode, const QString &errorOutpu
         finish(Outcome::ReadFailed, error);
         return;
     }
-    finish(Outcome::Read, QString(), result.approximations);
+    finish(Outcome::Read, QString(), result.approximations + result.warnings);
 }
 
 void DeviceConfigurationRead::finish(Outcome outcome, const QString &reason,

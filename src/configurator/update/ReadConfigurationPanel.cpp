@@ -61,6 +61,12 @@ void ReadConfigurationPanel::Set_Lang()
     Btn_Read_Config->setHint(state.Lang_Table[761]);
 }
 
+void ReadConfigurationPanel::clearStatus()
+{
+    if (!isReading())
+        L_Read_Status->clear();
+}
+
 void ReadConfigurationPanel::stopReading()
 {
     if (isReading())

@@ -35,6 +35,8 @@ public:
     void setRunnerFactory(RunnerFactory factory) { runnerFactory = std::move(factory); }
 
     void Set_Lang();
+    // Forgets the step shown of an earlier read.
+    void clearStatus();
     bool isReading() const { return read && read->isRunning(); }
     // Stops a read under way; readingChanged(false) follows once the tool has ended.
     void stopReading();

@@ -270,7 +270,10 @@ void TFBoot::showEvent(QShowEvent *event)
 
 void TFBoot::FormShow()
 {
-    // Every showing starts afresh, its texts included.
+    // Every showing starts afresh, its texts included: no ending of an earlier update, no step
+    // of an earlier read.
+    lastRun.reset();
+    P_Read->clearStatus();
     Set_Lang();
     setCaption(L_SW_Code, ConfiguratorState::Software_Code);
     Lay_Out();
@@ -279,7 +282,20 @@ void TFBoot::FormShow()
     CB_Update_Options->setCurrentIndex(UpdateOptions::shownOption(state.Update_Option));
     CB_Update_Option_Read_Back->setChecked(state.Read_Back);
     update_ComPort();
+    selectPort(state.Update_Port);
     CB_COM_Port->setFocus();
+}
+
+void TFBoot::selectPort(const QString &port)
+{
+    if (port.isEmpty())
+        return;
+    const int listed = CB_COM_Port->findData(port);
+    if (listed >= 0)
+        CB_COM_Port->setCurrentIndex(listed);
+    else
+        CB_COM_Port->setEditText(port);
+    CB_COM_Port->lineEdit()->setCursorPosition(0);
 }
 
 void TFBoot::update_ComPort()
@@ -319,6 +335,7 @@ void TFBoot::Btn_UpdateClick()
     state.Update_Option = CB_Update_Options->currentIndex();
     state.Read_Back = CB_Update_Option_Read_Back->isChecked();
     const QString port = selectedPort();
+    state.Update_Port = port;
     const QString Parameter = BootCommandLine::compose(port, state.Update_Option, state.Read_Back,
                                                        state.Path_Master, state.Path_Configuration);
     const QStringList arguments = BootCommandLine::arguments(port, state.Update_Option, state.Read_Back,

@@ -37,6 +37,8 @@ public:
 
     void Set_Lang();
     void update_ComPort();
+    // Shows port in the box: its entry when listed, else as typed.
+    void selectPort(const QString &port);
 
     // While a read from the device runs, closing stops the read first.
     void reject() override;

@@ -10,6 +10,7 @@
 #include "LogWatchRun.h"
 #include "MessageBox.h"
 #include "PictureButton.h"
+#include "ScreenFit.h"
 #include "Theme.h"
 #include "TracePane.h"
 #include "WatchEventsPane.h"
@@ -42,6 +43,8 @@ TFWatch::TFWatch(ConfiguratorState &state, QWidget *parent) : QDialog(parent), s
 {
     setObjectName(QStringLiteral("TFWatch"));
     Theme::apply(this);
+    // A small or scaled screen: the window stays on it.
+    ScreenFit::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 2, 10, 8);
     buildHeader();

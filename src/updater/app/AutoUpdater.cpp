@@ -1,5 +1,7 @@
 #include "AutoUpdater.h"
 
+#include "BoundedFile.h"
+
 #include "FileCompare.h"
 #include "ImagePairCheck.h"
 #include "ReadBackName.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -113,7 +116,20 @@ void AutoUpdater::setStatus(int row, int code)
     emit statusChanged(row, code, StatusText::text(row, code));
     // A step that goes on well replaces an earlier note about a repeated block.
     if (row != Init && !StatusText::isFailure(row, code) && !m_portLine.isEmpty())
-        showDetail(m_portLine, false);
+        showDetail(portDetail(), false);
+}
+
+bool AutoUpdater::deviceHasAnswered() const
+{
+    return link() && link()->counters().bytesReceived > 0;
+}
+
+QString AutoUpdater::portDetail() const
+{
+    // Until the boot loader first answers, the line says that this is what the run waits for.
+    if (deviceHasAnswered())
+        return m_portLine;
+    return UpdaterTexts::text(UpdaterTexts::AwaitingFirstAnswer).arg(m_portLine);
 }
 
 void AutoUpdater::fail(int row, int code, const QString &detail)
@@ -137,7 +153,28 @@ void AutoUpdater::showDetail(const QString &text, bool failure)
 void AutoUpdater::onRetry(quint32 address, int attempt, int maxAttempts, bool unanswered)
 {
     emit retrying(m_activeRow, address, attempt, maxAttempts, unanswered);
+    if (unanswered && !deviceHasAnswered()) {
+        const QString waiting = UpdaterTexts::text(UpdaterTexts::AwaitingFirstAnswerRetry)
+                                    .arg(m_portLine)
+                                    .arg(attempt)
+                                    .arg(maxAttempts);
+        showDetail(waiting, false);
+        return;
+    }
     showDetail(UpdateStory::retryLine(address, attempt, maxAttempts, unanswered), false);
+}
+
+QString AutoUpdater::privateReadBackFile(const QString &name)
+{
+    // In a folder of this run's own in the system's temporary folder: never beside the firmware or
+    // the image, where another update may use the same name at the same millisecond and where the
+    // medium may be read-only.
+    if (!m_readBackFolder || !m_readBackFolder->isValid())
+        m_readBackFolder = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("gatewright-readback-XXXXXX")));
+    const QString fileName = QFileInfo(name).fileName();
+    return m_readBackFolder->isValid() ? m_readBackFolder->filePath(fileName)
+                                       : QDir(QDir::tempPath()).filePath(fileName);
 }
 
 QString AutoUpdater::refusal(int answer, const QString &file) const
@@ -202,11 +239,13 @@ void AutoUpdater::openLink()
 void AutoUpdater::linkOpened(const QString &problem)
 {
     if (!problem.isEmpty()) {
+        if (link() && link()->portRefused())
+            m_story.portRefused();
         fail(Init, StatusText::InitDeviceNotFound, problem);
         startApplication();
         return;
     }
-    showDetail(m_portLine, false);
+    showDetail(portDetail(), false);
     // A device that resets when DTR rises needs this time before the first frame.
     after(timing().initPauseMs, [this] {
         setStatus(Init, StatusText::InitOk);
@@ -221,9 +260,7 @@ void AutoUpdater::writeFirmware()
         return;
     }
     const QString &file = m_fields.Firm_File;
-    if (!QFileInfo(file).isFile()) {
-        fail(Firmware, StatusText::FileNotFound,
-             UpdaterTexts::text(UpdaterTexts::NoFirmwareFile).arg(QDir::toNativeSeparators(file)));
+    if (!inputFileUsable(Firmware, file, UpdaterTexts::NoFirmwareFile)) {
         firmwareDone();
         return;
     }
@@ -283,7 +320,7 @@ void AutoUpdater::readFirmwareBack()
         return;
     }
     emit progress(0, 0);
-    m_readBackFile = ReadBackName::firmware(m_fields.Firm_File, QDateTime::currentDateTime());
+    m_readBackFile = privateReadBackFile(ReadBackName::firmware(QString(), QDateTime::currentDateTime()));
     link()->filename = m_readBackFile;
     m_story.begin(UpdateStory::Part::FirmwareReadBack);
     const int answer = link()->read_mem_prg(0, m_length);
@@ -344,14 +381,25 @@ void AutoUpdater::writeImage(int bank)
     whenTransferEnds(Project, [this, bank] { imageWritten(bank); });
 }
 
+bool AutoUpdater::inputFileUsable(int row, const QString &file, UpdaterTexts::Id missing)
+{
+    const QFileInfo info(file);
+    if (info.isFile())
+        return true;
+    if (!info.exists()) {
+        fail(row, StatusText::FileNotFound, UpdaterTexts::text(missing).arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    // A FIFO, a device or a folder under that name is there, but is no file to send.
+    fail(row, StatusText::Error, BoundedFile::check(file, 0));
+    return false;
+}
+
 bool AutoUpdater::imagePairUsable()
 {
     for (const int bank : {1, 2}) {
-        if (!QFileInfo(bankFile(bank)).isFile()) {
-            fail(Project, StatusText::FileNotFound,
-                 UpdaterTexts::text(UpdaterTexts::NoImageFile).arg(QDir::toNativeSeparators(bankFile(bank))));
+        if (!inputFileUsable(Project, bankFile(bank), UpdaterTexts::NoImageFile))
             return false;
-        }
     }
     // Nothing of the image is sent unless the two files belong together.
     const QString problem = ImagePairCheck::problem(bankFile(1), bankFile(2));
@@ -377,7 +425,7 @@ void AutoUpdater::readImageBack(int bank)
         return;
     }
     emit progress(0, 0);
-    m_readBackFile = ReadBackName::image(m_fields.Proj_File, QDateTime::currentDateTime());
+    m_readBackFile = privateReadBackFile(ReadBackName::image(QString(), QDateTime::currentDateTime()));
     link()->filename = m_readBackFile;
     m_story.begin(UpdateStory::Part::ImageReadBack);
     const int answer = link()->read_mem_prg(quint8(bank), m_length);

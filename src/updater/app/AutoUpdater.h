@@ -9,10 +9,13 @@
 #include "UpdateResult.h"
 #include "UpdateStory.h"
 #include "UpdateTiming.h"
+#include "UpdaterTexts.h"
 
 #include <QObject>
+#include <QTemporaryDir>
 #include <array>
 #include <functional>
+#include <memory>
 
 class Tarm_SER;
 
@@ -92,6 +95,13 @@ private:
     void firmwareDone();
     void writeImage(int bank);
     // Both image files exist and belong together; otherwise the image row shows why.
+    // True for a regular file; otherwise the row fails: "not found" when nothing has the name,
+    // "Error" with the reason when something that is no file (a FIFO, a device) has it.
+    bool inputFileUsable(int row, const QString &file, UpdaterTexts::Id missing);
+    // True once anything came back from the device on this run's port.
+    bool deviceHasAnswered() const;
+    // The port line, with what the run waits for until the device first answered.
+    QString portDetail() const;
     bool imagePairUsable();
     void imageWritten(int bank);
     void readImageBack(int bank);
@@ -107,6 +117,8 @@ private:
     bool transferFailed(int row);
     bool readBackMatches(int row, const QString &written);
     void removeReadBackFile();
+    // Where a read-back named name goes: a private temporary folder of this updater.
+    QString privateReadBackFile(const QString &name);
     QString refusal(int answer, const QString &file) const;
     // Why the file does not fit the program memory area of the section; empty when it does.
     static QString sizeProblem(const QString &file, quint8 section);
@@ -120,6 +132,7 @@ private:
     int m_activeRow = StatusText::Init;
     quint32 m_length = 0;
     QString m_readBackFile;
+    std::unique_ptr<QTemporaryDir> m_readBackFolder;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_applicationStarted = false;

@@ -1,9 +1,8 @@
 #include "DeviceImageReader.h"
 
-#include "AtomicFileSet.h"
 #include "BoundedFile.h"
-#include "CaseInsensitiveFile.h"
 #include "DeviceBank1.h"
+#include "ImagePairFolder.h"
 #include "MemoryMap.h"
 #include "Tarm_SER.h"
 
@@ -154,12 +153,11 @@ void DeviceImageReader::writeFiles()
             QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(m_folder)));
         return;
     }
-    // Files already there keep their names, whatever their case.
-    m_bank1Path = CaseInsensitiveFile::find(m_folder, QStringLiteral("bank1.bin"));
-    m_bank2Path = CaseInsensitiveFile::find(m_folder, QStringLiteral("bank2.bin"));
-    // Both files are written whole before either replaces the old one: the folder holds the old
-    // pair or the new one, never a new bank 2 beside an old bank 1.
-    const QString error = AtomicFileSet::write({{m_bank1Path, m_bank1}, {m_bank2Path, m_bank2}});
+    // The folder is swapped whole, as compose does: it holds the old pair or the new one, never a
+    // new bank 2 beside an old bank 1, even after a crash; what a crash left is mended next time.
+    const QString error = ImagePairFolder::replace(m_folder, m_bank1, m_bank2);
+    m_bank1Path = QDir(m_folder).filePath(QStringLiteral("bank1.bin"));
+    m_bank2Path = QDir(m_folder).filePath(QStringLiteral("bank2.bin"));
     if (!error.isEmpty()) {
         end(ReadImageResult::ReadFailed, error);
         return;
@@ -181,7 +179,8 @@ void DeviceImageReader::startApplication()
                 return;
             }
             if (sent)
-                emit step(QStringLiteral("START: the device application was started"), false);
+                emit step(QStringLiteral("START: the start command was sent to the device application"),
+                          false);
             else
                 emit step(QStringLiteral("START: the start frame was not sent: ") + error, true);
             end(ReadImageResult::Success);

@@ -2,9 +2,24 @@
 
 #include "MemoryMap.h"
 #include "Tarm_SER.h"
+#include "UpdaterTexts.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString shownPath(const QString &file)
+{
+    return QDir::toNativeSeparators(file);
+}
+
+QString shownName(const QString &file)
+{
+    return QFileInfo(file).fileName();
+}
+
+} // namespace
 
 std::vector<ServiceOperation> ServiceOperation::all()
 {
@@ -34,9 +49,7 @@ int ServiceOperation::request(Tarm_SER &link, const QString &file) const
     quint32 length = 0;
     switch (kind) {
     case Kind::Read:
-        // The link creates the file afresh and refuses to write through a name that exists; the
-        // save dialog has already asked before an existing file is replaced.
-        QFile::remove(file);
+        // The link creates the file afresh and refuses to write through a name that exists.
         link.filename = file;
         // A length of 0 reads the whole area.
         return program ? link.read_mem_prg(section, 0) : link.read_mem_ext(section, 0);
@@ -61,4 +74,72 @@ QString ServiceOperation::refusal(int answer, const QString &file) const
                                   : QStringLiteral("%1: cannot open %2").arg(caption, name);
     }
     return QStringLiteral("%1: the device link is busy with another operation").arg(caption);
+}
+
+QString ServiceOperation::memoryName() const
+{
+    if (kind == Kind::EraseExternal)
+        return UpdaterTexts::text(UpdaterTexts::ExternalMemory);
+    if (memory == MemoryMap::ProgramMemory)
+        return UpdaterTexts::text(UpdaterTexts::ProgramMemory);
+    return UpdaterTexts::text(section == 0 ? UpdaterTexts::ExternalAreaPg : UpdaterTexts::ExternalAreaVar);
+}
+
+QString ServiceOperation::question(const QString &port, const QString &file) const
+{
+    if (kind == Kind::EraseExternal)
+        return UpdaterTexts::text(UpdaterTexts::EraseQuestion).arg(memoryName(), port);
+    return UpdaterTexts::text(UpdaterTexts::WriteQuestion).arg(shownPath(file), memoryName(), port);
+}
+
+QString ServiceOperation::dialogTitle() const
+{
+    return UpdaterTexts::text(kind == Kind::Read ? UpdaterTexts::SaveTitle : UpdaterTexts::OpenTitle)
+        .arg(memoryName());
+}
+
+QString ServiceOperation::doingText(const QString &port, const QString &file) const
+{
+    switch (kind) {
+    case Kind::Read:
+        return UpdaterTexts::text(UpdaterTexts::Reading).arg(memoryName(), port);
+    case Kind::Write:
+        return UpdaterTexts::text(UpdaterTexts::Writing).arg(shownName(file), memoryName(), port);
+    case Kind::EraseExternal:
+        return UpdaterTexts::text(UpdaterTexts::Erasing).arg(memoryName(), port);
+    case Kind::Reset:
+    case Kind::Unavailable:
+        break;
+    }
+    return {};
+}
+
+QString ServiceOperation::endingText(LinkOutcome outcome, int blocks, const QString &file,
+                                     const QString &error) const
+{
+    if (kind == Kind::Reset)
+        return UpdaterTexts::text(UpdaterTexts::ResetDone);
+    if (outcome == LinkOutcome::Cancelled) {
+        if (kind == Kind::Read)
+            return UpdaterTexts::text(UpdaterTexts::ReadStopped).arg(shownName(file));
+        if (kind == Kind::Write)
+            return UpdaterTexts::text(UpdaterTexts::WriteStopped).arg(blocks).arg(memoryName());
+        return UpdaterTexts::text(UpdaterTexts::EraseStopped).arg(memoryName());
+    }
+    if (outcome != LinkOutcome::Completed)
+        return UpdaterTexts::text(UpdaterTexts::OperationFailed).arg(caption, error);
+    if (!error.isEmpty())
+        return UpdaterTexts::text(UpdaterTexts::ReadNotSaved).arg(error);
+    switch (kind) {
+    case Kind::Read:
+        return UpdaterTexts::text(UpdaterTexts::ReadDone).arg(blocks).arg(memoryName(), shownName(file));
+    case Kind::Write:
+        return UpdaterTexts::text(UpdaterTexts::WriteDone).arg(blocks).arg(shownName(file), memoryName());
+    case Kind::EraseExternal:
+        return UpdaterTexts::text(UpdaterTexts::EraseDone).arg(memoryName());
+    case Kind::Reset:
+    case Kind::Unavailable:
+        break;
+    }
+    return {};
 }

@@ -25,7 +25,7 @@ QString UpdateResult::describe(Kind kind)
 {
     switch (kind) {
     case Success:
-        return QStringLiteral("Update completed, the device application was started");
+        return QStringLiteral("Update completed, the start command was sent to the device application");
     case NothingRequested:
         return UpdaterTexts::text(UpdaterTexts::NothingRequested);
     case DeviceNotFound:

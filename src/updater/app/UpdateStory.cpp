@@ -158,7 +158,7 @@ QString UpdateStory::verdict(UpdateResult::Kind result) const
     case UpdateResult::DeviceNotFound:
         if (m_failedRow == StatusText::Init || m_startFailure.isEmpty())
             return sentences({T::text(T::DeviceNotFoundBecause).arg(sentence(m_failure)), notCarriedOut,
-                              T::text(T::BootLoaderOrPort)});
+                              m_portRefused ? QString() : T::text(T::BootLoaderOrPort)});
         return sentences({T::text(T::StartFrameNotSentAtEnd).arg(sentence(m_startFailure)), staysInBootLoader,
                           whatToDoNext()});
     case UpdateResult::FirmwareFailed:

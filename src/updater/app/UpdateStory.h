@@ -30,6 +30,9 @@ public:
     // Keeps the first failure: the one that stopped the run.
     void failed(int row, const QString &reason);
     void startFrameFailed(const QString &reason) { m_startFailure = reason; }
+    // The system refused the port (permission, another program): the verdict then does not ask
+    // about the boot loader or the port's name.
+    void portRefused() { m_portRefused = true; }
 
     QString verdict(UpdateResult::Kind result) const;
     // The parts asked for that never began, in the order they would have run ("firmware write and
@@ -48,4 +51,5 @@ private:
     int m_failedRow = -1;
     QString m_failure;
     QString m_startFailure;
+    bool m_portRefused = false;
 };

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr const char *Context = "UpdaterTexts";
-constexpr int FirstEntry = UpdaterTexts::Caption;
-constexpr int LastEntry = UpdaterTexts::CheckRecordRetry;
 
 } // namespace
 
@@ -23,13 +21,23 @@ QString UpdaterTexts::text(Id id)
     return QCoreApplication::translate(Context, english.constData(), entry.constData());
 }
 
+QList<int> UpdaterTexts::entries()
+{
+    QList<int> all;
+    for (int entry = Caption; entry <= Last; ++entry)
+        all.append(entry);
+    for (int entry = InitCaption; entry <= ProjectCaption; ++entry)
+        all.append(entry);
+    return all;
+}
+
 UpdaterTranslator::UpdaterTranslator(const QString &languageFile, QObject *parent) : QTranslator(parent)
 {
     LanguageTable table;
     table.Fill_Default_Language();
     if (!table.Read_Language_File(languageFile))
         return;
-    for (int entry = FirstEntry; entry <= LastEntry; ++entry)
+    for (const int entry : UpdaterTexts::entries())
         m_texts.insert(entry, table.text(entry));
     m_locale = table.localeName();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QTranslator>
 
@@ -60,7 +61,42 @@ public:
         StartFrameNotSent,
         RunAgain,
         CheckRecordRetry,
+        // The service panel.
+        WriteQuestion,
+        EraseQuestion,
+        ProgramMemory,
+        ExternalAreaPg,
+        ExternalAreaVar,
+        ExternalMemory,
+        ReadDone,
+        WriteDone,
+        EraseDone,
+        OperationFailed,
+        ReadStopped,
+        WriteStopped,
+        ReadNotSaved,
+        ResetDone,
+        SaveTitle,
+        OpenTitle,
+        Reading,
+        Writing,
+        Erasing,
+        EraseStopped,
+        InitFirst,
+        PortNotOpen,
+        // The detail line until the device first answers.
+        AwaitingFirstAnswer,
+        AwaitingFirstAnswerRetry,
+        // The last entry of the updater's first block in the language table.
+        Last = AwaitingFirstAnswerRetry,
+        // Captions of the three status lines, in a block of their own.
+        InitCaption = 750,
+        FirmwareCaption,
+        ProjectCaption,
     };
+
+    // Every entry the updater takes from a language file, in order.
+    static QList<int> entries();
 
     static QString text(Id id);
 };

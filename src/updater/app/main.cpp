@@ -8,6 +8,7 @@
 #include "TerminationSignal.h"
 #include "Theme.h"
 #include "UpdaterTexts.h"
+#include "UpdaterVersion.h"
 
 #include <QApplication>
 #include <memory>
@@ -48,7 +49,7 @@ const char *const Help =
     "  --service      open the service panel: Init on a port, then single memory operations\n"
     "                 (read and write program and external memory, erase, reset)\n"
     "  -h, --help     show this text and exit\n"
-    "  --version      show the version and exit\n"
+    "  --version      show the updater's own version and the tool set's, and exit\n"
     "\n"
     "Environment:\n"
     "  GW_UPDATER_RAISE_NAME  set by the configurator that starts the updater: a local socket\n"
@@ -56,9 +57,10 @@ const char *const Help =
     "                         bring its window to the front\n"
     "\n"
     "Exit status:\n"
-    "  0  every requested part succeeded and the application was started; always 0 with\n"
+    "  0  every requested part succeeded and the start command was sent; always 0 with\n"
     "     --service and without arguments\n"
     "  1  cancelled: the window was closed or the program ended before the run finished\n"
+    "  2  an unknown option (no window is opened)\n"
     "  3  nothing requested: neither FW nor PW\n"
     "  4  device not found: the port was not opened, or the start frame not sent\n"
     "  5  firmware failed: file missing, transfer, read-back\n"
@@ -81,8 +83,15 @@ int main(int argc, char *argv[])
 {
     // Answered before the application starts: no display needed, no window opened.
     if (const auto request = InfoRequest::of(argc, argv); request != InfoRequest::None) {
-        InfoRequest::answer(request, QString::fromLatin1(ProgramName), QString::fromLatin1(Help));
+        InfoRequest::answer(request, QString::fromLatin1(ProgramName), QString::fromLatin1(Help),
+                            QString::fromLatin1(UpdaterVersion::number));
         return 0;
+    }
+    if (const QString unknown =
+            InfoRequest::unknownOption(argc, argv, {QString::fromLatin1(TFUpdate::ServiceOption)});
+        !unknown.isEmpty()) {
+        InfoRequest::refuse(QString::fromLatin1(ProgramName), unknown, QString::fromLatin1(Help));
+        return InfoRequest::UsageExitCode;
     }
     QApplication app(argc, argv);
     // The window class is the program's name (StartupWMClass of the menu entry).

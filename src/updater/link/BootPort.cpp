@@ -52,6 +52,7 @@ BootPort::~BootPort() = default;
 QString BootPort::open(const QString &name)
 {
     m_name = name;
+    m_refused.store(false);
     Comm1 = std::make_unique<QSerialPort>();
     QString problem;
     if (name.trimmed().isEmpty()) {
@@ -66,8 +67,10 @@ QString BootPort::open(const QString &name)
             Comm1->setParity(QSerialPort::NoParity);
             Comm1->setStopBits(QSerialPort::OneStop);
             Comm1->setFlowControl(QSerialPort::NoFlowControl);
-            if (!Comm1->open(QIODevice::ReadWrite))
-                problem = PortErrorText::openFailure(name, Comm1->error(), Comm1->errorString());
+            if (!Comm1->open(QIODevice::ReadWrite)) {
+                problem = PortErrorText::openFailure(name, Comm1->error(), Comm1->errorString(), device);
+                m_refused.store(PortErrorText::refusedBySystem(Comm1->error()));
+            }
         }
     }
     m_lossReason = problem;

@@ -46,6 +46,9 @@ public:
     bool usable() const;
     // Why the port was lost, or empty.
     QString lossReason() const { return m_lossReason; }
+    // True when the last open failed because the system refused the port (permission, or
+    // another program holds it), not because of the device.
+    bool wasRefused() const { return m_refused.load(); }
 
     // Empties both queues of the driver.
     void purge();
@@ -91,6 +94,7 @@ private:
     bool m_lastWaitUnanswered = false;
     QString m_lastWaitProblem;
     std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_refused{false};
     std::atomic<qint64> m_bytesSent{0};
     std::atomic<qint64> m_bytesReceived{0};
 };

@@ -201,10 +201,14 @@ void Tarm_SER::run()
             continue;
         }
         LinkStep step;
-        if (takeStep(step))
+        if (takeStep(step)) {
             runStep(step);
-        else
+        } else {
+            // Taking a step may have ended the operation (its last block was done): that is
+            // reported before the thread sleeps until the next request.
+            reportPending();
             waitForWork();
+        }
         reportPending();
         QThread::yieldCurrentThread();
     }

@@ -111,6 +111,8 @@ public:
     bool initFinished() const { return m_initFinished.load(std::memory_order_acquire); }
     // Why the port could not be opened, with the system's reason.
     QString connectionError() const;
+    // True once init found the port refused by the system (permission, another program).
+    bool portRefused() const { return m_initFinished.load(std::memory_order_acquire) && m_port.wasRefused(); }
     LinkOutcome outcome() const { return LinkOutcome(m_outcome.load(std::memory_order_acquire)); }
     // Why the last operation failed; empty when it did not.
     QString lastError() const;

@@ -35,6 +35,11 @@ QTreeWidgetItem *findingAt(QWidget *report, const QString &place)
     return nullptr;
 }
 
+int oneLineHeight(const QWidget &window)
+{
+    return window.fontMetrics().height() + 1;
+}
+
 } // namespace
 
 class TestCheckReport : public QObject {
@@ -44,6 +49,7 @@ private slots:
     void cleanup();
     void updateDeviceGoesBackBeforeComposing();
     void updateDeviceGoesOn();
+    void findingWrapsInANarrowWindow();
     void errorsTakeASecondYes_data();
     void errorsTakeASecondYes();
     void cleanConfigurationOpensTheUpdateAtOnce();
@@ -118,6 +124,32 @@ void TestCheckReport::updateDeviceGoesOn()
     QTRY_VERIFY_WITH_TIMEOUT(bootDriver.wasServed(), 30000);
     QCOMPARE(next, QString("FBoot"));
     QCOMPARE(fixture->entries("PROJECTS/Plant/bin"), (QStringList{"bank1.bin", "bank2.bin"}));
+}
+
+void TestCheckReport::findingWrapsInANarrowWindow()
+{
+    TFGatewrightFirmWare &window = startWithOverlap();
+    ModalDriver driver;
+    int needed = 0;
+    int shown = 0;
+    driver.onNextModal([&](QWidget *report) {
+        report->resize(520, report->height());
+        QTest::qWait(50);
+        auto *list = report->findChild<QTreeWidget *>("LV_Findings");
+        QTreeWidgetItem *item = findingAt(report, "COB Setting, row 2, Register Address");
+        QVERIFY(item);
+        const int width = list->columnWidth(2) - 8;
+        needed = list->fontMetrics()
+                     .boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, item->text(2))
+                     .height();
+        shown = list->visualItemRect(item).height();
+        click(report, "Btn_GoBack");
+    });
+    click(&window, "Btn_CreateBin");
+    QVERIFY(driver.wasServed());
+    // The whole finding is in its row, on as many lines as it takes.
+    QVERIFY2(needed > oneLineHeight(window) && shown >= needed,
+             qPrintable(QString("%1 < %2").arg(shown).arg(needed)));
 }
 
 void TestCheckReport::errorsTakeASecondYes_data()

@@ -68,6 +68,9 @@ private slots:
     void cleanConfigurationHasNoFinding();
     void everyFailedCellOfARowIsAFinding();
     void findingTextsComeFromTheLanguageTable();
+    void overlapOfOneAddressNamesIt_data();
+    void overlapOfOneAddressNamesIt();
+    void findingsInItalian();
     void folderRowsAfterABlankCobIdAreChecked();
     void folderWhatComposeRefuses();
     void folderTooManyRecords();
@@ -244,6 +247,44 @@ void TestConfigurationCheck::findingTextsComeFromTheLanguageTable()
         report.findings.at(1).text,
         QStringLiteral("COB-ID 0x601 lies in the CANopen SDO (client to server) range: a CANopen network "
                        "may misread it"));
+}
+
+void TestConfigurationCheck::overlapOfOneAddressNamesIt_data()
+{
+    QTest::addColumn<QString>("quantity"); // of the earlier write, at address 100
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one address") << "1"
+                                 << "Overlaps the address 100 that row 1 writes to the same slave";
+    QTest::newRow("a range") << "4"
+                             << "Overlaps the addresses 100 to 103 that row 1 writes to the same slave";
+}
+
+void TestConfigurationCheck::overlapOfOneAddressNamesIt()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, text);
+    ConfigurationData data = clean();
+    data.settings[0][5] = quantity;
+    data.settings.append(setting("0x021"));
+    data.settings[1][3] = "100";
+    const CheckReport report = ConfigurationCheck::check(data, english());
+    QCOMPARE(report.findings.size(), 1);
+    QCOMPARE(report.findings.first().text, text);
+}
+
+void TestConfigurationCheck::findingsInItalian()
+{
+    LanguageTable italian = english();
+    QVERIFY(italian.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")));
+    ConfigurationData data = clean();
+    data.settings[0][0] = "0x601";
+    data.settings.append(setting("0x021"));
+    data.settings[1][3] = "100";
+    QStringList texts;
+    for (const Finding &finding : ConfigurationCheck::check(data, italian).findings)
+        texts << finding.text;
+    QVERIFY2(texts.join('\n').contains("SDO (dal client al server)"), qPrintable(texts.join('\n')));
+    QVERIFY2(texts.join('\n').contains("all'indirizzo 100 "), qPrintable(texts.join('\n')));
 }
 
 void TestConfigurationCheck::folderRowsAfterABlankCobIdAreChecked()

@@ -4,6 +4,9 @@
 #include "TFCOB_Request_723.h"
 #include "TFCOB_Setting_723.h"
 
+#include <QPushButton>
+#include <QtTest>
+
 EditorFixture::EditorFixture()
 {
     configuratorState.setExeFolder(folder.path());
@@ -27,4 +30,15 @@ std::unique_ptr<CobTableWindow> EditorFixture::openTable(Table table)
         window = std::make_unique<TFCOB_Setting_723>(configuratorState);
     window->show();
     return window;
+}
+
+bool EditorFixture::closeAndShowAgain(QWidget &window, QPushButton &button)
+{
+    button.setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    if (window.isVisible())
+        return false;
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 class CobTableWindow;
+class QPushButton;
+class QWidget;
 
 // What every editor window test starts from: a temporary folder that is both the program folder
 // and the open configuration, a fresh state with the built-in texts, and scripted message boxes.
@@ -24,6 +26,10 @@ public:
 
     // A new table editor window on the state, shown.
     std::unique_ptr<CobTableWindow> openTable(Table table);
+
+    // Closes a shown window by a click on one of its buttons, which takes the focus as a click
+    // does, and shows it again as the main window does; true when it is active again.
+    static bool closeAndShowAgain(QWidget &window, QPushButton &button);
 
 private:
     QTemporaryDir folder;

@@ -19,6 +19,8 @@ private slots:
     void importReplacesOrAppends();
     void badCellsAreListedAndMarkedNothingSaved();
     void brokenFileLeavesTableUnchanged();
+    void headerOnlyFileAsksBeforeEmptyingTheTable_data();
+    void headerOnlyFileAsksBeforeEmptyingTheTable();
     void refusedChoiceIsKeptMarkedAndStopsOk();
     void cancelLeavesTableAndAppendNamesTableRows();
     void exportWritesTheSavedRows();
@@ -139,6 +141,31 @@ void TestCobTableCsv::brokenFileLeavesTableUnchanged()
     click(*window, "Btn_Import");
     QCOMPARE(MessageBox::shownTexts().last(), QString("in.csv: Line 3: a quote is never closed"));
     QCOMPARE(model.rows(), before);
+}
+
+void TestCobTableCsv::headerOnlyFileAsksBeforeEmptyingTheTable_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("No keeps the rows") << false;
+    QTest::newRow("Yes empties the table") << true;
+}
+
+// A CSV file holding only its header line would replace every row with none: asked first.
+void TestCobTableCsv::headerOnlyFileAsksBeforeEmptyingTheTable()
+{
+    QFETCH(bool, empty);
+    auto window = fixture->openTable(EditorFixture::Table::Setting);
+    GridTableModel &model = window->table();
+    model.setRowCells(1, settingRow("0x201", "old"));
+    writeCsv(header);
+    FileDialog::scriptAnswers({fixture->path("in.csv")});
+    MessageBox::scriptChoices({0}); // Replace
+    MessageBox::scriptAnswers({empty});
+    click(*window, "Btn_Import");
+    QCOMPARE(MessageBox::shownTexts().value(1),
+             QString("in.csv holds no data rows, only its header line. Empty the table?"));
+    QCOMPARE(model.cell(1, 7), empty ? QString() : QString("old"));
+    QCOMPARE(MessageBox::shownTexts().size(), empty ? 3 : 2);
 }
 
 void TestCobTableCsv::refusedChoiceIsKeptMarkedAndStopsOk()

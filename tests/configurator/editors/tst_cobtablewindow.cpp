@@ -1,3 +1,6 @@
+#include "CobListFile.h"
+#include "CobRequestTable.h"
+#include "CobSettingTable.h"
 #include "ConfiguratorState.h"
 #include "EditorFixture.h"
 #include "GridTableModel.h"
@@ -6,6 +9,7 @@
 #include "TFCOB_Setting_723.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +32,10 @@ private slots:
     void showingLoadsTheFile();
     void okSavesTheTableExactly();
     void okWithOpenEditorSavesWhatWasTyped();
+    void okAsksBeforeDroppingRowsBelowABlankCobId_data();
+    void okAsksBeforeDroppingRowsBelowABlankCobId();
+    void okAsksBeforeOverwritingAFileChangedOnDisk_data();
+    void okAsksBeforeOverwritingAFileChangedOnDisk();
     void failedCheckMovesCurrentCellAndWritesNothing_data();
     void failedCheckMovesCurrentCellAndWritesNothing();
     void loadProblemsAreReported_data();
@@ -178,9 +186,11 @@ void TestCobTableWindow::okSavesTheTableExactly()
     model.setRowCells(1, {"0x201", canA, "3", "100", "Coil Status", "16", "Lamps"});
     model.setRowCells(2, {" 0x18FF0001", "CAN 2.0B (29 bits)", "247", "$FFFF", "Holding Register", "4",
                           "Set point & limit"});
-    model.setRowCells(4, settingRow("0x300")); // after the blank row 3: not saved
+    model.setRowCells(4, settingRow("0x300")); // after the blank row 3: not saved, once confirmed
     click(*window, "Btn_OK");
-    QVERIFY2(MessageBox::shownTexts().isEmpty(), qPrintable(MessageBox::shownTexts().join('\n')));
+    QCOMPARE(
+        MessageBox::shownTexts(),
+        QStringList{"Row 4 holds data below row 3, which has no COB-ID; it will not be saved. Save anyway?"});
     QCOMPARE(window->result(), int(QDialog::Accepted));
     QVERIFY(!window->isVisible());
 
@@ -206,6 +216,110 @@ void TestCobTableWindow::okWithOpenEditorSavesWhatWasTyped()
     editor->setText("typed, not yet confirmed");
     click(*window, "Btn_OK");
     QVERIFY(readFile(Kind::Request).contains("Mnemonic=\"typed, not yet confirmed\""));
+}
+
+void TestCobTableWindow::okAsksBeforeDroppingRowsBelowABlankCobId_data()
+{
+    // rows: the COB-ID of each filled row, "-" for a row with data but no COB-ID, "" for an empty row.
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("question");
+
+    QTest::newRow("row 1 without COB-ID, rows 2-7 below")
+        << Kind::Request << QStringList{"", "0x2", "0x3", "0x4", "", "0x6", "0x7"}
+        << "Rows 2\u20137 hold data below row 1, which has no COB-ID; they will not be saved. Save anyway?";
+    QTest::newRow("row 1 holds data but no COB-ID")
+        << Kind::Setting << QStringList{"-"}
+        << "Row 1 holds data but has no COB-ID; it will not be saved. Save anyway?";
+    QTest::newRow("row 3 without COB-ID, rows below")
+        << Kind::Setting << QStringList{"0x1", "0x2", "-", "", "0x5"}
+        << "Row 3 has no COB-ID; rows 3\u20135 hold data that will not be saved. Save anyway?";
+}
+
+void TestCobTableWindow::okAsksBeforeDroppingRowsBelowABlankCobId()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, question);
+    const QByteArray before =
+        "<COB_Request><row COB=\"0x99\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"0\" "
+        "Type=\"2\" Quantity=\"1\" CycTime=\"0\" Mnemonic=\"kept\"/></COB_Request>";
+    writeFile(kind, before);
+    auto window = open(kind);
+    GridTableModel &model = window->table();
+    model.setRowCells(1, QStringList(model.columnCount() - 1));
+    int blankRow = 0;
+    for (int row = 1; row <= rows.size(); ++row) {
+        const QString &cob = rows.at(row - 1);
+        if (!cob.isEmpty())
+            model.setRowCells(row, rowFor(kind, cob == "-" ? QString() : cob));
+        if (blankRow == 0 && (cob.isEmpty() || cob == "-"))
+            blankRow = row;
+    }
+
+    // No: nothing written, the window stays on the blank COB-ID.
+    MessageBox::scriptAnswers({false});
+    click(*window, "Btn_OK");
+    QCOMPARE(MessageBox::shownTexts(), QStringList{question});
+    QVERIFY(window->isVisible());
+    QCOMPARE(readFile(kind), before);
+    QCOMPARE(table(*window)->currentIndex(), model.index(blankRow - 1, 1));
+    QCOMPARE(window->focusWidget(), static_cast<QWidget *>(table(*window)));
+
+    // Yes: saved as before the question existed, up to the blank COB-ID.
+    MessageBox::clearShown();
+    MessageBox::scriptAnswers({true});
+    click(*window, "Btn_OK");
+    QCOMPARE(MessageBox::shownTexts(), QStringList{question});
+    QVERIFY(!window->isVisible());
+    const auto saved = CobListFile::read(file(kind), kind == Kind::Request ? CobRequestTable::format()
+                                                                           : CobSettingTable::format());
+    QCOMPARE(saved.rows.size(), blankRow - 1);
+}
+
+void TestCobTableWindow::okAsksBeforeOverwritingAFileChangedOnDisk_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("existedAtLoading");
+    QTest::newRow("request, replaced by another program") << Kind::Request << true;
+    QTest::newRow("setting, created by another program") << Kind::Setting << false;
+}
+
+void TestCobTableWindow::okAsksBeforeOverwritingAFileChangedOnDisk()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, existedAtLoading);
+    const QByteArray rowOf99 =
+        "<COB_Request><row COB=\"0x99\" CAN_Type=\"0\" ID_Modbus=\"1\" Address_Word=\"0\" "
+        "Type=\"2\" Quantity=\"1\" CycTime=\"0\" Mnemonic=\"theirs\"/></COB_Request>";
+    if (existedAtLoading)
+        writeFile(kind, QByteArray(rowOf99).replace("theirs", "loaded"));
+    auto window = open(kind);
+    window->table().setRowCells(1, rowFor(kind, "0x10"));
+    // Meanwhile an import from the command line writes the file.
+    writeFile(kind, rowOf99);
+
+    MessageBox::scriptAnswers({false});
+    click(*window, "Btn_OK");
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
+    QVERIFY2(MessageBox::shownTexts().first().startsWith(QDir::toNativeSeparators(file(kind)) +
+                                                         " was changed on disk since this window loaded it"),
+             qPrintable(MessageBox::shownTexts().first()));
+    QVERIFY(window->isVisible());
+    QCOMPARE(readFile(kind), rowOf99);
+    QCOMPARE(window->table().cell(1, 1), QString("0x10"));
+
+    MessageBox::scriptAnswers({true});
+    click(*window, "Btn_OK");
+    QVERIFY(!window->isVisible());
+    QVERIFY(readFile(kind).contains("COB=\"0x10\""));
+
+    // Shown again, the window knows the file it saved: no question.
+    window->show();
+    MessageBox::clearShown();
+    click(*window, "Btn_OK");
+    QVERIFY(MessageBox::shownTexts().isEmpty());
+    QVERIFY(!window->isVisible());
 }
 
 void TestCobTableWindow::failedCheckMovesCurrentCellAndWritesNothing_data()

@@ -43,6 +43,8 @@ private slots:
     void columnsFitTheirTextsInItalian();
     void typingAtAPersonsPaceLandsWhole_data();
     void typingAtAPersonsPaceLandsWhole();
+    void reopenedEditorTakesTheKeyboard_data();
+    void reopenedEditorTakesTheKeyboard();
 
 private:
     std::unique_ptr<CobTableWindow> open(Kind kind);
@@ -370,11 +372,27 @@ void TestGridKeyboard::columnsFitTheirTextsInItalian()
         const int width = sga->columnWidth(column);
         QVERIFY2(width >= model.columns().at(column).width, qPrintable(title));
         QVERIFY2(width > titleFont.horizontalAdvance(title), qPrintable(title));
-        for (const QString &choice : model.columns().at(column).choices)
+        for (const QString &choice : model.shownChoices(column))
             QVERIFY2(width > cellFont.horizontalAdvance(choice) + 16, qPrintable(choice));
     }
     QVERIFY(sga->verticalHeader()->width() >= titleFont.horizontalAdvance(QStringLiteral("500")));
     QVERIFY(window->width() >= englishWidth);
+
+    // The CAN type is shown in Italian; what a pick stores is the type itself, in any language.
+    const int canType = CobRequestTable::CanType;
+    QCOMPARE(model.shownChoices(canType), (QStringList{"CAN 2.0A (11 bit)", "CAN 2.0B (29 bit)"}));
+    const QModelIndex cell = model.index(0, canType);
+    QVERIFY(window->table().setData(cell, CobRequestTable::standardCan(), Qt::EditRole));
+    QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString("CAN 2.0A (11 bit)"));
+    std::unique_ptr<QWidget> editor(
+        sga->itemDelegate()->createEditor(sga->viewport(), QStyleOptionViewItem(), cell));
+    auto *list = qobject_cast<QComboBox *>(editor.get());
+    QVERIFY(list);
+    sga->itemDelegate()->setEditorData(list, cell);
+    QCOMPARE(list->currentText(), QString("CAN 2.0A (11 bit)"));
+    list->setCurrentIndex(1);
+    sga->itemDelegate()->setModelData(list, &window->table(), cell);
+    QCOMPARE(cell.data(Qt::EditRole).toString(), CobRequestTable::extendedCan());
 }
 
 void TestGridKeyboard::typeAtPace(const QStringList &steps, int paceMs)
@@ -504,6 +522,43 @@ void TestGridKeyboard::typingAtAPersonsPaceLandsWhole()
         return columns;
     };
     QTRY_COMPARE(markedColumns(), marked);
+}
+
+void TestGridKeyboard::reopenedEditorTakesTheKeyboard_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("closedWith");
+    QTest::newRow("COB Request, after OK") << Kind::Request << "Btn_OK";
+    QTest::newRow("COB Request, after Cancel") << Kind::Request << "Btn_Cancel";
+    QTest::newRow("COB Setting, after OK") << Kind::Setting << "Btn_OK";
+    QTest::newRow("COB Setting, after Cancel") << Kind::Setting << "Btn_Cancel";
+}
+
+void TestGridKeyboard::reopenedEditorTakesTheKeyboard()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, closedWith);
+    auto window = open(kind);
+    QVERIFY(EditorFixture::closeAndShowAgain(*window, *window->findChild<QPushButton *>(closedWith)));
+    // Shown again, the keys go wherever the focus is, with pauses longer than any refresh.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table(*window)));
+    const QString tab = QStringLiteral("<Tab>");
+    const QString pause = QStringLiteral("<Pause>");
+    const QStringList steps = kind == Kind::Request
+                                  ? QStringList{"0x181", tab, pause, "<Down>", tab, "1", pause, tab, "5"}
+                                  : QStringList{"0x201", tab, pause, "<Down>", tab, "3", pause, tab, "40"};
+    for (const QString &step : steps) {
+        if (step == QLatin1String("<Down>"))
+            press(Qt::Key_Down);
+        else
+            typeAtPace({step}, 150);
+    }
+    press(Qt::Key_Tab);
+    GridTableModel &model = window->table();
+    QCOMPARE(model.rowCells(1).mid(0, 4),
+             (QStringList{steps.at(0), "CAN 2.0A (11 bits)", steps.at(5), steps.at(8)}));
+    for (int row = 2; row <= model.dataRowCount(); ++row)
+        QVERIFY2(model.rowCells(row).join(QString()).isEmpty(), qPrintable(QString::number(row)));
 }
 
 #include "TestEntry.h"

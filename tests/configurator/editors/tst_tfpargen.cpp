@@ -1,4 +1,5 @@
 #include "ConfiguratorState.h"
+#include "EditorFixture.h"
 #include "MessageBox.h"
 #include "TFParGen.h"
 
@@ -35,6 +36,9 @@ private slots:
     void layoutFollowsTheRules();
     void typingAtAPersonsPaceLandsWhole_data();
     void typingAtAPersonsPaceLandsWhole();
+    void reopenedWindowFocusesTheFirstField_data();
+    void reopenedWindowFocusesTheFirstField();
+    void okAsksBeforeOverwritingAFileChangedOnDisk();
 
 private:
     std::unique_ptr<TFParGen> open();
@@ -366,6 +370,41 @@ void TestTFParGen::typingAtAPersonsPaceLandsWhole()
     }
     QCOMPARE(edit->text(), text);
     QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+void TestTFParGen::reopenedWindowFocusesTheFirstField_data()
+{
+    QTest::addColumn<QString>("closedWith");
+    QTest::newRow("OK") << "Btn_OK";
+    QTest::newRow("Cancel") << "Btn_Cancel";
+}
+
+void TestTFParGen::reopenedWindowFocusesTheFirstField()
+{
+    QFETCH(QString, closedWith);
+    window = open();
+    QVERIFY(EditorFixture::closeAndShowAgain(*window, *control<QPushButton>(qPrintable(closedWith))));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(control<QComboBox>("CB_CAN_Baud")));
+}
+
+void TestTFParGen::okAsksBeforeOverwritingAFileChangedOnDisk()
+{
+    window = open();
+    control<QLineEdit>("E_TO_Modbus_Master")->setText("900");
+    // Another program saves the file while the window is open.
+    writeFile("<ParGen/>");
+
+    MessageBox::scriptAnswers({false});
+    QTest::mouseClick(control<QPushButton>("Btn_OK"), Qt::LeftButton);
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
+    QVERIFY(MessageBox::shownTexts().first().contains("was changed on disk since this window loaded it"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(readFile(), QByteArray("<ParGen/>"));
+
+    MessageBox::scriptAnswers({true});
+    QTest::mouseClick(control<QPushButton>("Btn_OK"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QVERIFY(readFile().contains("900"));
 }
 
 #include "TestEntry.h"

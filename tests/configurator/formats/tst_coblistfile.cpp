@@ -400,6 +400,15 @@ void TestCobListFile::unstorableCellIsNamedAndFileKept()
     QVERIFY2(error->message.contains("Mnemonic") && error->message.contains("U+001B"),
              qPrintable(error->message));
     QCOMPARE(readAll(path), before);
+
+    // A cell of line breaks takes five bytes each in the file (&#10;): a table that would come out
+    // larger than the readers take is not written either, and the file stays readable.
+    bad[1][10] = QString(4 * 1024 * 1024, QChar(u'\n'));
+    const std::optional<CellError> tooLarge = CobListFile::write(path, CobRequestTable::format(), bad);
+    QVERIFY(tooLarge);
+    QVERIFY2(tooLarge->message.contains("more than the"), qPrintable(tooLarge->message));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(CobListFile::read(path, CobRequestTable::format()).rows, good);
 }
 
 void TestCobListFile::writeFailureIsReported()

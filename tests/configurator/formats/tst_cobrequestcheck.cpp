@@ -111,7 +111,10 @@ void TestCobRequestCheck::oneRow_data()
                                     << e + "!! Cyclic Time must be between 0 and 1000000ms" << 9;
     QTest::newRow("cyclic empty") << Cells{{9, ""}} << e + "!! Cyclic Time must be between 0 and 1000000ms"
                                   << 9;
-    QTest::newRow("max error and mnemonic not checked") << Cells{{10, "lots"}, {11, ""}} << "" << 0;
+    QTest::newRow("max error not checked, mnemonic empty") << Cells{{10, "lots"}, {11, ""}} << "" << 0;
+    QTest::newRow("mnemonic of 256 characters") << Cells{{11, QString(256, 'x')}} << "" << 0;
+    QTest::newRow("mnemonic of 257 characters")
+        << Cells{{11, QString(257, '\n')}} << e + "!! Mnemonic must be at most 256 characters" << 11;
     QTest::newRow("first failing check only")
         << Cells{{3, "0"}, {9, ""}, {2, ""}} << e + "!! CAN Type not selected" << 2;
 }

@@ -49,6 +49,9 @@ void TestCobSettingCheck::oneRow_data()
 
     const QString e = "Error in row 1";
     QTest::newRow("valid") << Cells{} << "" << 0;
+    QTest::newRow("mnemonic of 256 characters") << Cells{{7, QString(256, 'x')}} << "" << 0;
+    QTest::newRow("mnemonic of 257 characters")
+        << Cells{{7, QString(257, 'x')}} << e + "!! Mnemonic must be at most 256 characters" << 7;
     QTest::newRow("CAN type empty") << Cells{{2, " "}} << e + "!! CAN Type not selected" << 2;
     QTest::newRow("2.0A 0x800") << Cells{{1, "0x800"}} << e + "!! COB-ID must be between 0x000 and 0x7FF"
                                 << 1;

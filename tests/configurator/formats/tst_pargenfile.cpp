@@ -15,6 +15,8 @@ private slots:
     void elementFallbacks_data();
     void elementFallbacks();
     void unparsableFileReportsPlaceAndGivesDefaults();
+    void fileOfNoParametersIsAnError_data();
+    void fileOfNoParametersIsAnError();
     void whiteSpaceOnlyTextSurvives();
     void unstorableCharacterIsRefusedAndFileKept();
     void writeFailureIsReported();
@@ -130,8 +132,9 @@ void TestParGenFile::elementFallbacks_data()
     QTest::newRow("edit holding an element") << root("<CAN_COB_Time><a>5</a></CAN_COB_Time>") << ParGenData();
     QTest::newRow("edit holding text and element")
         << root("<CAN_COB_Time>5<a/></CAN_COB_Time>") << ParGenData();
-    QTest::newRow("element deeper than the root's children")
-        << root("<Group><ModbusM_Time_Out>5</ModbusM_Time_Out></Group>") << ParGenData();
+    QTest::newRow("element deeper than the root's children, beside one")
+        << root("<Group><ModbusM_Time_Out>5</ModbusM_Time_Out></Group><CAN_Baud>9</CAN_Baud>")
+        << ParGenData();
     QTest::newRow("heartbeat type 2 outside list")
         << root("<CAN_COB_Type_HB>2</CAN_COB_Type_HB>") << ParGenData();
     QTest::newRow("modbus baud 7") << root("<ModbusM_Baudrate>7</ModbusM_Baudrate>")
@@ -162,6 +165,27 @@ void TestParGenFile::elementFallbacks()
     const ParGenFile::ReadResult result = ParGenFile::read(path);
     QVERIFY(result.error.isEmpty());
     QCOMPARE(result.data, expected);
+}
+
+void TestParGenFile::fileOfNoParametersIsAnError_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("a COB list") << QByteArray(
+        "<COB_Request><row COB=\"0x181\" CAN_Type=\"0\"/></COB_Request>");
+    QTest::newRow("parameters one level too deep")
+        << QByteArray("<General_Parameter><Group><CAN_Baud>5</CAN_Baud></Group></General_Parameter>");
+}
+
+void TestParGenFile::fileOfNoParametersIsAnError()
+{
+    QFETCH(QByteArray, xml);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    writeAll(path, xml);
+    const ParGenFile::ReadResult result = ParGenFile::read(path);
+    QCOMPARE(result.data, ParGenData());
+    QVERIFY2(result.error.contains(path) && result.error.contains("none of the general parameters"),
+             qPrintable(result.error));
 }
 
 void TestParGenFile::unparsableFileReportsPlaceAndGivesDefaults()

@@ -93,6 +93,9 @@ void TestImageComposer::failedCompositionLeavesPreviousFiles_data()
         << "COB_Setting.xml"
         << "<COB_Request>" + ConfigurationFixture::settingRow("ID_Modbus=one").toUtf8() + "</COB_Request>";
     QTest::newRow("broken parameters file") << "ParGen.xml" << QByteArray("<General_Parameter>");
+    // A list saved under the parameters' name would otherwise give an image at all defaults.
+    QTest::newRow("a COB list as the parameters file") << "ParGen.xml"
+                                                       << "<COB_Request>" + goodRow + "</COB_Request>";
     QTest::newRow("too many rows") << "COB_Request.xml"
                                    << "<COB_Request>" + goodRow.repeated(1025) + "</COB_Request>";
 }

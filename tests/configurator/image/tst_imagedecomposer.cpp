@@ -1,4 +1,6 @@
 #include "Bank1Layout.h"
+#include "Bank2Layout.h"
+#include "CobRequestTable.h"
 #include "ConfigurationFiles.h"
 #include "ConfigurationFixture.h"
 #include "ImageDecomposer.h"
@@ -166,6 +168,7 @@ private slots:
     void valuesWithoutListEntry_data();
     void valuesWithoutListEntry();
     void existingFilesAreKeptUnlessReplaced();
+    void requestOfATypeOutsideTheListReadsBack();
 
 private:
     ImageSource::Image goodImage();
@@ -286,7 +289,6 @@ void TestImageDecomposer::refusesImagesTheComposerCannotMake_data()
     QTest::newRow("bank2 partial record") << 8 << "bank2.bin is 65 bytes long";
     QTest::newRow("record reserved") << 9 << "bank2.bin offset 0x012: record 1: reserved byte";
     QTest::newRow("record reserved at 28") << 10 << "bank2.bin offset 0x03D: record 2: reserved byte";
-    QTest::newRow("function 0") << 11 << "bank2.bin offset 0x009: record 1: unknown function code 0";
     QTest::newRow("function 7") << 12 << "bank2.bin offset 0x029: record 2: unknown function code 7";
     QTest::newRow("float code") << 13
                                 << "bank2.bin offset 0x01F: record 1: unknown float conversion code 0x86";
@@ -344,9 +346,6 @@ void TestImageDecomposer::refusesImagesTheComposerCannotMake()
         break;
     case 10:
         bank2[32 + 29] = 1;
-        break;
-    case 11:
-        bank2[9] = 0;
         break;
     case 12:
         bank2[32 + 9] = 7;
@@ -437,6 +436,29 @@ void TestImageDecomposer::existingFilesAreKeptUnlessReplaced()
     QVERIFY(QFileInfo(config.filePath(QStringLiteral("bin"))).isDir());
     const ImageSource::Image again = ImageSource::compose(folder);
     QVERIFY(again.ok());
+}
+
+// Compose writes function code 0 for a request row whose Type is outside 0-3; such an image, read
+// from a device, comes back as that row (an empty Type, as the editor shows it) with a warning, and
+// composes to the same bytes again.
+void TestImageDecomposer::requestOfATypeOutsideTheListReadsBack()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("type7"));
+    QDir().mkpath(folder);
+    const ConfigurationFixture config(folder);
+    config.writeRequests(
+        {ConfigurationFixture::requestRow("Type=7"), ConfigurationFixture::requestRow("COB=0x182")});
+    const ImageSource::Image image = ImageSource::compose(folder);
+    QVERIFY2(image.ok(), qPrintable(image.error));
+    QCOMPARE(quint8(image.bank2.at(Bank2Layout::Function_Code_Offset)), quint8(0));
+
+    const ImageDecomposer::Result result = ImageDecomposer::decompose(image.bank1, image.bank2);
+    QVERIFY2(result.configuration, qPrintable(result.refusals.join(u'\n')));
+    QCOMPARE(result.warnings.size(), 1);
+    QVERIFY2(result.warnings.first().startsWith("record 1: a read request of function code 0"),
+             qPrintable(result.warnings.first()));
+    QCOMPARE(result.configuration->requests.at(0).at(CobRequestTable::Type - 1), QString());
+    roundTrip(folder, QStringLiteral("Type 7: "));
 }
 
 #include "TestEntry.h"

@@ -123,9 +123,10 @@ void TestMonitorLine::heardAsTheConfigurationSays_data()
     QTest::newRow("skipped row") << slaves << 1 << QStringList{"as-planned", "missing", "as-planned"}
                                  << "row 2 (slave 2) is never polled" << 1;
     QTest::newRow("unknown request") << slaves << 2 << planned << "requests match no row" << 1;
-    // The answer comes after the master has given up and polled on: unanswered as the master sees it.
+    // The answer comes after the master's time-out, in the quiet time the trial's master keeps after
+    // a time-out: heard as an answer after the time-out.
     QTest::newRow("slow slave") << slaves + QStringList{"--delay", "2=90"} << 0 << planned
-                                << "requests of row 2 unanswered" << 1;
+                                << "slave 2 answered row 2 after the time-out" << 1;
     QTest::newRow("silent slave") << slaves + QStringList{"--silent", "3"} << 0 << planned
                                   << "requests of row 3 unanswered" << 1;
     QTest::newRow("damaged answers resynchronised")

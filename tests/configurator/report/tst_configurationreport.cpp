@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,6 +82,7 @@ void TestConfigurationReport::reportShowsEverything_data()
     QTest::addColumn<QString>("languageFile");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("pageOf");
+    QTest::addColumn<QStringList>("values"); // patterns of parameter rows, in the report's language
     QTest::newRow("English") << QString()
                              << QStringList{"Configuration report",
                                             "Communication parameters",
@@ -88,7 +90,7 @@ void TestConfigurationReport::reportShowsEverything_data()
                                             "Same COB-ID and frame format as",
                                             "Checksum",
                                             "Records"}
-                             << "Page %1 of %2";
+                             << "Page %1 of %2" << QStringList{"Enable HeartBeat +Yes\\b", "Parity +None\\b"};
     QTest::newRow("Italian") << "Italiano.lng"
                              << QStringList{"Rapporto della configurazione",
                                             "Parametri di comunicazione",
@@ -96,7 +98,8 @@ void TestConfigurationReport::reportShowsEverything_data()
                                             "Stesso COB-ID e formato di frame",
                                             "Checksum",
                                             "Record"}
-                             << "Pagina %1 di %2";
+                             << "Pagina %1 di %2"
+                             << QStringList{"Abilita HeartBeat +S\u00ec\\s", "Parit\u00e0 +Nessuna\\b"};
 }
 
 void TestConfigurationReport::reportShowsEverything()
@@ -104,6 +107,7 @@ void TestConfigurationReport::reportShowsEverything()
     QFETCH(QString, languageFile);
     QFETCH(QStringList, texts);
     QFETCH(QString, pageOf);
+    QFETCH(QStringList, values);
     LanguageTable language;
     language.Fill_Default_Language();
     if (!languageFile.isEmpty())
@@ -126,6 +130,8 @@ void TestConfigurationReport::reportShowsEverything()
                  qPrintable(pages.at(page - 1)));
     for (const QString &expected : texts)
         QVERIFY2(text.contains(expected), qPrintable(expected));
+    for (const QString &value : values)
+        QVERIFY2(QRegularExpression(value).match(text).hasMatch(), qPrintable(value));
     for (const char *parameter : {"250K", "0x70A", "777 ms", "55 ms", "2.0A"})
         QVERIFY2(text.contains(parameter), parameter);
     for (int row = 1; row <= requestRows; ++row)

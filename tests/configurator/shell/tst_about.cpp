@@ -20,25 +20,31 @@ QString text(QWidget &dialog, const char *name)
 class TestAbout : public QObject {
     Q_OBJECT
 private slots:
-    void fixedTexts_data();
-    void fixedTexts();
+    void texts_data();
+    void texts();
     void pictureAndAddressOpenTheSamePage_data();
     void pictureAndAddressOpenTheSamePage();
     void okCloses();
 };
 
-void TestAbout::fixedTexts_data()
+void TestAbout::texts_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << "English";
-    QTest::newRow("another language") << "Test";
+    // Title, Label1, Label6, Label3, Label8: the captions that follow the language.
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("English") << "English"
+                             << QStringList{"About...", "Software Gatewright ",
+                                            "Software Code : ", "Version :", "Document Code :"};
+    QTest::newRow("another language") << "Test" << QStringList{"x744", "x745", "x746", "x747", "x748"};
 }
 
-void TestAbout::fixedTexts()
+void TestAbout::texts()
 {
     QFETCH(QString, language);
+    QFETCH(QStringList, captions);
 
-    // Every entry of the other language differs from English, yet the dialog stays English.
+    // Every entry of the other language differs from English: the captions follow it, the
+    // product's own names and numbers stay.
     ShellFixture fixture;
     QByteArray file;
     for (int i = 0; i < 900; ++i)
@@ -50,15 +56,13 @@ void TestAbout::fixedTexts()
     auto *dialog = fixture.window().findChild<TFAbout *>();
     QVERIFY(dialog);
     dialog->show();
-    QCOMPARE(dialog->windowTitle(), QString("About..."));
+    QCOMPARE((QStringList{dialog->windowTitle(), text(*dialog, "Label1"), text(*dialog, "Label6"),
+                          text(*dialog, "Label3"), text(*dialog, "Label8")}),
+             captions);
     QCOMPARE(dialog->size(), QSize(406, 148));
-    QCOMPARE(text(*dialog, "Label1"), QString("Software Gatewright "));
     QCOMPARE(text(*dialog, "Label2"), QString("CAN / Modbus Master - Converter"));
-    QCOMPARE(text(*dialog, "Label6"), QString("Software Code : "));
     QCOMPARE(text(*dialog, "Label9"), QString("RE40723"));
-    QCOMPARE(text(*dialog, "Label3"), QString("Version :"));
     QCOMPARE(text(*dialog, "Label10"), QString("1.105"));
-    QCOMPARE(text(*dialog, "Label8"), QString("Document Code :"));
     QCOMPARE(text(*dialog, "Label12"), QString("MN40723"));
     QCOMPARE(dialog->findChild<QAbstractButton *>("LbButton1")->text(), QString("OK"));
     QCOMPARE(dialog->findChild<QWidget *>("Image2")->geometry(), QRect(32, 24, 81, 81));

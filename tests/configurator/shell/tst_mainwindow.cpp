@@ -112,8 +112,11 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::firstStartInEmptyFolder()
 {
+    QVERIFY(QDir(fixture->path("PROJECTS")).removeRecursively());
     TFGatewrightFirmWare &window = fixture->start();
     QCOMPARE(fixture->entries("."), (QStringList{"LANGUAGE/", "MASTER/", "PROJECTS/"}));
+    // The sample configuration, to try the tools on at once; none is opened.
+    QCOMPARE(fixture->entries("PROJECTS"), QStringList{"Boiler/"});
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(statusLines(window), noConfiguration);
     QVERIFY(!window.findChild<QTimer *>("Timer_Update")->isActive());
@@ -521,6 +524,13 @@ void TestMainWindow::textsFitInItalian()
         QVERIFY2(line->geometry().right() < frame->geometry().right(), qPrintable(line->text()));
         QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance(line->text()));
     }
+
+    // The title and the parity values speak Italian too; the file keeps the parity's index.
+    QCOMPARE(window.windowTitle(), QString("Corvanta - Configuratore RE40723 - CAN / Modbus Master "));
+    auto *parity = window.findChild<QComboBox *>("CB_Par_Modbus_Master");
+    QVERIFY(parity);
+    QCOMPARE((QStringList{parity->itemText(0), parity->itemText(1), parity->itemText(2)}),
+             (QStringList{"NESSUNA", "DISPARI", "PARI"}));
 
     // A short name is shown whole, without a tooltip, and the frame keeps its size.
     fixture->makeFolder("PROJECTS/Demo");

@@ -63,6 +63,7 @@ private slots:
     void seedAddsFilesShippedLater();
     void seededCopyOfAReadOnlyFileIsTheUsers();
     void seedWithoutInstalledDataCopiesNothing();
+    void sampleConfigurationOnFirstUseOnly();
 };
 
 void TestProgramFolders::portableWhereTheCopyMayKeepItsData_data()
@@ -145,7 +146,9 @@ void TestProgramFolders::installedCopyKeepsItsDataInTheUserFolder()
     QCOMPARE(state.Path_Projects, QDir(user).filePath("PROJECTS"));
     QCOMPARE(state.Path_Language, QDir(user).filePath("LANGUAGE"));
     QCOMPARE(filesUnder(user), QStringList({"Gatewright.xml", "LANGUAGE/English.lng", "LANGUAGE/Italiano.bmp",
-                                            "LANGUAGE/Italiano.lng", "MASTER/sim40723.sim"}));
+                                            "LANGUAGE/Italiano.lng", "MASTER/sim40723.sim",
+                                            "PROJECTS/Boiler/COB_Request.xml", "PROJECTS/Boiler/COB_Setting.xml",
+                                            "PROJECTS/Boiler/ParGen.xml"}));
     QVERIFY(QFileInfo(state.Path_Projects).isDir());
     QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
@@ -198,6 +201,29 @@ void TestProgramFolders::seedWithoutInstalledDataCopiesNothing()
     const QString user = QDir(root.path()).filePath("data");
     QCOMPARE(ProgramFolders::seed(QDir(root.path()).filePath("missing"), user), QStringList());
     QVERIFY(!QFileInfo::exists(user));
+}
+
+void TestProgramFolders::sampleConfigurationOnFirstUseOnly()
+{
+    QTemporaryDir root;
+    ConfiguratorState state;
+    state.setExeFolder(root.path());
+    ProgramFolders::create(state);
+    QCOMPARE(filesUnder(state.Path_Projects),
+             (QStringList{"Boiler/COB_Request.xml", "Boiler/COB_Setting.xml", "Boiler/ParGen.xml"}));
+    QVERIFY(QFileInfo(QDir(state.Path_Projects).filePath("Boiler/bin")).isDir());
+    // The copy is the user's to edit.
+    QVERIFY(QFileInfo(QDir(state.Path_Projects).filePath("Boiler/ParGen.xml")).isWritable());
+
+    // A sample the user removed does not come back at the next start.
+    QVERIFY(QDir(QDir(state.Path_Projects).filePath("Boiler")).removeRecursively());
+    ProgramFolders::create(state);
+    QCOMPARE(filesUnder(state.Path_Projects), QStringList());
+
+    // A configuration of the user's own name is never replaced.
+    writeFile(QDir(state.Path_Projects).filePath("Boiler/ParGen.xml"), "mine");
+    QCOMPARE(ProgramFolders::seedSamples(state.Path_Projects), QStringList());
+    QCOMPARE(contentOf(QDir(state.Path_Projects).filePath("Boiler/ParGen.xml")), QByteArray("mine"));
 }
 
 #include "TestEntry.h"

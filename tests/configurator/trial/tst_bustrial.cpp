@@ -25,6 +25,7 @@ private slots:
     void stopEndsAtOnce();
     void vanishedPortEndsTheTrial();
     void unopenablePortTellsWhy();
+    void bareNameIsAFileHere();
 
 private:
     // 115200 baud, the given time-out and delay; rows as fixture texts.
@@ -263,7 +264,7 @@ void TestBusTrial::stopEndsAtOnce()
     // The port is free again for the next trial.
     QTest::qWait(10);
     QVERIFY2(trial.startOnce(m_sim->port()), qPrintable(trial.endText()));
-    QVERIFY(waitForEnd(trial, 2 * timeoutMs + 1000));
+    QVERIFY(waitForEnd(trial, 4 * timeoutMs + 1000)); // quiet line, time-out, guard time
 }
 
 void TestBusTrial::vanishedPortEndsTheTrial()
@@ -291,6 +292,25 @@ void TestBusTrial::unopenablePortTellsWhy()
     QCOMPARE(trial.end(), BusTrial::End::PortNotOpened);
     QVERIFY2(trial.endText().contains(m_dir->filePath("ttyNONE")), qPrintable(trial.endText()));
     QVERIFY(!trial.isRunning());
+}
+
+// A port typed without a folder is a file in the current folder, never quietly one of /dev.
+void TestBusTrial::bareNameIsAFileHere()
+{
+    BusTrial trial;
+    trial.setPlan(plan({request(0x181, "ID_Modbus=1")}));
+    QVERIFY(startSim({"--slave", "1"}));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const bool missingRefused = !trial.startOnce(QStringLiteral("ttyNOPE"));
+    const QString refusal = trial.endText();
+    const bool linkOpened = trial.startOnce(QFileInfo(m_sim->port()).fileName());
+    QDir::setCurrent(previous);
+    QVERIFY(missingRefused);
+    QVERIFY2(refusal.contains(QLatin1String("/dev/ttyNOPE")), qPrintable(refusal));
+    QVERIFY2(linkOpened, qPrintable(trial.endText()));
+    QVERIFY(waitForEnd(trial, 5000));
+    QCOMPARE(trial.results().at(0).outcome, RowResult::Outcome::Answered);
 }
 
 #include "TestEntry.h"

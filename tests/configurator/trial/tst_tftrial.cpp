@@ -1,4 +1,5 @@
 #include "ConfigurationFixture.h"
+#include "CyclePicture.h"
 #include "GridTableView.h"
 #include "MessageBox.h"
 #include "ModalDriver.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 #include <memory>
@@ -28,6 +30,9 @@ private slots:
     void writeOnlyAfterConfirmation();
     void stopButtonEndsTheTrial();
     void doubleClickOpensTheEditorAtTheRow();
+    void resultsSurviveTheEditor_data();
+    void resultsSurviveTheEditor();
+    void tryOnceClearsTheCyclicPicture();
 
 private:
     // "Plant" open: read rows for slaves 1 and 3, one write row for slave 1 at address 10.
@@ -101,31 +106,39 @@ void TestTFTrial::tryOnceFillsTableAndSummary()
 
 void TestTFTrial::writeOnlyAfterConfirmation_data()
 {
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("confirmed");
-    QTest::newRow("confirmed") << true;
-    QTest::newRow("declined") << false;
+    QTest::addColumn<QString>("shown");
+    const QString question = "Write 7,16 to slave 1, address 10? This may move machinery.";
+    QTest::newRow("confirmed") << "7, 0x10" << true << question;
+    QTest::newRow("declined") << "7, 0x10" << false << question;
+    QTest::newRow("negative value refused")
+        << "-1, 0" << true
+        << "The values are not valid: 2 values from 0 to 65535 (0 or 1 for coils) are needed";
 }
 
 void TestTFTrial::writeOnlyAfterConfirmation()
 {
+    QFETCH(QString, typed);
     QFETCH(bool, confirmed);
+    QFETCH(QString, shown);
+    const bool written = confirmed && !typed.startsWith(QLatin1Char('-'));
     TFTrial &trial = start();
     auto *table = trial.findChild<QTableView *>("TV_Rows");
     table->setCurrentIndex(table->model()->index(2, 0));
-    trial.findChild<QLineEdit *>("E_Write_Value")->setText("7, 0x10");
+    trial.findChild<QLineEdit *>("E_Write_Value")->setText(typed);
     MessageBox::scriptAnswers({confirmed});
     MessageBox::clearShown();
     auto *write = trial.findChild<QPushButton *>("Btn_Write");
     QVERIFY(write->isEnabled());
     QSignalSpy finished(&trial.trial(), &BusTrial::finished);
     write->click();
-    if (confirmed)
+    if (written)
         QVERIFY(finished.wait(5000));
-    QCOMPARE(MessageBox::shownTexts(),
-             QStringList{"Write 7,16 to slave 1, address 10? This may move machinery."});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{shown});
     const QList<QJsonObject> log = sim->log();
-    QCOMPARE(log.size(), confirmed ? 1 : 0);
-    if (confirmed) {
+    QCOMPARE(log.size(), written ? 1 : 0);
+    if (written) {
         QCOMPARE(log.first().value("function").toInt(), 16);
         QCOMPARE(table->model()->index(2, 2).data().toString(), QStringLiteral("answered"));
     }
@@ -140,7 +153,14 @@ void TestTFTrial::stopButtonEndsTheTrial()
     TFTrial &trial = start(timeoutMs);
     trial.findChild<QPushButton *>("Btn_Try_Once")->click();
     QTRY_VERIFY(trial.trial().isRunning());
-    QTest::qWait(400); // the silent slave's row is waiting for its answer
+    // The line quiet, the first row answered: the silent slave's row is waiting for its answer.
+    const auto sent = [&trial] {
+        int requests = 0;
+        for (const TrafficLine &frame : trial.trial().traffic().lines())
+            requests += frame.sent ? 1 : 0;
+        return requests;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sent() == 2, 4 * timeoutMs);
     auto *stop = trial.findChild<QPushButton *>("Btn_Stop");
     QVERIFY(stop->isEnabled());
     QElapsedTimer clock;
@@ -168,6 +188,56 @@ void TestTFTrial::doubleClickOpensTheEditorAtTheRow()
     QVERIFY(editorDriver.wasServed());
     QCOMPARE(editor, QStringLiteral("TFCOB_Setting_723"));
     QCOMPARE(row, 1);
+}
+
+void TestTFTrial::resultsSurviveTheEditor_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("editor cancelled") << false;
+    QTest::newRow("configuration edited") << true;
+}
+
+// Results and a typed time-out stay after a row's editor: cancelled, or with the configuration
+// changed, which marks them as taken with the old one until the next trial.
+void TestTFTrial::resultsSurviveTheEditor()
+{
+    QFETCH(bool, edited);
+    TFTrial &trial = start();
+    runToEnd(trial, "Btn_Try_Once");
+    auto *timeout = trial.findChild<QSpinBox *>("E_TimeOut");
+    timeout->setValue(250);
+    ModalDriver editorDriver;
+    editorDriver.onNextModal([&](QWidget *) {
+        if (edited) {
+            const ConfigurationFixture configuration(fixture->path("PROJECTS/Plant"));
+            configuration.writeRequests(
+                {ConfigurationFixture::requestRow("COB=0x181;ID_Modbus=1;CycTime=20;Address_Word=5")});
+        }
+    });
+    auto *table = trial.findChild<QTableView *>("TV_Rows");
+    emit table->doubleClicked(table->model()->index(0, 3));
+    QVERIFY(editorDriver.wasServed());
+    QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("answered"));
+    QCOMPARE(table->model()->index(1, 2).data().toString(), QStringLiteral("no answer"));
+    QCOMPARE(timeout->value(), 250);
+    const QString summary = trial.findChild<QLabel *>("L_Summary")->text();
+    QCOMPARE(summary.startsWith(QLatin1String("results taken with the configuration before")), edited);
+    QVERIFY2(summary.contains(QLatin1String("1 of 2 rows answered")), qPrintable(summary));
+
+    runToEnd(trial, "Btn_Try_Once");
+    QCOMPARE(table->model()->rowCount(), edited ? 2 : 3);
+    QVERIFY(!trial.findChild<QLabel *>("L_Summary")->text().startsWith(QLatin1String("results taken")));
+}
+
+void TestTFTrial::tryOnceClearsTheCyclicPicture()
+{
+    TFTrial &trial = start();
+    trial.findChild<QSpinBox *>("E_Seconds")->setValue(1);
+    runToEnd(trial, "Btn_Try_Cyclic");
+    auto *picture = trial.findChild<CyclePicture *>();
+    QVERIFY(!picture->measured().isEmpty());
+    runToEnd(trial, "Btn_Try_Once");
+    QVERIFY(picture->measured().isEmpty());
 }
 
 #include "TestEntry.h"

@@ -1,5 +1,6 @@
 #include "ConfiguratorState.h"
 #include "MessageBox.h"
+#include "SettingsFile.h"
 #include "TFBoot.h"
 
 #include <QCheckBox>
@@ -74,7 +75,9 @@ private slots:
     void typedPathReachesTheCommandLine();
     void endingLine_data();
     void endingLine();
-    void endingLineKeptAndInTheCurrentLanguage();
+    void eachShowingStartsClean();
+    void lastPortKept_data();
+    void lastPortKept();
 
 private:
     QComboBox *combo(const char *name) const { return dialog->findChild<QComboBox *>(name); }
@@ -466,7 +469,8 @@ void TestTFBoot::endingLine_data()
     QTest::addColumn<QString>("line"); // empty: no line
     QTest::addColumn<bool>("success");
     const int ended = int(UpdaterProcess::Outcome::Ended);
-    QTest::newRow("completed") << ended << 0 << "Update completed: the device application was started."
+    QTest::newRow("completed") << ended << 0
+                               << "Update completed: the start command was sent to the device application."
                                << true;
     QTest::newRow("cancelled") << ended << 1 << "Update cancelled: the device stays in its boot loader."
                                << false;
@@ -513,27 +517,63 @@ void TestTFBoot::endingLine()
     QVERIFY(shown.bottom() < button("Btn_Update")->mapTo(dialog.get(), QPoint(0, 0)).y());
 }
 
-void TestTFBoot::endingLineKeptAndInTheCurrentLanguage()
+void TestTFBoot::eachShowingStartsClean()
 {
     show();
-    nextRun = {UpdaterProcess::Outcome::Ended, {}, 5};
+    nextRun = {UpdaterProcess::Outcome::Ended, {}, 0};
     button("Btn_Update")->click();
     const auto *result = dialog->findChild<QLabel *>("L_Result");
-    // Kept over a closing and a new showing, and said again in the language now chosen.
+    QVERIFY(result->isVisible());
+    auto *readStatus = dialog->findChild<QLabel *>("L_Read_Status");
+    readStatus->setText(state->Lang_Table[765]);
+    // Opened again (for another configuration, say): no word of the earlier update or read.
     dialog->hide();
+    state->Path_Configuration = state->projectFolder("Other Plant");
+    show();
+    QVERIFY(!result->isVisible());
+    QVERIFY(readStatus->text().isEmpty());
+    // A new run says its own ending, in the language of the moment.
     QTemporaryDir languages;
     QFile file(languages.filePath("Italiano.lng"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("STR212 = Aggiornamento del firmware non riuscito\n");
     file.close();
     QVERIFY(state->Lang_Table.Read_Language_File(file.fileName()));
-    show();
-    QVERIFY(result->isVisible());
-    QCOMPARE(result->text(), QString("Aggiornamento del firmware non riuscito"));
-    // The next run starts without it.
-    nextRun = {UpdaterProcess::Outcome::Ended, {}, 0};
+    nextRun = {UpdaterProcess::Outcome::Ended, {}, 5};
     button("Btn_Update")->click();
-    QCOMPARE(result->text(), state->Lang_Table[208]);
+    QCOMPARE(result->text(), QString("Aggiornamento del firmware non riuscito"));
+}
+
+void TestTFBoot::lastPortKept_data()
+{
+    QTest::addColumn<int>("picked"); // the entry picked, -1: a path typed
+    QTest::addColumn<QString>("port");
+    QTest::newRow("picked from the list") << 1 << "/dev/ttyUSB0";
+    QTest::newRow("typed") << -1 << "/dev/pts/7";
+}
+
+void TestTFBoot::lastPortKept()
+{
+    QFETCH(int, picked);
+    QFETCH(QString, port);
+    ports = linuxPorts({"ttyS0", "ttyUSB0"});
+    show();
+    QComboBox *list = combo("CB_COM_Port");
+    if (picked >= 0)
+        list->setCurrentIndex(picked);
+    else
+        list->setEditText(port);
+    button("Btn_Update")->click();
+    QCOMPARE(state->Update_Port, port);
+    dialog->hide();
+    show();
+    QCOMPARE(calls.size(), 1);
+    button("Btn_Update")->click();
+    QCOMPARE(calls.at(1).arguments.first(), port);
+    // And over a restart, through the settings file.
+    ConfiguratorState restarted;
+    SettingsFile::decode(SettingsFile::compose(*state), restarted);
+    QCOMPARE(restarted.Update_Port, port);
 }
 
 #include "TestEntry.h"

@@ -1,6 +1,7 @@
 #include "CandumpReader.h"
 #include "LanguageTable.h"
 #include "LiveWatch.h"
+#include "VirtualCanBus.h"
 
 #include <QCanBus>
 #include <QSignalSpy>
@@ -77,17 +78,18 @@ private:
     LanguageTable m_english;
 };
 
-// Two devices on Qt's virtual bus: one sends, the watch reads and records.
+// Two devices on Qt's virtual bus (the test's own): one sends, the watch reads and records.
 void TestLiveWatch::virtualBus()
 {
     const QTemporaryDir dir;
     LiveWatch watch(plan(), m_english);
-    QCOMPARE(watch.start(QStringLiteral("virtualcan"), QStringLiteral("can0")), QString());
+    QCOMPARE(watch.start(QString::fromLatin1(VirtualCanBus::Plugin), VirtualCanBus::interfaceName()),
+             QString());
     QTRY_VERIFY_WITH_TIMEOUT(watch.isRunning(), 3000);
     const QString log = dir.filePath(QStringLiteral("bus.log"));
     QCOMPARE(watch.startRecording(log), QString());
     const std::unique_ptr<QCanBusDevice> sender =
-        connectedDevice(QStringLiteral("virtualcan"), QStringLiteral("can0"));
+        connectedDevice(QString::fromLatin1(VirtualCanBus::Plugin), VirtualCanBus::interfaceName());
     QVERIFY(sender);
 
     sendPlannedFrames(*sender);
@@ -110,14 +112,16 @@ void TestLiveWatch::virtualBus()
 }
 
 // The virtual bus goes away under the watch: a child process holds the bus (the first virtualcan
-// device of a machine serves it) and ends; the watch ends by itself and says why. This runs first,
+// device on a port serves it) and ends; the watch ends by itself and says why. This runs first,
 // before the test process serves a virtual bus of its own. The reason is given in Italian.
 void TestLiveWatch::interfaceGone()
 {
+    // Chosen before the fork, so the child serves the bus the watch then opens.
+    const QString bus = VirtualCanBus::interfaceName();
     const pid_t child = fork();
     if (child == 0) {
         const std::unique_ptr<QCanBusDevice> server =
-            connectedDevice(QStringLiteral("virtualcan"), QStringLiteral("can0"));
+            connectedDevice(QString::fromLatin1(VirtualCanBus::Plugin), bus);
         QTest::qWait(1500);
         _exit(server ? 0 : 1);
     }
@@ -128,12 +132,12 @@ void TestLiveWatch::interfaceGone()
     QVERIFY(italian.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")));
     LiveWatch watch(plan(), italian);
     QSignalSpy ended(&watch, &LiveWatch::ended);
-    QCOMPARE(watch.start(QStringLiteral("virtualcan"), QStringLiteral("can0")), QString());
+    QCOMPARE(watch.start(QString::fromLatin1(VirtualCanBus::Plugin), bus), QString());
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2 * LiveWatch::CheckIntervalMs + 1000);
     QVERIFY(!watch.isRunning());
-    QCOMPARE(ended.first().first().toString(), QStringLiteral("l'interfaccia can0 non c'è più"));
+    QCOMPARE(ended.first().first().toString(), QStringLiteral("l'interfaccia %1 non c'è più").arg(bus));
     QCOMPARE(watch.report().events.last().what, ended.first().first().toString());
 }
 

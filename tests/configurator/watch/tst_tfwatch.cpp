@@ -8,6 +8,7 @@
 #include "TFGatewrightFirmWare.h"
 #include "TFWatch.h"
 #include "TracePane.h"
+#include "VirtualCanBus.h"
 #include "WatchTableModel.h"
 #include "WatchWindowFixture.h"
 
@@ -217,13 +218,16 @@ void TestTFWatch::frameSentOnlyAfterConfirmation()
 {
     TFWatch &watch = startWatch();
     auto *interfaces = watch.findChild<QComboBox *>("CB_Interface");
-    const int virtualCan = interfaces->findText(QStringLiteral("virtualcan: can0"));
-    if (virtualCan < 0)
+    if (interfaces->findText(QStringLiteral("virtualcan: can0")) < 0)
         QSKIP("Qt's virtualcan plugin is not installed");
-    interfaces->setCurrentIndex(virtualCan);
+    // The test's own virtual bus, in place of the plugin's shared default one.
+    const QString plugin = QString::fromLatin1(VirtualCanBus::Plugin);
+    interfaces->addItem(plugin + QStringLiteral(": ") + VirtualCanBus::interfaceName(),
+                        QStringList{plugin, VirtualCanBus::interfaceName()});
+    interfaces->setCurrentIndex(interfaces->count() - 1);
     click(&watch, "Btn_Start");
     const std::unique_ptr<QCanBusDevice> listener(
-        QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), QStringLiteral("can0")));
+        QCanBus::instance()->createDevice(plugin, VirtualCanBus::interfaceName()));
     QVERIFY(listener->connectDevice());
     QTRY_COMPARE(listener->state(), QCanBusDevice::ConnectedState);
 

@@ -2,9 +2,11 @@
 
 #include "ConfigurationFolders.h"
 #include "ShellFixture.h"
+#include "SlaveScanDialog.h"
 #include "SlaveSimProcess.h"
 #include "TFGatewrightFirmWare.h"
 #include "TFTrial.h"
+#include "TypedRequestDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,4 +118,51 @@ QPixmap trialCycle(ShellFixture &fixture)
     const QPixmap result = picture->grab();
     trial.hide();
     return result;
+}
+
+// Find Slaves over addresses 1 … 12 of a line with four slaves, one of them late.
+QPixmap trialFindSlaves(ShellFixture &fixture)
+{
+    SlaveSimProcess sim(fixture.exeFolder());
+    sim.start(
+        {"--baud", "19200", "--slave", "1", "--exception", "3:0-0=2", "--delay", "7=180", "--slave", "10"});
+    SlaveScanDialog dialog(fixture.state().Lang_Table);
+    TrialLine line;
+    line.baud = 19200;
+    line.timeoutMs = 100;
+    dialog.setLine(sim.port(), line);
+    dialog.findChild<QSpinBox *>("E_To")->setValue(12);
+    QEventLoop loop;
+    QObject::connect(&dialog.scan(), &SlaveScan::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.findChild<QPushButton *>("Btn_Start")->click();
+    if (dialog.scan().isRunning())
+        loop.exec();
+    QApplication::processEvents();
+    return dialog.grab();
+}
+
+// Send Request after a read of two holding registers.
+QPixmap trialSendRequest(ShellFixture &fixture)
+{
+    SlaveSimProcess sim(fixture.exeFolder());
+    sim.start({"--baud", "19200", "--slave", "5"});
+    TypedRequestDialog dialog(fixture.state().Lang_Table);
+    TrialLine line;
+    line.baud = 19200;
+    line.timeoutMs = 100;
+    dialog.setLine(sim.port(), line);
+    dialog.findChild<QSpinBox *>("E_Slave")->setValue(5);
+    dialog.findChild<QSpinBox *>("E_Address")->setValue(100);
+    dialog.findChild<QSpinBox *>("E_Count")->setValue(2);
+    QEventLoop loop;
+    QObject::connect(&dialog.request(), &TypedRequest::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.findChild<QPushButton *>("Btn_Send")->click();
+    if (dialog.request().isRunning())
+        loop.exec();
+    QApplication::processEvents();
+    return dialog.grab();
 }

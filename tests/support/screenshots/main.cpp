@@ -594,6 +594,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("watch-window.png"), watchWindow},
         {QStringLiteral("trial-window.png"), trialWindow},
         {QStringLiteral("trial-cycle.png"), trialCycle},
+        {QStringLiteral("trial-find-slaves.png"), trialFindSlaves},
+        {QStringLiteral("trial-send-request.png"), trialSendRequest},
         {QStringLiteral("monitor-window.png"), monitorWindow},
     };
     int failures = 0;

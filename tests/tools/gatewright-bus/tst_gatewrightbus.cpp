@@ -1,12 +1,14 @@
 #include "ConfigurationFixture.h"
 #include "SlaveSimProcess.h"
 #include "ToolProcess.h"
+#include "TrafficLine.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 // gatewright-bus try against modbus-slave-sim: exit codes, the JSON rows and writes only with
 // --write.
@@ -18,6 +20,13 @@ private slots:
     void exitCodes();
     void jsonRows();
     void writeOnlyWithTheOption();
+    void refusals_data();
+    void refusals();
+    void trafficLogMatchesTheLine();
+    void scanAndRequest_data();
+    void scanAndRequest();
+    void unreadableConfigurationSendsNothing_data();
+    void unreadableConfigurationSendsNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -105,6 +114,14 @@ void TestGatewrightBus::jsonRows()
     QCOMPARE(refused.value("exception").toInt(), 2);
     QCOMPARE(refused.value("exceptionName").toString(), QStringLiteral("illegal data address"));
     QCOMPARE(rows.at(2).toObject().value("outcome").toString(), QStringLiteral("not-sent"));
+
+    // The word order of one row: its floats read the other way round.
+    const ToolProcess::Run lowFirst = ToolProcess::run(
+        "gatewright-bus", {"try", simulator.port(), m_config, "--json", "--word-order", "R1=low"});
+    const QJsonObject swapped =
+        QJsonDocument::fromJson(lowFirst.out.toUtf8()).object().value("rows").toArray().at(0).toObject();
+    QCOMPARE(swapped.value("wordOrder").toString(), QStringLiteral("low word first"));
+    QVERIFY(swapped.value("floats").toArray() != QJsonArray({125.0}));
 }
 
 void TestGatewrightBus::writeOnlyWithTheOption()
@@ -119,6 +136,166 @@ void TestGatewrightBus::writeOnlyWithTheOption()
     QCOMPARE(log.at(2).value("function").toInt(), 16);
     QCOMPARE(log.at(2).value("values").toArray(), QJsonArray({300, 65534}));
     QVERIFY(run.out.contains(QLatin1String("S1")));
+}
+
+void TestGatewrightBus::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after "try"; PORT stands for the simulator's port
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+    const QString config = m_config;
+    QTest::newRow("unknown option last")
+        << QStringList{"PORT", config, "--verbose"} << 2 << "unknown option --verbose";
+    QTest::newRow("unknown short option") << QStringList{"PORT", config, "-v"} << 2 << "unknown option -v";
+    QTest::newRow("empty port") << QStringList{"", config} << 2 << "the port is empty";
+    QTest::newRow("a name that is no file here") << QStringList{"ttyNOPE", config} << 4 << "/dev/ttyNOPE";
+    QTest::newRow("row as the table labels it")
+        << QStringList{"PORT", config, "--write", "S1=3,4"} << 0 << "";
+    QTest::newRow("a row label of another table")
+        << QStringList{"PORT", config, "--write", "R1=3,4"} << 2 << "--write";
+}
+
+void TestGatewrightBus::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    SlaveSimProcess simulator(m_dir.path());
+    QVERIFY(simulator.start({"--baud", "115200", "--slave", "1", "--slave", "2"}));
+    arguments.replaceInStrings(QRegularExpression("^PORT$"), simulator.port());
+    const ToolProcess::Run run = ToolProcess::run("gatewright-bus", QStringList{"try"} + arguments, 30000);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    QVERIFY2(run.err.contains(told), qPrintable(run.err));
+    QCOMPARE(simulator.log().isEmpty(), exitCode != 0);
+}
+
+// The log file holds every frame as it went: the requests the slave saw, each answered in turn.
+void TestGatewrightBus::trafficLogMatchesTheLine()
+{
+    SlaveSimProcess simulator(m_dir.path());
+    QVERIFY(simulator.start({"--baud", "115200", "--slave", "1", "--exception", "2:500-509=2"}));
+    const QString logPath = m_dir.filePath("traffic.log");
+    const ToolProcess::Run run = ToolProcess::run(
+        "gatewright-bus", {"try", simulator.port(), m_config, "--cyclic", "1", "--log", logPath}, 30000);
+    QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+    QFile file(logPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<TrafficLine> lines;
+    for (const QByteArray &text : file.readAll().split('\n')) {
+        if (text.isEmpty())
+            continue;
+        TrafficLine line;
+        QVERIFY2(TrafficLine::fromText(QString::fromUtf8(text), line), text.constData());
+        lines.append(line);
+    }
+    const QList<QJsonObject> seen = simulator.log();
+    QVERIFY(seen.size() > 4);
+    int request = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const TrafficLine &line = lines.at(i);
+        if (!line.sent)
+            continue;
+        QVERIFY(request < seen.size());
+        const QJsonObject &entry = seen.at(request++);
+        QCOMPARE(int(quint8(line.bytes.at(0))), entry.value("slave").toInt());
+        QCOMPARE(int(quint8(line.bytes.at(1))), entry.value("function").toInt());
+        QCOMPARE((quint8(line.bytes.at(2)) << 8) | quint8(line.bytes.at(3)), entry.value("address").toInt());
+        // Its answer is the next line: an answer or the exception the slave gave.
+        QVERIFY(i + 1 < lines.size());
+        const bool exception = entry.value("reply").toString() == QLatin1String("exception");
+        QCOMPARE(lines.at(i + 1).note, exception ? TrafficLine::Note::Exception : TrafficLine::Note::Answer);
+        QVERIFY(lines.at(i + 1).ms > line.ms);
+    }
+    QCOMPARE(request, seen.size());
+}
+
+void TestGatewrightBus::scanAndRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // PORT and DIR are put after the command's word
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("scan") << QStringList{"scan", "--to", "6", "--timeout", "30"} << 0
+                          << "2 of 6 addresses answered: 1, 2" << 6;
+    QTest::newRow("scan of nobody") << QStringList{"scan", "--from", "3", "--to", "4", "--timeout", "30"} << 1
+                                    << "0 of 2 addresses answered" << 2;
+    QTest::newRow("scan range upside down")
+        << QStringList{"scan", "--from", "9", "--to", "4"} << 2 << "" << 0;
+    QTest::newRow("read") << QStringList{"request", "1", "3", "10", "2"} << 0
+                          << "slave 1, function 03, address 10, count 2: answered 10 (0x000A), 11 (0x000B)"
+                          << 1;
+    QTest::newRow("write without --write")
+        << QStringList{"request", "1", "6", "10", "1", "5"} << 2 << "" << 0;
+    QTest::newRow("write with --write")
+        << QStringList{"request", "1", "6", "10", "1", "5", "--write"} << 0 << "answered 5 (0x0005)" << 1;
+    QTest::newRow("exception") << QStringList{"request", "2", "4", "505", "1"} << 1 << "exception 2" << 1;
+}
+
+void TestGatewrightBus::scanAndRequest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, printed);
+    QFETCH(int, sent);
+    SlaveSimProcess simulator(m_dir.path());
+    QVERIFY(simulator.start({"--baud", "115200", "--slave", "1", "--exception", "2:500-509=2"}));
+    arguments.insert(1, simulator.port());
+    arguments.insert(2, m_config);
+    const ToolProcess::Run run = ToolProcess::run("gatewright-bus", arguments, 30000);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(printed), qPrintable(run.out));
+    QCOMPARE(simulator.log().size(), sent);
+}
+
+void TestGatewrightBus::unreadableConfigurationSendsNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("list file is a FIFO") << "COB_Request.xml"
+                                         << "fifo";
+    QTest::newRow("list file is a folder") << "COB_Setting.xml"
+                                           << "folder";
+    QTest::newRow("list file too large") << "COB_Request.xml"
+                                         << "large";
+    QTest::newRow("list file broken") << "COB_Request.xml"
+                                      << "broken";
+    QTest::newRow("ParGen.xml broken") << "ParGen.xml"
+                                       << "broken";
+}
+
+// A configuration that cannot be read whole is an error: the reason, exit 2, nothing sent (not
+// "0 of 0 rows answered", not a trial at the defaults).
+void TestGatewrightBus::unreadableConfigurationSendsNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    const QTemporaryDir dir;
+    const QString config = dir.filePath("config");
+    QVERIFY(QDir().mkpath(config));
+    for (const char *name : {"ParGen.xml", "COB_Request.xml", "COB_Setting.xml"})
+        QVERIFY(QFile::copy(QDir(m_config).filePath(name), QDir(config).filePath(name)));
+    const QString path = QDir(config).filePath(file);
+    QVERIFY(QFile::remove(path));
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile target(path);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("<COB_Request><row");
+        if (kind == "large")
+            QVERIFY(target.resize(17 * 1024 * 1024));
+    }
+    SlaveSimProcess simulator(dir.path());
+    QVERIFY2(simulator.start({"--baud", "115200", "--slave", "1", "--slave", "2"}),
+             qPrintable(simulator.problem()));
+    const ToolProcess::Run run =
+        ToolProcess::run("gatewright-bus", {"try", simulator.port(), config, "--json"}, 30000);
+    QVERIFY2(run.exitCode == 2, qPrintable(run.out + run.err));
+    QVERIFY2(run.err.contains(file) && run.err.contains("nothing was sent"), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(simulator.log().isEmpty());
 }
 
 #include "TestEntry.h"

@@ -1,5 +1,6 @@
 #include "ConfigurationFixture.h"
 #include "ToolProcess.h"
+#include "VirtualCanBus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,8 +139,8 @@ void TestGatewrightBusWatch::liveOnVirtualBus()
     writeConfiguration(config);
     const QString record = dir.filePath(QStringLiteral("field.log"));
     const ToolProcess::Run run =
-        ToolProcess::run(tool, {"watch", "--plugin", "virtualcan", "can0", config.folder(), "--seconds", "1",
-                                "--record", record});
+        ToolProcess::run(tool, {"watch", "--plugin", VirtualCanBus::Plugin, VirtualCanBus::interfaceName(),
+                                config.folder(), "--seconds", "1", "--record", record});
     QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
     QVERIFY2(run.out.contains(QStringLiteral("0 of 2 frames as planned; 0x101, 0x181 missing")),
              qPrintable(run.out));

@@ -2,9 +2,11 @@
 #include "ToolRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 // gatewright-image export and import: a table to a CSV file and back, and the exit codes; the
 // report with the differences from another folder.
@@ -15,6 +17,11 @@ private slots:
     void exportThenImportKeepsTheList();
     void importRefusesAndWritesNothing_data();
     void importRefusesAndWritesNothing();
+    void headerOnlyFileIsRefusedUnlessAllowed();
+    void noCommandWritesOverItsConfiguration_data();
+    void noCommandWritesOverItsConfiguration();
+    void reportNamesWhyALanguageFileIsRefused_data();
+    void reportNamesWhyALanguageFileIsRefused();
     void reportComparesWithAnotherFolder();
     void usageErrors_data();
     void usageErrors();
@@ -92,6 +99,108 @@ void TestGatewrightImageTables::importRefusesAndWritesNothing()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(error), run.err.constData());
     QCOMPARE(configuration.readFile(list), before);
+}
+
+// A file of its header line only would replace every row with none: refused, unless asked for.
+void TestGatewrightImageTables::headerOnlyFileIsRefusedUnlessAllowed()
+{
+    QTemporaryDir folder;
+    const ConfigurationFixture configuration(folder.path());
+    configuration.writeRequests(ConfigurationFixture::repeated(ConfigurationFixture::requestRow(), 40));
+    const QString list = configuration.filePath("COB_Request.xml");
+    const QByteArray before = configuration.readFile(list);
+    const QString csv = folder.filePath("header.csv");
+    QVERIFY(runTool({"export", folder.path(), "--request", csv}).exitCode == 0);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray headerLine = file.readLine();
+    QVERIFY(file.resize(0));
+    file.write(headerLine);
+    file.close();
+
+    const ToolRun refused = runTool({"import", folder.path(), "--request", csv});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("no data rows") && refused.err.contains("--allow-empty"),
+             refused.err.constData());
+    QCOMPARE(configuration.readFile(list), before);
+
+    const ToolRun allowed = runTool({"import", folder.path(), "--request", "--allow-empty", csv});
+    QCOMPARE(allowed.exitCode, 0);
+    QVERIFY(!configuration.readFile(list).contains("<row"));
+}
+
+void TestGatewrightImageTables::noCommandWritesOverItsConfiguration_data()
+{
+    // The output (the last argument) given as a file of the configuration DIR it reads.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("export over its list file")
+        << QStringList{"export", "DIR", "--request", "DIR/COB_Request.xml"} << "COB_Request.xml";
+    QTest::newRow("export over ParGen.xml, other case")
+        << QStringList{"export", "DIR", "--setting", "DIR/pargen.XML"} << "ParGen.xml";
+    QTest::newRow("export through a link")
+        << QStringList{"export", "DIR", "--request", "LINK"} << "COB_Setting.xml";
+    QTest::newRow("import of its own list file")
+        << QStringList{"import", "DIR", "--request", "DIR/COB_Request.xml"} << "COB_Request.xml";
+    QTest::newRow("report over ParGen.xml") << QStringList{"report", "DIR", "DIR/ParGen.xml"} << "ParGen.xml";
+    QTest::newRow("report over the image")
+        << QStringList{"report", "DIR", "DIR/bin/bank1.bin"} << "bank1.bin";
+}
+
+void TestGatewrightImageTables::noCommandWritesOverItsConfiguration()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    const ConfigurationFixture configuration(folder.path());
+    configuration.writeParGen("CAN_Baud=7");
+    configuration.writeRequests({ConfigurationFixture::requestRow()});
+    configuration.writeSettings({ConfigurationFixture::settingRow()});
+    QVERIFY(QDir(folder.path()).mkpath("bin"));
+    configuration.writeFile("bin/bank1.bin", "image");
+    QVERIFY(QFile::link(configuration.filePath("COB_Setting.xml"), folder.filePath("link")));
+    QMap<QString, QByteArray> before;
+    for (const char *name : {"ParGen.xml", "COB_Request.xml", "COB_Setting.xml", "bin/bank1.bin"})
+        before.insert(name, configuration.readFile(configuration.filePath(name)));
+
+    arguments.replaceInStrings("DIR", folder.path());
+    arguments.replaceInStrings("LINK", folder.filePath("link"));
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(file.toUtf8()) && run.err.contains("nothing was written"), run.err.constData());
+    for (auto entry = before.cbegin(); entry != before.cend(); ++entry)
+        QCOMPARE(configuration.readFile(configuration.filePath(entry.key())), entry.value());
+}
+
+void TestGatewrightImageTables::reportNamesWhyALanguageFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+    QTest::newRow("too large") << "large"
+                               << "larger than 16777216 bytes";
+    QTest::newRow("no such language") << "none"
+                                      << "no installed language";
+}
+
+void TestGatewrightImageTables::reportNamesWhyALanguageFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString language = folder.filePath("Deutsch.lng");
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(language).constData(), 0600), 0);
+    } else if (kind == "large") {
+        QFile file(language);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(17 * 1024 * 1024));
+    }
+    const ToolRun run = runTool({"report", folder.path(), folder.filePath("report.pdf"), "--language",
+                                 kind == "none" ? QString("Klingon") : language});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+    QVERIFY(!QFile::exists(folder.filePath("report.pdf")));
 }
 
 void TestGatewrightImageTables::reportComparesWithAnotherFolder()

@@ -1,6 +1,7 @@
 #include "Bank1Layout.h"
 #include "ConfigurationFixture.h"
 #include "ImageComposer.h"
+#include "ParGenFile.h"
 #include "ToolProcess.h"
 
 #include <QDir>
@@ -43,6 +44,8 @@ private slots:
     void decomposeKeepsExistingFilesUnlessForced();
     void decomposeWritesAllOrNothing_data();
     void decomposeWritesAllOrNothing();
+    void decomposeKilledAtEveryRename_data();
+    void decomposeKilledAtEveryRename();
     void diffTexts_data();
     void diffTexts();
     void diffJson();
@@ -201,6 +204,60 @@ void TestImageToolDecomposeDiff::decomposeWritesAllOrNothing()
     QCOMPARE(present, names);
     for (auto file = before.cbegin(); file != before.cend(); ++file)
         QCOMPARE(ConfigurationFixture(out).readFile(QDir(out).filePath(file.key())), file.value());
+}
+
+void TestImageToolDecomposeDiff::decomposeKilledAtEveryRename_data()
+{
+    QTest::addColumn<QByteArray>("step");
+    QTest::addColumn<bool>("newSet");
+    QTest::newRow("all three staged") << QByteArray("files.staged") << false;
+    QTest::newRow("journal written") << QByteArray("files.journal") << true;
+    QTest::newRow("first file renamed") << QByteArray("files.replaced") << true;
+    QTest::newRow("second file renamed") << QByteArray("files.replaced.2") << true;
+}
+
+// Killed between two renames (a power cut), decompose --force leaves a folder that the next reader
+// finds whole: the old three files or the new three, never a mix; the next write leaves nothing
+// behind.
+void TestImageToolDecomposeDiff::decomposeKilledAtEveryRename()
+{
+    QFETCH(QByteArray, step);
+    QFETCH(bool, newSet);
+    const QStringList names{"COB_Request.xml", "COB_Setting.xml", "ParGen.xml"};
+    const ConfigurationFixture config = makeConfiguration("A", "CAN_Baud=7", sampleRequests().split('\n'));
+    QVERIFY(ImageComposer::composeConfiguration(config.folder()).ok);
+    const auto contents = [&names](const QString &folder) {
+        QByteArrayList files;
+        for (const QString &name : names)
+            files.append(ConfigurationFixture(folder).readFile(QDir(folder).filePath(name)));
+        return files;
+    };
+    const QString fresh = m_dir->filePath("fresh");
+    QCOMPARE(runTool({"decompose", config.folder(), fresh}).exitCode, 0);
+    const QByteArrayList newFiles = contents(fresh);
+    const ConfigurationFixture out =
+        makeConfiguration("B", "CAN_Baud=1", {ConfigurationFixture::requestRow()});
+    const QByteArrayList oldFiles = contents(out.folder());
+    QVERIFY(newFiles != oldFiles);
+
+    qputenv("GATEWRIGHT_KILL_AT", step);
+    const ToolRun killed = runTool({"decompose", "--force", config.folder(), out.folder()});
+    qunsetenv("GATEWRIGHT_KILL_AT");
+    QCOMPARE(killed.exitCode, -1);
+
+    // The next reader of the folder, whichever file it reads first, meets one whole set.
+    ParGenFile::read(out.filePath("ParGen.xml"));
+    QCOMPARE(contents(out.folder()), newSet ? newFiles : oldFiles);
+    const QStringList all = QStringList(names) << "bin";
+    if (newSet)
+        QCOMPARE(
+            QDir(out.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            all);
+
+    QCOMPARE(runTool({"decompose", "--force", config.folder(), out.folder()}).exitCode, 0);
+    QCOMPARE(contents(out.folder()), newFiles);
+    QCOMPARE(QDir(out.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             all);
 }
 
 void TestImageToolDecomposeDiff::diffTexts_data()

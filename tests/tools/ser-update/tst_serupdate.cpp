@@ -68,6 +68,7 @@ private slots:
     void nothingRequestedTouchesNoPort();
     void fullUpdate();
     void lowerCaseWords();
+    void simultaneousUpdatesOfOneFolder();
     void failures_data();
     void failures();
     void mixedImagePairSendsNothing();
@@ -78,13 +79,16 @@ private slots:
     void interruptCancelsCleanly_data();
     void interruptCancelsCleanly();
     void traceIntoFifo();
+    void probe_data();
+    void probe();
 
 private:
     QStringList arguments(const QStringList &words, const QStringList &options = {}) const;
-    QStringList readBackFiles() const;
+    QStringList readBackFiles() const { return m_files.readBackFiles(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SimDevice> m_sim;
+    UpdateFolder m_files;
     QString m_firmware;
     QString m_images;
     const QByteArray m_firmwareBytes = bytesOf(1000, 7);
@@ -101,7 +105,8 @@ void TestSerUpdate::initTestCase()
 void TestSerUpdate::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    UpdateFolder files;
+    m_files = UpdateFolder();
+    UpdateFolder &files = m_files;
     QVERIFY(files.lay(m_dir->path(), m_firmwareBytes, m_bank1Bytes, m_bank2Bytes));
     m_firmware = files.firmware();
     m_images = files.images();
@@ -110,6 +115,7 @@ void TestSerUpdate::init()
 
 void TestSerUpdate::cleanup()
 {
+    UpdateFolder::restoreTemporary();
     m_sim.reset();
     m_dir.reset();
 }
@@ -117,12 +123,6 @@ void TestSerUpdate::cleanup()
 QStringList TestSerUpdate::arguments(const QStringList &words, const QStringList &options) const
 {
     return QStringList{m_sim->port()} + words + QStringList{m_firmware, m_images} + options;
-}
-
-QStringList TestSerUpdate::readBackFiles() const
-{
-    return QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}, QDir::Files) +
-           QDir(m_images).entryList({"*.b79"}, QDir::Files);
 }
 
 void TestSerUpdate::usageErrors_data()
@@ -138,6 +138,8 @@ void TestSerUpdate::usageErrors_data()
     QTest::newRow("retries not a number") << seven + QStringList{"--retries=many"} << "--retries needs";
     QTest::newRow("retries missing") << seven + QStringList{"--retries"} << "--retries needs";
     QTest::newRow("trace missing") << seven + QStringList{"--trace"} << "--trace needs";
+    QTest::newRow("probe with more") << QStringList{"--probe", "/dev/null", "FW"}
+                                     << "--probe takes only the port";
     QTest::newRow("trace not writable")
         << seven + QStringList{"--trace", "/no/such/folder/trace.log"} << "/no/such/folder/trace.log";
 }
@@ -225,6 +227,41 @@ void TestSerUpdate::lowerCaseWords()
     QVERIFY(run.out.contains("PROJECT: Read in Progress..."));
     QCOMPARE(m_sim->program(0x8000, m_firmwareBytes.size()), m_firmwareBytes);
     QCOMPARE(m_sim->frames().last(), startFrame);
+}
+
+// Six devices updated at once from the same firmware and image, each with its read-back: none gets
+// in another's way, and nothing is left beside the files or in the temporary folder.
+void TestSerUpdate::simultaneousUpdatesOfOneFolder()
+{
+    constexpr int devices = 6;
+    const QString temporary = m_dir->filePath("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    std::vector<std::unique_ptr<SimDevice>> sims;
+    std::vector<std::unique_ptr<QProcess>> updates;
+    for (int i = 0; i < devices; ++i) {
+        const QString folder = m_dir->filePath(QStringLiteral("device%1").arg(i));
+        QVERIFY(QDir().mkpath(folder));
+        sims.push_back(std::make_unique<SimDevice>(folder));
+        QVERIFY2(sims.back()->start(), qPrintable(sims.back()->problem()));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary);
+    for (const auto &sim : sims) {
+        updates.push_back(std::make_unique<QProcess>());
+        updates.back()->setProcessEnvironment(environment);
+        updates.back()->start(serUpdate(), {sim->port(), "FW", "FR", "PW", "PR", m_firmware, m_images});
+    }
+    for (int i = 0; i < devices; ++i) {
+        QProcess &update = *updates.at(size_t(i));
+        QVERIFY(update.waitForFinished(120000));
+        QVERIFY2(update.exitStatus() == QProcess::NormalExit && update.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(update.readAllStandardError())));
+        QVERIFY(sims.at(size_t(i))->stop());
+        QCOMPARE(sims.at(size_t(i))->program(0x8000, m_firmwareBytes.size()), m_firmwareBytes);
+    }
+    QVERIFY(readBackFiles().isEmpty());
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestSerUpdate::failures_data()
@@ -425,6 +462,36 @@ void TestSerUpdate::traceIntoFifo()
     QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
     QVERIFY(m_sim->stop());
+}
+
+void TestSerUpdate::probe_data()
+{
+    QTest::addColumn<QStringList>("simulator"); // its options; empty: no simulator, no port
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("answering") << QStringList{"--latency-ms", "16"} << 0 << "the boot loader answers";
+    QTest::newRow("silent") << QStringList{"--fault", "silent:0"} << 5 << "the boot loader did not answer";
+    QTest::newRow("garbled answers") << QStringList{"--fault", "badsum:9"} << 5 << "bad checksum";
+    QTest::newRow("no port") << QStringList{} << 4 << "Cannot open";
+}
+
+void TestSerUpdate::probe()
+{
+    QFETCH(QStringList, simulator);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    if (!simulator.isEmpty())
+        QVERIFY2(m_sim->start(simulator), qPrintable(m_sim->problem()));
+    const Run run = runSerUpdate({"--probe", m_sim->port()});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    QVERIFY2((exitCode == 0 ? run.out : run.err).contains(says), qPrintable(run.out + run.err));
+    if (simulator.isEmpty())
+        return;
+    // One read request, sent again at most once; nothing is written.
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    const QStringList kinds = SimDevice::frameKinds(m_sim->frames());
+    QCOMPARE(kinds.size(), 1);
+    QVERIFY2(kinds.first().startsWith("R "), qPrintable(kinds.first()));
 }
 
 #include "TestEntry.h"

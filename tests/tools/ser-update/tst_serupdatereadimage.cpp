@@ -284,34 +284,61 @@ void TestSerUpdateReadImage::failedReadWritesNothing()
 void TestSerUpdateReadImage::failedWriteKeepsTheOldPair_data()
 {
     QTest::addColumn<QString>("failAt");
-    QTest::addColumn<QString>("mentions");
+    QTest::addColumn<QString>("step"); // where the run is killed instead, when not empty
+    QTest::addColumn<bool>("newPair");
+    QTest::newRow("bank 1 not written") << "write:bank1.bin"
+                                        << "" << false;
     QTest::newRow("bank 2 not written") << "write:bank2.bin"
-                                        << "no file was replaced";
-    QTest::newRow("bank 2 not renamed") << "replace:bank2.bin"
-                                        << "were put back as they were";
+                                        << "" << false;
+    QTest::newRow("killed, bank 1 written") << ""
+                                            << "image.bank1" << false;
+    QTest::newRow("killed, both on disk") << ""
+                                          << "image.staged" << false;
+    QTest::newRow("killed, folders swapped") << ""
+                                             << "image.swapped" << true;
 }
 
-// The second file of the pair failing, after the first was written (or even put in place), leaves
-// the old pair byte for byte: never a new bank 1 beside an old bank 2.
+// The second file of the pair failing after the first was written, or the run killed at any step
+// (a power cut), leaves the old pair byte for byte or the whole new one: never a new bank 1 beside
+// an old bank 2. The next read clears what a killed one left.
 void TestSerUpdateReadImage::failedWriteKeepsTheOldPair()
 {
     QFETCH(QString, failAt);
-    QFETCH(QString, mentions);
+    QFETCH(QString, step);
+    QFETCH(bool, newPair);
     QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
     updateDevice();
     QVERIFY(QDir().mkpath(readFolder()));
     const QDir folder(readFolder());
     UpdateFolder::writeFile(folder.filePath("Bank1.bin"), "earlier bank 1");
     UpdateFolder::writeFile(folder.filePath("bank2.bin"), "earlier bank 2");
-    qputenv("GATEWRIGHT_FAIL_AT", failAt.toUtf8());
+    const QByteArray variable = step.isEmpty() ? "GATEWRIGHT_FAIL_AT" : "GATEWRIGHT_KILL_AT";
+    qputenv(variable, (step.isEmpty() ? failAt : step).toUtf8());
     const Run run = runSerUpdate({m_sim->port(), "--read-image", readFolder()});
-    qunsetenv("GATEWRIGHT_FAIL_AT");
+    qunsetenv(variable);
+    if (step.isEmpty()) {
+        QCOMPARE(run.exitCode, 6);
+        QVERIFY2(run.err.contains(failAt.section(':', 1)) && run.err.contains("No space left on device"),
+                 qPrintable(run.err));
+    } else {
+        QCOMPARE(run.exitCode, -1);
+    }
+    const QStringList oldNames{"Bank1.bin", "bank2.bin"};
+    const QStringList newNames{"bank1.bin", "bank2.bin"};
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), newPair ? newNames : oldNames);
+    if (!newPair) {
+        QCOMPARE(readAll(folder.filePath("Bank1.bin")), QByteArray("earlier bank 1"));
+        QCOMPARE(readAll(folder.filePath("bank2.bin")), QByteArray("earlier bank 2"));
+    }
+
+    // The next read ends with the device's pair and nothing else beside the folder.
+    const Run again = runSerUpdate({m_sim->port(), "--read-image", readFolder()});
     QVERIFY(m_sim->stop());
-    QCOMPARE(run.exitCode, 6);
-    QVERIFY2(run.err.contains("bank2.bin") && run.err.contains(mentions), qPrintable(run.err));
-    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{"Bank1.bin", "bank2.bin"}));
-    QCOMPARE(readAll(folder.filePath("Bank1.bin")), QByteArray("earlier bank 1"));
-    QCOMPARE(readAll(folder.filePath("bank2.bin")), QByteArray("earlier bank 2"));
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), newNames);
+    QCOMPARE(readAll(folder.filePath("bank1.bin")), readAll(m_config->binPath("bank1.bin")));
+    QCOMPARE(readAll(folder.filePath("bank2.bin")), readAll(m_config->binPath("bank2.bin")));
+    QCOMPARE(QDir(m_dir->path()).entryList({".read*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 // A trace FIFO that no program reads yet: the wait is announced, and the run goes on once a

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 bool UpdateFolder::lay(const QString &folder, const QByteArray &firmware, const QByteArray &bank1,
                        const QByteArray &bank2)
@@ -9,10 +10,39 @@ bool UpdateFolder::lay(const QString &folder, const QByteArray &firmware, const 
     const QDir root(folder);
     if (!root.mkpath(QStringLiteral("MASTER")) || !root.mkpath(QStringLiteral("bin")))
         return false;
+    if (!root.mkpath(QStringLiteral("tmp")))
+        return false;
+    temporaryPath = root.filePath(QStringLiteral("tmp"));
+    if (!qEnvironmentVariableIsSet("GW_TEST_OWN_TMPDIR"))
+        qputenv("GW_TEST_OWN_TMPDIR", qgetenv("TMPDIR"));
+    qputenv("TMPDIR", QFile::encodeName(temporaryPath));
     firmwarePath = root.filePath(QStringLiteral("MASTER/sim40723.sim"));
     imagesPath = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
     return writeFile(firmwarePath, firmware) && writeFile(imagesPath + QStringLiteral("bank1.bin"), bank1) &&
            writeFile(imagesPath + QStringLiteral("bank2.bin"), bank2);
+}
+
+void UpdateFolder::restoreTemporary()
+{
+    if (!qEnvironmentVariableIsSet("GW_TEST_OWN_TMPDIR"))
+        return;
+    const QByteArray own = qgetenv("GW_TEST_OWN_TMPDIR");
+    if (own.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", own);
+    qunsetenv("GW_TEST_OWN_TMPDIR");
+}
+
+QStringList UpdateFolder::readBackFiles() const
+{
+    const QStringList pattern{QStringLiteral("*.b79")};
+    QStringList files = QDir(QFileInfo(firmwarePath).path()).entryList(pattern, QDir::Files) +
+                        QDir(imagesPath).entryList(pattern, QDir::Files);
+    const QDir temporary(temporaryPath);
+    for (const QString &folder : temporary.entryList({QStringLiteral("gatewright-readback-*")}, QDir::Dirs))
+        files += QDir(temporary.filePath(folder)).entryList(pattern, QDir::Files);
+    return files;
 }
 
 bool UpdateFolder::writeFile(const QString &path, const QByteArray &bytes)

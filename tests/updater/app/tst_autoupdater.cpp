@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +51,8 @@ private slots:
     void firmwareLargerThanItsArea();
     void hangUpMidTransfer();
     void deviceNotFound();
+    void refusedPortIsNoQuestionOfTheDevice_data();
+    void refusedPortIsNoQuestionOfTheDevice();
     void cancelDuringReadBack();
     void lateAnswerIsNotTakenForTheRepeat_data();
     void lateAnswerIsNotTakenForTheRepeat();
@@ -59,10 +64,11 @@ private:
     // Runs the sequence against the simulator; returns the result, the simulator stopped.
     UpdateResult::Kind run(AutoUpdater &updater, int timeoutMs = 30000);
     std::unique_ptr<AutoUpdater> makeUpdater(const QStringList &words, const LinkSettings &settings = {});
-    QStringList readBackFiles() const;
+    QStringList readBackFiles() const { return m_files.readBackFiles(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SimDevice> m_sim;
+    UpdateFolder m_files;
     QString m_firmware;
     QString m_images;
 };
@@ -75,7 +81,8 @@ void TestAutoUpdater::initTestCase()
 void TestAutoUpdater::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    UpdateFolder files;
+    m_files = UpdateFolder();
+    UpdateFolder &files = m_files;
     QVERIFY(files.lay(m_dir->path(), firmwareBytes, bank1Bytes, bank2Bytes));
     m_firmware = files.firmware();
     m_images = files.images();
@@ -84,6 +91,7 @@ void TestAutoUpdater::init()
 
 void TestAutoUpdater::cleanup()
 {
+    UpdateFolder::restoreTemporary();
     m_sim.reset();
     m_dir.reset();
 }
@@ -112,13 +120,6 @@ UpdateResult::Kind TestAutoUpdater::run(AutoUpdater &updater, int timeoutMs)
     if (!m_sim->stop())
         qWarning("%s", qPrintable(m_sim->problem()));
     return result;
-}
-
-QStringList TestAutoUpdater::readBackFiles() const
-{
-    QStringList files = QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}, QDir::Files);
-    files += QDir(m_images).entryList({"*.b79"}, QDir::Files);
-    return files;
 }
 
 void TestAutoUpdater::optionCombinations_data()
@@ -327,34 +328,45 @@ void TestAutoUpdater::readBackDifference()
 void TestAutoUpdater::missingFiles_data()
 {
     QTest::addColumn<QString>("missing");
+    QTest::addColumn<bool>("fifo"); // a FIFO stands in its place
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<int>("result");
-    QTest::newRow("firmware") << "MASTER/sim40723.sim" << int(StatusText::Firmware) << QStringList{}
+    QTest::newRow("firmware") << "MASTER/sim40723.sim" << false << int(StatusText::Firmware) << QStringList{}
                               << int(UpdateResult::FirmwareFailed);
-    QTest::newRow("bank 1") << "bin/bank1.bin" << int(StatusText::Project) << QStringList{"W fw", "record"}
-                            << int(UpdateResult::ConfigurationFailed);
+    QTest::newRow("bank 1") << "bin/bank1.bin" << false << int(StatusText::Project)
+                            << QStringList{"W fw", "record"} << int(UpdateResult::ConfigurationFailed);
     // Nothing of the image is sent while a file of the pair is missing.
-    QTest::newRow("bank 2") << "bin/bank2.bin" << int(StatusText::Project) << QStringList{"W fw", "record"}
-                            << int(UpdateResult::ConfigurationFailed);
+    QTest::newRow("bank 2") << "bin/bank2.bin" << false << int(StatusText::Project)
+                            << QStringList{"W fw", "record"} << int(UpdateResult::ConfigurationFailed);
+    // Something is there, but not a file: said as such, and never opened (it would block).
+    QTest::newRow("firmware is a FIFO") << "MASTER/sim40723.sim" << true << int(StatusText::Firmware)
+                                        << QStringList{} << int(UpdateResult::FirmwareFailed);
+    QTest::newRow("bank 2 is a FIFO")
+        << "bin/bank2.bin" << true << int(StatusText::Project) << QStringList{"W fw", "record"}
+        << int(UpdateResult::ConfigurationFailed);
 }
 
 void TestAutoUpdater::missingFiles()
 {
     QFETCH(QString, missing);
+    QFETCH(bool, fifo);
     QFETCH(int, row);
     QFETCH(QStringList, kinds);
     QFETCH(int, result);
     QVERIFY(QFile::remove(m_dir->filePath(missing)));
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath(missing)).constData(), 0600), 0);
     QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
     auto updater = makeUpdater({"FW", "NO", "PW", "NO"});
     QSignalSpy details(updater.get(), &AutoUpdater::statusDetail);
     QCOMPARE(int(run(*updater)), result);
-    QCOMPARE(updater->status(row), StatusText::FileNotFound);
+    QCOMPARE(updater->status(row), fifo ? StatusText::Error : StatusText::FileNotFound);
     QCOMPARE(SimDevice::frameKinds(m_sim->frames()), kinds);
     QVERIFY(!details.isEmpty());
-    QVERIFY2(details.last().at(1).toString().contains(QFileInfo(missing).fileName(), Qt::CaseInsensitive),
-             qPrintable(details.last().at(1).toString()));
+    const QString detail = details.last().at(1).toString();
+    QVERIFY2(detail.contains(QFileInfo(missing).fileName(), Qt::CaseInsensitive), qPrintable(detail));
+    QCOMPARE(detail.contains("not a regular file"), fifo);
 }
 
 void TestAutoUpdater::unusableImagePair_data()
@@ -576,8 +588,9 @@ void TestAutoUpdater::verdictNamesWhatWasNotCarriedOut_data()
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QStringList>("mentions");
     QTest::addColumn<bool>("success");
-    QTest::newRow("success") << QStringList{} << QString()
-                             << QStringList{"Update completed: the device application was started."} << true;
+    QTest::newRow("success")
+        << QStringList{} << QString()
+        << QStringList{"Update completed: the start command was sent to the device application."} << true;
     QTest::newRow("firmware read-back differs")
         << QStringList{"--fault", "flip:2"} << QString()
         << QStringList{"Firmware failed: What was read back",
@@ -618,6 +631,36 @@ void TestAutoUpdater::verdictNamesWhatWasNotCarriedOut()
     for (const QString &mention : mentions)
         QVERIFY2(text.contains(mention), qPrintable(text));
     QCOMPARE(verdict.first().at(1).toBool(), success);
+}
+
+void TestAutoUpdater::refusedPortIsNoQuestionOfTheDevice_data()
+{
+    QTest::addColumn<bool>("held"); // another program holds the simulator's port; else no such port
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("asksAboutTheDevice");
+    QTest::newRow("held by another program") << true << "in use by another program: " << false;
+    QTest::newRow("no such port") << false << "no such device" << true;
+}
+
+void TestAutoUpdater::refusedPortIsNoQuestionOfTheDevice()
+{
+    QFETCH(bool, held);
+    QFETCH(QString, reason);
+    QFETCH(bool, asksAboutTheDevice);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    QSerialPort holder(m_sim->port());
+    if (held)
+        QVERIFY2(holder.open(QIODevice::ReadWrite), qPrintable(holder.errorString()));
+    const QString port = held ? m_sim->port() : m_dir->filePath("ttyNothing");
+    auto updater = std::make_unique<AutoUpdater>(
+        UpdateCommandLine::fromArguments({port, "FW", "NO", "NO", "NO", m_firmware, m_images}));
+    updater->setTiming(UpdateTiming::immediate());
+    QSignalSpy verdicts(updater.get(), &AutoUpdater::verdict);
+    QCOMPARE(run(*updater), UpdateResult::DeviceNotFound);
+    QCOMPARE(verdicts.count(), 1);
+    const QString verdict = verdicts.first().first().toString();
+    QVERIFY2(verdict.contains(reason), qPrintable(verdict));
+    QCOMPARE(verdict.contains("Is the device in its boot loader?"), asksAboutTheDevice);
 }
 
 #include "TestEntry.h"

@@ -86,6 +86,9 @@ private slots:
     void serviceNeedsAnOpenPort();
     void progressWindowCancel();
     void closingServiceWindowReleasesPort();
+    void serviceAsksBeforeChanging_data();
+    void serviceAsksBeforeChanging();
+    void serviceReadThatFailsSavesNothing();
     void speaksTheLanguageItIsGiven_data();
     void speaksTheLanguageItIsGiven();
     void longVerdictFullyVisible();
@@ -93,7 +96,7 @@ private slots:
 private:
     std::unique_ptr<TFUpdate> makeWindow(const QStringList &words);
     QStringList serviceFolderFiles() const;
-    QStringList readBackFiles() const;
+    QStringList readBackFiles() const { return m_files.readBackFiles(); }
     QLabel *line(TFUpdate &window, const char *name) const;
     // Shows the window and waits for the automatic update to end.
     bool runToEnd(TFUpdate &window, int timeoutMs = 30000);
@@ -103,6 +106,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SimDevice> m_sim;
+    UpdateFolder m_files;
     QString m_firmware;
     QString m_images;
 };
@@ -117,7 +121,8 @@ void TestTFUpdate::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir(m_dir->path()).mkpath("service");
-    UpdateFolder files;
+    m_files = UpdateFolder();
+    UpdateFolder &files = m_files;
     QVERIFY(files.lay(m_dir->path(), firmwareBytes, bank1Bytes, bank2Bytes));
     m_firmware = files.firmware();
     m_images = files.images();
@@ -128,6 +133,7 @@ void TestTFUpdate::init()
 
 void TestTFUpdate::cleanup()
 {
+    UpdateFolder::restoreTemporary();
     MessageBox::stopScripting();
     FileDialog::stopScripting();
     m_sim.reset();
@@ -140,11 +146,6 @@ std::unique_ptr<TFUpdate> TestTFUpdate::makeWindow(const QStringList &words)
     auto window = std::make_unique<TFUpdate>(arguments);
     window->setUpdateTiming(UpdateTiming::immediate());
     return window;
-}
-
-QStringList TestTFUpdate::readBackFiles() const
-{
-    return QDir(m_dir->filePath("MASTER")).entryList({"*.b79"}) + QDir(m_images).entryList({"*.b79"});
 }
 
 QStringList TestTFUpdate::serviceFolderFiles() const
@@ -453,7 +454,7 @@ void TestTFUpdate::detailLine_data()
     QTest::addColumn<bool>("failure");
     QTest::newRow("success, started by the configurator")
         << QString() << QStringList{} << true
-        << QStringList{"Update completed: the device application was started.",
+        << QStringList{"Update completed: the start command was sent to the device application.",
                        "\nClose this window to return to the configurator."}
         << false;
     QTest::newRow("success, started by hand")
@@ -513,8 +514,13 @@ void TestTFUpdate::noAnswerIsToldWhileRetrying()
     window->setLinkSettings(settings);
     QVERIFY(window->openWindow());
     QLabel *detail = line(*window, "LDetail");
-    QTRY_VERIFY_WITH_TIMEOUT(detail->text().startsWith("No answer from the device (attempt 2 of 5)"), 10000);
-    QVERIFY2(detail->text().contains("is it in its boot loader? is this the right port?"),
+    // From the port's opening on, the line says what the run waits for.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        detail->text(),
+        m_sim->port() + ", 115200 8N1 \u2014 port open; waiting for the boot loader's first answer", 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        detail->text().contains("waiting for the boot loader's first answer (attempt 2 of 5)"), 10000);
+    QVERIFY2(detail->text().contains("Is the device in its boot loader? Is this the right port?"),
              qPrintable(detail->text()));
     QCOMPARE(textColour(detail), 0x202020u);
     QCOMPARE(line(*window, "LFirm")->text(), QString("Write in Progress..."));
@@ -602,7 +608,7 @@ void TestTFUpdate::servicePanelStartsEmpty()
 {
     TFUpdate window({});
     QVERIFY(window.openWindow());
-    QCOMPARE(window.size(), QSize(442, 237));
+    QCOMPARE(window.size(), QSize(442, 303));
     QVERIFY(window.findChild<QWidget *>("Panel_Button")->isVisible());
     QVERIFY(!window.findChild<QWidget *>("Panel_Auto")->isVisible());
     const char *controls[] = {"CB_ComPort", "Button2", "Button5",  "Button6", "Button3", "Button7", "Button8",
@@ -617,7 +623,8 @@ void TestTFUpdate::servicePanelStartsEmpty()
     QVERIFY(window.findChild<QPushButton *>("Button5")->isEnabled());
     auto *ports = window.findChild<QComboBox *>("CB_ComPort");
     QCOMPARE(ports->currentText(), QString("Com1"));
-    QCOMPARE(ports->count(), 10);
+    // The shipped names first; the system's own ports follow them.
+    QVERIFY(ports->count() >= 10);
     QCOMPARE(ports->itemText(9), QString("Com10"));
     QTest::qWait(400);
     QVERIFY2(!window.link(), "no port is opened by itself");
@@ -656,24 +663,33 @@ void TestTFUpdate::serviceOperation_data()
     QTest::addColumn<int>("frameCount");
     QTest::addColumn<int>("readLength"); // length of the file read, -1 for no read
     QTest::addColumn<bool>("progressWindow");
+    QTest::addColumn<bool>("asked"); // a question before the device is changed
+    QTest::addColumn<QString>("ending");
 
     const QByteArray twoBlocks = QByteArray(256, char(0x11)) + QByteArray(44, char(0x22));
     QTest::newRow("read program memory")
         << "Button5" << QByteArray() << QStringList{"00008000030100", "00008100030100"} << 448 << 0x1C000
-        << true;
+        << true << false << "Read 448 blocks of program memory into read.bin";
     QTest::newRow("write program memory")
-        << "Button6" << twoBlocks << QStringList{"0000800002", "0000810002"} << 2 << -1 << true;
+        << "Button6" << twoBlocks << QStringList{"0000800002", "0000810002"} << 2 << -1 << true << true
+        << "Wrote 2 blocks of write.bin into the program memory";
     QTest::newRow("read ext mem PG") << "Button3" << QByteArray() << QStringList{"01008000030100"} << 448
-                                     << 0x1C000 << true;
+                                     << 0x1C000 << true << false
+                                     << "Read 448 blocks of external memory, area PG into read.bin";
     QTest::newRow("write ext mem PG")
-        << "Button7" << twoBlocks << QStringList{"0100800002", "0100810002"} << 2 << -1 << true;
+        << "Button7" << twoBlocks << QStringList{"0100800002", "0100810002"} << 2 << -1 << true << true
+        << "Wrote 2 blocks of write.bin into the external memory, area PG";
     QTest::newRow("read ext mem Var")
-        << "Button8" << QByteArray() << QStringList{"01068000030100"} << 128 << 0x8000 << true;
+        << "Button8" << QByteArray() << QStringList{"01068000030100"} << 128 << 0x8000 << true << false
+        << "Read 128 blocks of external memory, area Var into read.bin";
     QTest::newRow("write ext mem Var")
-        << "Button10" << twoBlocks << QStringList{"0106800002", "0106810002"} << 2 << -1 << true;
+        << "Button10" << twoBlocks << QStringList{"0106800002", "0106810002"} << 2 << -1 << true << true
+        << "Wrote 2 blocks of write.bin into the external memory, area Var";
     QTest::newRow("del ext memory") << "Button1" << QByteArray() << QStringList{"01000000040000"} << 1 << -1
-                                    << false;
-    QTest::newRow("reset sends nothing") << "BitBtn1" << QByteArray() << QStringList{} << 0 << -1 << false;
+                                    << false << true << "Erase of external memory acknowledged";
+    QTest::newRow("reset sends nothing")
+        << "BitBtn1" << QByteArray() << QStringList{} << 0 << -1 << false << false
+        << "Reset: the link was reset for the next operation; nothing was sent to the device";
 }
 
 void TestTFUpdate::serviceOperation()
@@ -684,6 +700,8 @@ void TestTFUpdate::serviceOperation()
     QFETCH(int, frameCount);
     QFETCH(int, readLength);
     QFETCH(bool, progressWindow);
+    QFETCH(bool, asked);
+    QFETCH(QString, ending);
     QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
     const QString path = m_dir->filePath(readLength >= 0 ? "service/read.bin" : "service/write.bin");
     if (!file.isEmpty())
@@ -699,10 +717,20 @@ void TestTFUpdate::serviceOperation()
     QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(window->link()->stato.load(), 0, 10000);
     QCOMPARE(window->link()->outcome(), LinkOutcome::Completed);
-    QVERIFY2(MessageBox::shownTexts().isEmpty(), qPrintable(MessageBox::shownTexts().join('\n')));
+    QCOMPARE(MessageBox::shownKinds(),
+             asked ? QList<MessageBox::Kind>{MessageBox::Kind::Question} : QList<MessageBox::Kind>{});
+    if (asked)
+        QVERIFY2(MessageBox::shownTexts().first().contains(m_sim->port()),
+                 qPrintable(MessageBox::shownTexts().first()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLabel *>("LResult")->text(), ending, 3000);
     const QStringList expectedFolders =
         needsFile ? QStringList{QDir(QCoreApplication::applicationDirPath()).path() + "/"} : QStringList{};
     QCOMPARE(FileDialog::shownFolders(), expectedFolders);
+    // The dialog says what it saves or opens.
+    if (needsFile)
+        QVERIFY2(FileDialog::shownTitles().first().contains(readLength >= 0 ? "read from the device"
+                                                                            : "File to write into"),
+                 qPrintable(FileDialog::shownTitles().first()));
     if (readLength >= 0)
         QCOMPARE(readFile(path), QByteArray(readLength, char(0xFF)));
 
@@ -757,12 +785,16 @@ void TestTFUpdate::progressWindowCancel()
     // A paced line: reading the whole firmware area takes many seconds.
     QVERIFY2(m_sim->start({"--baud", "115200"}), qPrintable(m_sim->problem()));
     const QString path = m_dir->filePath("service/read.bin");
+    const QByteArray earlier("what an earlier read saved");
+    QVERIFY(UpdateFolder::writeFile(path, earlier));
     FileDialog::scriptAnswers({path});
     auto window = initialisedServiceWindow();
     click(*window, "Button5");
     TFprogress *progress = window->progressWindow();
     QVERIFY(progress->isVisible());
     QCOMPARE(progress->windowTitle(), QString("Progress"));
+    QCOMPARE(progress->doingText(),
+             QString("Reading the program memory of the device on %1...").arg(m_sim->port()));
     QTRY_VERIFY_WITH_TIMEOUT(progress->progress() > 0, 20000);
 
     progress->findChild<QPushButton *>("Button1")->click();
@@ -770,12 +802,12 @@ void TestTFUpdate::progressWindowCancel()
     QCOMPARE(window->link()->stato.load(), 0);
     QCOMPARE(window->link()->outcome(), LinkOutcome::Cancelled);
     QVERIFY2(MessageBox::shownTexts().isEmpty(), "a cancel is not reported as a failure");
-    const qint64 kept = readFile(path).size();
-    QVERIFY(kept > 0 && kept < 0x1C000);
-    QCOMPARE(kept % 256, 0);
-    // The file is left alone once cancelled.
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLabel *>("LResult")->text(),
+                              QString("Read stopped: nothing was saved as read.bin"), 2000);
+    // No part of the read takes the name, and nothing is left beside it.
     QTest::qWait(300);
-    QCOMPARE(readFile(path).size(), kept);
+    QCOMPARE(readFile(path), earlier);
+    QCOMPARE(QDir(m_dir->filePath("service")).entryList(QDir::Files | QDir::Hidden), QStringList{"read.bin"});
 }
 
 void TestTFUpdate::closingServiceWindowReleasesPort()
@@ -794,6 +826,55 @@ void TestTFUpdate::closingServiceWindowReleasesPort()
     QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
 }
 
+void TestTFUpdate::serviceAsksBeforeChanging_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("memory"); // named in the question
+    QTest::newRow("write program memory") << "Button6"
+                                          << "program memory";
+    QTest::newRow("write ext mem Var") << "Button10"
+                                       << "external memory, area Var";
+    QTest::newRow("del ext memory") << "Button1"
+                                    << "whole external memory";
+}
+
+void TestTFUpdate::serviceAsksBeforeChanging()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, memory);
+    QVERIFY2(m_sim->start(), qPrintable(m_sim->problem()));
+    const QString path = m_dir->filePath("service/write.bin");
+    QVERIFY(UpdateFolder::writeFile(path, QByteArray(300, char(0x11))));
+    FileDialog::scriptAnswers({path});
+    MessageBox::scriptAnswers({false});
+    auto window = initialisedServiceWindow();
+    click(*window, qPrintable(button));
+    QCOMPARE(MessageBox::shownKinds(), QList<MessageBox::Kind>{MessageBox::Kind::Question});
+    const QString question = MessageBox::shownTexts().first();
+    QVERIFY2(question.contains(memory) && question.contains(m_sim->port()), qPrintable(question));
+    QVERIFY(!window->progressWindow()->isVisible());
+    QCOMPARE(window->link()->stato.load(), 0);
+    QTest::qWait(300);
+    QVERIFY(window->close());
+    QVERIFY2(m_sim->stop(), qPrintable(m_sim->problem()));
+    QVERIFY2(m_sim->frames().isEmpty(), "a No sends nothing");
+}
+
+void TestTFUpdate::serviceReadThatFailsSavesNothing()
+{
+    // The terminal goes away after a few blocks.
+    QVERIFY2(m_sim->start({"--fault", "hangup:3"}), qPrintable(m_sim->problem()));
+    const QString path = m_dir->filePath("service/read.bin");
+    FileDialog::scriptAnswers({path});
+    auto window = initialisedServiceWindow();
+    click(*window, "Button5");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->progressWindow()->isVisible(), 30000);
+    auto *result = window->findChild<QLabel *>("LResult");
+    QTRY_VERIFY_WITH_TIMEOUT(result->text().startsWith("Read program memory failed: "), 5000);
+    QCOMPARE(MessageBox::shownTexts(), QStringList{result->text()});
+    QCOMPARE(QDir(m_dir->filePath("service")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
 void TestTFUpdate::speaksTheLanguageItIsGiven_data()
 {
     QTest::addColumn<QString>("languageFile"); // empty: none given
@@ -802,17 +883,20 @@ void TestTFUpdate::speaksTheLanguageItIsGiven_data()
         << QString()
         << QStringList{
                "RE40723 Serial Update", "Waiting...",
-               "The device is being written. Stop the update? The device will stay in its boot loader."};
+               "The device is being written. Stop the update? The device will stay in its boot loader.",
+               "PROJECT :"};
     QTest::newRow("Italian") << QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")
                              << QStringList{
                                     "RE40723 Aggiornamento seriale", "In attesa...",
                                     "Il dispositivo \u00e8 in scrittura. Interrompere l'aggiornamento? "
-                                    "Il dispositivo rester\u00e0 nel boot loader."};
+                                    "Il dispositivo rester\u00e0 nel boot loader.",
+                                    "PROGETTO :"};
     QTest::newRow("English file: still the updater's own English")
         << QStringLiteral(SHIPPED_LANGUAGES "/English.lng")
         << QStringList{
                "RE40723 Serial Update", "Waiting...",
-               "The device is being written. Stop the update? The device will stay in its boot loader."};
+               "The device is being written. Stop the update? The device will stay in its boot loader.",
+               "PROJECT :"};
 }
 
 void TestTFUpdate::speaksTheLanguageItIsGiven()
@@ -830,7 +914,8 @@ void TestTFUpdate::speaksTheLanguageItIsGiven()
             QCoreApplication::removeTranslator(translator.get());
     });
     const auto window = makeWindow({"FW", "NO", "NO", "NO"});
-    QCOMPARE((QStringList{window->windowTitle(), line(*window, "LInit")->text(), TFUpdate::stopQuestion()}),
+    QCOMPARE((QStringList{window->windowTitle(), line(*window, "LInit")->text(), TFUpdate::stopQuestion(),
+                          line(*window, "LProjCaption")->text()}),
              texts);
 }
 

@@ -96,7 +96,7 @@ void TestUpdaterTexts::everyUpdaterTextHasItsItalian()
     QSet<int> defined;
     for (const LanguageFileReader::Entry &entry : LanguageFileReader::readFile(italian))
         defined.insert(entry.index);
-    for (int entry = UpdaterTexts::Caption; entry <= UpdaterTexts::CheckRecordRetry; ++entry)
+    for (const int entry : UpdaterTexts::entries())
         QVERIFY2(defined.contains(entry), qPrintable(QString("STR%1 missing in Italiano.lng").arg(entry)));
 }
 

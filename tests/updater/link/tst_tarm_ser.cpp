@@ -176,6 +176,12 @@ void TestTarmSer::portIsExclusive()
     QVERIFY2(second.connectionError().contains(device.path()), qPrintable(second.connectionError()));
     QVERIFY2(second.connectionError().contains("in use by another program"),
              qPrintable(second.connectionError()));
+    // The holder is named from its lock file; a busy port is no matter of group membership.
+    QVERIFY2(second.connectionError().contains(QString("process %1").arg(QCoreApplication::applicationPid())),
+             qPrintable(second.connectionError()));
+    QVERIFY2(!second.connectionError().contains("dialout"), qPrintable(second.connectionError()));
+    QVERIFY(second.portRefused());
+    QVERIFY(!first.portRefused());
 }
 
 void TestTarmSer::openFailureKeepsReason_data()
@@ -233,11 +239,15 @@ void TestTarmSer::writesFileInBlocks()
     startLink(link, device);
 
     link.filename = writeFile(dir, "bank.bin", content);
+    QSignalSpy ended(&link, &Tarm_SER::operationEnded);
     quint32 dim = 12345;
     QCOMPARE(link.write_mem_prg(quint8(section), dim), 1);
     QCOMPARE(dim, quint32(size));
     QVERIFY(waitIdle(link));
     QCOMPARE(link.outcome(), LinkOutcome::Completed);
+    // The end is told as it happens, not once the next request wakes the link.
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2000);
+    QCOMPARE(ended.first().first().value<LinkOutcome>(), LinkOutcome::Completed);
     QCOMPARE(link.ErrorLastCommand(), quint8(0));
     QCOMPARE(link.nciclo.load(), qint32(addresses.size()));
 

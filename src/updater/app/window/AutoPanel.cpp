@@ -1,7 +1,10 @@
 #include "AutoPanel.h"
 
+#include "ProductIdentity.h"
 #include "StatusText.h"
 #include "Theme.h"
+#include "UpdaterTexts.h"
+#include "UpdaterVersion.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -20,6 +23,8 @@ constexpr int detailTop = 158;
 constexpr int detailBottom = 6;
 constexpr quint32 DetailText = 0x202020;
 constexpr quint32 DetailFailure = 0xC00000;
+constexpr quint32 LimeText = 0x00FF00;
+constexpr quint32 LimeGround = 0x1F3A1F;
 
 } // namespace
 
@@ -28,14 +33,20 @@ AutoPanel::AutoPanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Panel_Auto"));
     setFixedSize(clientSize);
 
-    auto *version = new QLabel(QStringLiteral("Ver. 1.201"), this);
+    const QString own = QString::fromLatin1(UpdaterVersion::number);
+    auto *version = new QLabel(QStringLiteral("Ver. %1").arg(own), this);
     version->setObjectName(QStringLiteral("LVersion"));
+    // The updater's own version as shipped; the tool set it belongs to beside it.
+    version->setToolTip(
+        QStringLiteral("SER_40723_Update %1, Gatewright %2").arg(own, ProductIdentity::version));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     version->setGeometry(clientSize.width() - 128, 6, 120, 16);
 
-    LInit = addRow(StatusText::Init, QStringLiteral("INIT :"), QStringLiteral("LInit"));
-    LFirm = addRow(StatusText::Firmware, QStringLiteral("FIRMWARE :"), QStringLiteral("LFirm"));
-    LProj = addRow(StatusText::Project, QStringLiteral("PROJECT :"), QStringLiteral("LProj"));
+    LInit = addRow(StatusText::Init, UpdaterTexts::text(UpdaterTexts::InitCaption), QStringLiteral("LInit"));
+    LFirm = addRow(StatusText::Firmware, UpdaterTexts::text(UpdaterTexts::FirmwareCaption),
+                   QStringLiteral("LFirm"));
+    LProj = addRow(StatusText::Project, UpdaterTexts::text(UpdaterTexts::ProjectCaption),
+                   QStringLiteral("LProj"));
 
     GPB = new QProgressBar(this);
     GPB->setObjectName(QStringLiteral("GPB"));
@@ -79,6 +90,7 @@ QLabel *AutoPanel::addRow(int row, const QString &caption, const QString &name)
 {
     const int top = firstRowTop + row * rowStep;
     auto *captionLabel = new QLabel(caption, this);
+    captionLabel->setObjectName(name + QStringLiteral("Caption"));
     captionLabel->setGeometry(captionLeft, top, captionWidth, rowHeight);
 
     auto *line = new QLabel(this);
@@ -100,6 +112,15 @@ void AutoPanel::showStatus(int row, int code, const QString &text)
     palette.setColor(QPalette::WindowText, QColor::fromRgb(QRgb(StatusText::rgb(row, code))));
     line->setPalette(palette);
     line->setToolTip(QString());
+    // Lime on the light background can hardly be read: it stands on a dark ground instead, as
+    // wide as its text, keeping its colour.
+    const bool lime = StatusText::rgb(row, code) == LimeText;
+    line->setAutoFillBackground(lime);
+    palette.setColor(QPalette::Window, lime ? QColor::fromRgb(QRgb(LimeGround)) : QColor(Qt::transparent));
+    line->setPalette(palette);
+    line->setFixedWidth(lime ? std::min(lineWidth, line->fontMetrics().horizontalAdvance(text) + 12)
+                             : lineWidth);
+    line->setIndent(lime ? 6 : -1);
 }
 
 void AutoPanel::showDetail(int row, const QString &detail)

@@ -1,7 +1,9 @@
 #include "ServicePanel.h"
 
+#include "SerialPortList.h"
 #include "ServiceOperation.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +14,8 @@ constexpr int leftColumn = 16;
 constexpr int rightColumn = 228;
 constexpr int buttonWidth = 198;
 constexpr int buttonHeight = 25;
-constexpr int firstOperationTop = 52;
+constexpr int initTop = 46;
+constexpr int firstOperationTop = 84;
 constexpr int operationStep = 31;
 constexpr int portCount = 10;
 
@@ -29,17 +32,18 @@ ServicePanel::ServicePanel(QWidget *parent) : QWidget(parent)
     CB_ComPort->setEditable(true);
     for (int port = 1; port <= portCount; ++port)
         CB_ComPort->addItem(QStringLiteral("Com%1").arg(port));
+    addSystemPorts();
     CB_ComPort->setCurrentIndex(0);
-    CB_ComPort->setGeometry(leftColumn, 14, 110, 24);
+    CB_ComPort->setGeometry(leftColumn, 14, clientSize.width() - 2 * leftColumn, 24);
     m_controls.append(CB_ComPort);
 
-    Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Init"), 134, 14);
+    Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Init"), leftColumn, initTop);
     Button2->setFixedWidth(90);
     connect(Button2, &QPushButton::clicked, this, &ServicePanel::initRequested);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(rightColumn + 8, 18, buttonWidth - 8, 16);
+    Label1->setGeometry(leftColumn + 100, initTop + 4, clientSize.width() - 2 * leftColumn - 100, 16);
 
     const auto operations = ServiceOperation::all();
     for (int index = 0; index < int(operations.size()); ++index) {
@@ -50,6 +54,16 @@ ServicePanel::ServicePanel(QWidget *parent) : QWidget(parent)
         button->setEnabled(operation.kind != ServiceOperation::Kind::Unavailable);
         connect(button, &QPushButton::clicked, this, [this, index] { emit operationRequested(index); });
     }
+
+    LResult = new QLabel(this);
+    LResult->setObjectName(QStringLiteral("LResult"));
+    LResult->setTextFormat(Qt::PlainText);
+    LResult->setWordWrap(true);
+    LResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LResult->setGeometry(leftColumn, firstOperationTop + 5 * operationStep,
+                         clientSize.width() - 2 * leftColumn, 2 * 16 + 2);
+    m_controls.append(LResult);
 
     Label3 = new QLabel(QStringLiteral("----"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -78,6 +92,18 @@ QString ServicePanel::usageText()
         "Start it with --service to show the service operations (Init and single memory operations).");
 }
 
+void ServicePanel::addSystemPorts()
+{
+    const QList<SerialPortEntry> ports = SerialPortList::withStableNames(
+        SerialPortList::Enum_COM_Ports(&SerialPortList::systemPorts), SerialPortList::systemByIdFolder());
+    for (const SerialPortEntry &port : ports) {
+        CB_ComPort->addItem(SerialPortList::shownText(port), port.systemLocation);
+        CB_ComPort->setItemData(CB_ComPort->count() - 1, port.systemLocation, Qt::ToolTipRole);
+    }
+    if (QAbstractItemView *view = CB_ComPort->view())
+        view->setMinimumWidth(view->sizeHintForColumn(0) + 24);
+}
+
 QPushButton *ServicePanel::addButton(const QString &name, const QString &caption, int left, int top)
 {
     auto *button = new QPushButton(caption, this);
@@ -89,7 +115,15 @@ QPushButton *ServicePanel::addButton(const QString &name, const QString &caption
 
 QString ServicePanel::portName() const
 {
-    return CB_ComPort->currentText();
+    const QString text = CB_ComPort->currentText();
+    const int index = CB_ComPort->currentIndex();
+    // A system port shows its description beside its device; the device is what Init opens.
+    if (index >= 0 && CB_ComPort->itemText(index) == text) {
+        const QString device = CB_ComPort->itemData(index).toString();
+        if (!device.isEmpty())
+            return device;
+    }
+    return text;
 }
 
 void ServicePanel::setPortName(const QString &name)
@@ -106,6 +140,17 @@ void ServicePanel::showInitResult(bool opened, const QString &reason)
 void ServicePanel::showDiagnostics(const QString &text)
 {
     Label3->setText(text);
+}
+
+void ServicePanel::showResult(const QString &text, bool failed)
+{
+    LResult->setText(text);
+    LResult->setStyleSheet(failed ? QStringLiteral("color: #C00000;") : QString());
+}
+
+QString ServicePanel::resultText() const
+{
+    return LResult->text();
 }
 
 void ServicePanel::setControlsVisible(bool visible)

@@ -3,6 +3,7 @@
 #include "AutoPanel.h"
 #include "AutoUpdater.h"
 #include "FileDialog.h"
+#include "MemoryMap.h"
 #include "MessageBox.h"
 #include "RaiseListener.h"
 #include "ServiceOperation.h"
@@ -86,7 +87,6 @@ void TFUpdate::FormCreate()
     connect(Panel_Button, &ServicePanel::operationRequested, this, &TFUpdate::runOperation);
 
     Fprogress = new TFprogress(this);
-    connect(Fprogress, &TFprogress::ended, this, &TFUpdate::operationEnded);
 
     T_Avvio_Auto = makeTimer(this, QStringLiteral("T_Avvio_Auto"), startDelayMs);
     connect(T_Avvio_Auto, &QTimer::timeout, this, &TFUpdate::T_Avvio_AutoTimer);
@@ -191,6 +191,7 @@ void TFUpdate::closeEvent(QCloseEvent *event)
     Fprogress->close();
     m_initWait->stop();
     m_serviceLink.reset();
+    dropReadFile();
     Timer1->stop();
     T_Auto->stop();
     event->accept();
@@ -282,9 +283,12 @@ void TFUpdate::Button2Click()
     Fprogress->close();
     // The port of an earlier Init is let go first, or the new link could not open it.
     m_serviceLink.reset();
+    dropReadFile();
     m_serviceLink = std::make_unique<Tarm_SER>();
     m_serviceLink->Com_Port = Panel_Button->portName();
     m_serviceLink->setSettings(m_linkSettings);
+    connect(m_serviceLink.get(), &Tarm_SER::operationEnded, this, &TFUpdate::operationEnded,
+            Qt::QueuedConnection);
     m_serviceLink->start();
     m_initClock.start();
     m_initWait->start();
@@ -304,54 +308,101 @@ void TFUpdate::initStepTick()
     Panel_Button->showInitResult(opened, reason);
 }
 
+bool TFUpdate::operationMayStart(const ServiceOperation &operation)
+{
+    const QString &caption = operation.caption;
+    if (m_initWait->isActive())
+        return false;
+    if (m_runningOperation >= 0) {
+        MessageBox::error(this, operation.refusal(-1, {}));
+        return false;
+    }
+    if (!m_serviceLink) {
+        MessageBox::error(this, UpdaterTexts::text(UpdaterTexts::InitFirst).arg(caption));
+        return false;
+    }
+    if (m_serviceLink->res_connessione() != 1) {
+        MessageBox::error(
+            this,
+            UpdaterTexts::text(UpdaterTexts::PortNotOpen).arg(caption, m_serviceLink->connectionError()));
+        return false;
+    }
+    return true;
+}
+
+QString TFUpdate::operationFile(const ServiceOperation &operation)
+{
+    if (operation.kind == ServiceOperation::Kind::Read)
+        return FileDialog::saveFileName(this, m_exeFolder, QStringLiteral("bin"), operation.dialogTitle());
+    if (operation.kind == ServiceOperation::Kind::Write)
+        return FileDialog::openFileName(this, m_exeFolder, operation.dialogTitle());
+    return {};
+}
+
 void TFUpdate::runOperation(int index)
 {
     const auto operations = ServiceOperation::all();
     if (index < 0 || index >= int(operations.size()))
         return;
     const ServiceOperation &operation = operations.at(size_t(index));
-    if (operation.kind == ServiceOperation::Kind::Unavailable || m_initWait->isActive())
+    if (operation.kind == ServiceOperation::Kind::Unavailable || !operationMayStart(operation))
         return;
-    if (!m_serviceLink) {
-        MessageBox::error(this,
-                          QStringLiteral("%1: press Init first to open the port.").arg(operation.caption));
-        return;
-    }
-    if (m_serviceLink->res_connessione() != 1) {
-        MessageBox::error(this, QStringLiteral("%1: the port is not open. %2")
-                                    .arg(operation.caption, m_serviceLink->connectionError()));
-        return;
-    }
-    QString file;
-    if (operation.kind == ServiceOperation::Kind::Read)
-        file = FileDialog::saveFileName(this, m_exeFolder, QStringLiteral("bin"));
-    else if (operation.kind == ServiceOperation::Kind::Write)
-        file = FileDialog::openFileName(this, m_exeFolder);
+    const QString file = operationFile(operation);
     if (operation.needsFile() && file.isEmpty())
         return;
-    const int answer = operation.request(*m_serviceLink, file);
+    const QString port = m_serviceLink->Com_Port;
+    if (operation.asksFirst() && !MessageBox::confirm(this, operation.question(port, file)))
+        return;
+    if (operation.kind == ServiceOperation::Kind::Read)
+        m_readFile.emplace(file);
+    const int answer = operation.request(*m_serviceLink, m_readFile ? m_readFile->temporary() : file);
     if (answer != 1) {
+        dropReadFile();
         MessageBox::error(this, operation.refusal(answer, file));
         return;
     }
-    if (operation.showsProgress()) {
-        m_runningOperation = index;
-        Fprogress->watch(m_serviceLink.get());
+    if (operation.kind == ServiceOperation::Kind::Reset) {
+        // Nothing goes to the device: the link only forgets its request state.
+        Panel_Button->showResult(operation.endingText(LinkOutcome::Completed, 0, file, {}));
+        return;
     }
+    m_runningOperation = index;
+    m_operationFile = file;
+    const QString doing = operation.doingText(port, file);
+    Panel_Button->showResult(doing);
+    if (operation.showsProgress())
+        Fprogress->watch(m_serviceLink.get(), doing);
 }
 
-void TFUpdate::operationEnded()
+void TFUpdate::operationEnded(LinkOutcome outcome)
 {
     const int index = m_runningOperation;
+    if (index < 0 || !m_serviceLink || outcome == LinkOutcome::Running)
+        return;
     m_runningOperation = -1;
-    if (index < 0 || !m_serviceLink)
-        return;
-    const LinkOutcome outcome = m_serviceLink->outcome();
-    if (outcome != LinkOutcome::Failed && outcome != LinkOutcome::PortLost)
-        return;
     const ServiceOperation operation = ServiceOperation::all().at(size_t(index));
-    MessageBox::error(this,
-                      QStringLiteral("%1 failed: %2").arg(operation.caption, m_serviceLink->lastError()));
+    QString error;
+    if (outcome == LinkOutcome::Failed || outcome == LinkOutcome::PortLost)
+        error = m_serviceLink->lastError();
+    if (m_readFile && outcome == LinkOutcome::Completed) {
+        const auto area = MemoryMap::area(operation.memory, operation.section);
+        error = m_readFile->keep(area ? qint64(area->end - area->first) : 0);
+    }
+    dropReadFile();
+    const bool failed =
+        !error.isEmpty() || outcome == LinkOutcome::Failed || outcome == LinkOutcome::PortLost;
+    const QString ending = operation.endingText(
+        outcome, m_serviceLink->nciclo.load(std::memory_order_relaxed), m_operationFile, error);
+    Panel_Button->showResult(ending, failed);
+    if (failed)
+        MessageBox::error(this, ending);
+}
+
+void TFUpdate::dropReadFile()
+{
+    if (m_readFile)
+        m_readFile->discard();
+    m_readFile.reset();
 }
 
 void TFUpdate::DiagnosticTimer()

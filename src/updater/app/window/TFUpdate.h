@@ -1,6 +1,8 @@
 #pragma once
 
+#include "LinkOutcome.h"
 #include "LinkSettings.h"
+#include "ServiceReadFile.h"
 #include "StartMode.h"
 #include "UpdateCommandLine.h"
 #include "UpdateResult.h"
@@ -13,6 +15,7 @@
 
 class AutoPanel;
 class AutoUpdater;
+class ServiceOperation;
 class ServicePanel;
 class TFprogress;
 class RaiseListener;
@@ -88,7 +91,10 @@ private:
     void Button2Click();
     void initStepTick();
     void runOperation(int index);
-    void operationEnded();
+    bool operationMayStart(const ServiceOperation &operation);
+    QString operationFile(const ServiceOperation &operation);
+    void operationEnded(LinkOutcome outcome);
+    void dropReadFile();
 
     UpdateCommandLine m_fields;
     StartMode::Kind m_mode = StartMode::Service;
@@ -116,4 +122,6 @@ private:
     qint64 m_progressDone = 0;
     qint64 m_progressTotal = 0;
     int m_runningOperation = -1;
+    QString m_operationFile;
+    std::optional<ServiceReadFile> m_readFile;
 };

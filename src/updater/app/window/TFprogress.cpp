@@ -5,6 +5,7 @@
 #include "TransferProgress.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,13 @@ TFprogress::TFprogress(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Progress"));
     setModal(false);
 
+    LDoing = new QLabel(this);
+    LDoing->setObjectName(QStringLiteral("LDoing"));
+    LDoing->setTextFormat(Qt::PlainText);
+    LDoing->setWordWrap(true);
+    LDoing->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    LDoing->setGeometry(16, 0, clientWidth - 32, 30);
+
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -47,9 +55,10 @@ TFprogress::TFprogress(QWidget *parent) : QDialog(parent)
     setFixedSize(clientWidth, clientHeight);
 }
 
-void TFprogress::watch(Tarm_SER *link)
+void TFprogress::watch(Tarm_SER *link, const QString &doing)
 {
     m_link = link;
+    LDoing->setText(doing);
     ProgressBar1->setValue(0);
     show();
     raise();
@@ -59,6 +68,11 @@ void TFprogress::watch(Tarm_SER *link)
 int TFprogress::progress() const
 {
     return ProgressBar1->value();
+}
+
+QString TFprogress::doingText() const
+{
+    return LDoing->text();
 }
 
 void TFprogress::showEvent(QShowEvent *event)

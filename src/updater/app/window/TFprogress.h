@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -16,9 +17,11 @@ class TFprogress : public QDialog {
 public:
     explicit TFprogress(QWidget *parent = nullptr);
 
-    // Shows the window (not modal) with its bar at 0 and follows the link's operation.
-    void watch(Tarm_SER *link);
+    // Shows the window (not modal) with its bar at 0 and follows the link's operation; 'doing'
+    // says what it is.
+    void watch(Tarm_SER *link, const QString &doing = {});
     int progress() const;
+    QString doingText() const;
 
     void done(int result) override;
 
@@ -33,6 +36,7 @@ private:
     void Timer1Timer();
     void Button1Click();
 
+    QLabel *LDoing = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QPushButton *Button1 = nullptr;
     QTimer *Timer1 = nullptr;

@@ -1,7 +1,9 @@
-#include "TryReport.h"
+#include "TrialReport.h"
 
 #include "BusTrial.h"
+#include "FloatWords.h"
 #include "RowText.h"
+#include "TrafficLine.h"
 #include "TrialSummary.h"
 
 #include <QJsonArray>
@@ -28,7 +30,7 @@ QJsonValue roundedMs(double value)
 
 } // namespace
 
-QString TryReport::table() const
+QString TrialReport::table() const
 {
     QStringList lines;
     QString head = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
@@ -46,8 +48,7 @@ QString TryReport::table() const
     for (int i = 0; i < rows.size(); ++i) {
         const TrialRow &row = rows.at(i);
         const RowResult &result = m_trial.results().at(i);
-        const bool timed =
-            result.outcome == RowResult::Outcome::Answered || result.outcome == RowResult::Outcome::Exception;
+        const bool timed = result.timed();
         QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                            .arg(tableName(row), -5)
                            .arg(row.slave, -5)
@@ -73,7 +74,7 @@ QString TryReport::table() const
         }
         QString values =
             result.outcome == RowResult::Outcome::Skipped ? row.skipText : RowText::values(row, result);
-        const QString floats = RowText::floats(row, result, m_order, m_language);
+        const QString floats = RowText::floats(row, result, m_language);
         if (!floats.isEmpty())
             values += QStringLiteral(" = ") + floats;
         lines.append(line + QStringLiteral("  ") + values);
@@ -83,7 +84,7 @@ QString TryReport::table() const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QByteArray TryReport::json() const
+QByteArray TrialReport::json() const
 {
     QJsonArray rowsJson;
     const QList<TrialRow> &rows = m_trial.plan().rows;
@@ -104,10 +105,11 @@ QByteArray TryReport::json() const
                            {"exception", result.outcome == RowResult::Outcome::Exception
                                              ? QJsonValue(result.exceptionCode)
                                              : QJsonValue()},
-                           {"ms", result.outcome == RowResult::Outcome::Answered ||
-                                          result.outcome == RowResult::Outcome::Exception
-                                      ? roundedMs(result.responseMs)
-                                      : QJsonValue()}};
+                           {"ms", result.timed() ? roundedMs(result.responseMs) : QJsonValue()}};
+        if (result.tries > 1)
+            object.insert(QStringLiteral("tries"), result.tries);
+        if (result.outcome == RowResult::Outcome::Damaged)
+            object.insert(QStringLiteral("bytes"), TrafficLine::hex(result.frame));
         if (result.outcome == RowResult::Outcome::Exception)
             object.insert(QStringLiteral("exceptionName"),
                           RowText::exceptionName(result.exceptionCode, m_language));
@@ -115,10 +117,10 @@ QByteArray TryReport::json() const
             object.insert(QStringLiteral("skipped"), row.skipText);
         if (row.floatToInt && result.values.size() >= 2) {
             QJsonArray floats;
-            for (const double value : FloatWords::decode(result.values, m_order, row.factor))
+            for (const double value : FloatWords::decode(result.values, row.wordOrder, row.factor))
                 floats.append(value);
             object.insert(QStringLiteral("floats"), floats);
-            object.insert(QStringLiteral("wordOrder"), QLatin1String(FloatWords::orderName(m_order)));
+            object.insert(QStringLiteral("wordOrder"), QLatin1String(FloatWords::orderName(row.wordOrder)));
         }
         if (m_cyclic && row.isCyclic()) {
             object.insert(QStringLiteral("requests"), result.requests);
@@ -126,6 +128,7 @@ QByteArray TryReport::json() const
             object.insert(QStringLiteral("exceptions"), result.exceptions);
             object.insert(QStringLiteral("noAnswers"), result.noAnswers);
             object.insert(QStringLiteral("damaged"), result.damaged);
+            object.insert(QStringLiteral("late"), result.late);
             object.insert(QStringLiteral("periodMeanMs"), roundedMs(result.meanPeriodMs()));
             object.insert(QStringLiteral("periodWorstMs"), roundedMs(result.worstPeriodMs));
             object.insert(QStringLiteral("cyclicTimeMet"), m_trial.cyclicTimeMet(i));
