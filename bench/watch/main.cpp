@@ -5,6 +5,7 @@
 #include "BusAnalysis.h"
 #include "CandumpLine.h"
 #include "CandumpReader.h"
+#include "LanguageTable.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -91,12 +92,14 @@ int main(int argc, char *argv[])
     }
     out << "log: " << frames << " frames, " << QFile(log).size() / (1024 * 1024) << " MiB\n";
 
-    BusAnalysis analysis(benchPlan());
+    LanguageTable english;
+    english.Fill_Default_Language();
+    BusAnalysis analysis(benchPlan(), english);
     qint64 read = 0;
     QElapsedTimer timer;
     timer.start();
     const QString readError = CandumpReader::read(
-        log,
+        log, english,
         [&](const CandumpLine &line) {
             analysis.add(line.frame);
             if (++read == frames / 4 || read == frames / 2)

@@ -74,7 +74,7 @@ void TestLanguageTable::builtinTexts_data()
     QTest::newRow("degree sign") << 612 << kDegreeText;
     QTest::newRow("last listed") << 802 << "Error!!! Copy a valid row before Paste it";
     QTest::newRow("message box title") << 31 << "Error";
-    QTest::newRow("gap in main block") << 34 << " ";
+    QTest::newRow("gap in main block") << 99 << " ";
     QTest::newRow("gap after the check texts") << 869 << " ";
     QTest::newRow("last entry") << 899 << "bus error";
 }

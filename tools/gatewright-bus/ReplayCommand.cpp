@@ -43,7 +43,10 @@ const char *ReplayCommand::details()
     return ReplayDetails;
 }
 
-ReplayCommand::ReplayCommand(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
+ReplayCommand::ReplayCommand(QTextStream &out, QTextStream &err) : m_out(out), m_err(err)
+{
+    m_language.Fill_Default_Language();
+}
 
 int ReplayCommand::usageError(const QString &message)
 {
@@ -97,7 +100,7 @@ int ReplayCommand::run(const QStringList &arguments)
     if (const int code = parse(arguments, options); code >= 0)
         return code;
     const QString log = QDir::toNativeSeparators(options.log);
-    const LogReplay::Survey survey = LogReplay::survey(options.log, options.logInterface);
+    const LogReplay::Survey survey = LogReplay::survey(options.log, options.logInterface, m_language);
     if (!survey.error.isEmpty()) {
         m_err << "gatewright-bus: " << survey.error << '\n';
         return CannotOpen;
@@ -136,7 +139,7 @@ int ReplayCommand::run(const QStringList &arguments)
         return CannotOpen;
     }
 
-    LogReplay replay;
+    LogReplay replay(m_language);
     qint64 sent = 0;
     QString failure;
     QObject::connect(&replay, &LogReplay::finished, &loop, [&](qint64 count, bool, const QString &reason) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageTable.h"
+
 #include <QStringList>
 
 class QTextStream;
@@ -32,4 +34,5 @@ private:
 
     QTextStream &m_out;
     QTextStream &m_err;
+    LanguageTable m_language; // the built-in English texts
 };

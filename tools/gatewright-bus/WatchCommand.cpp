@@ -64,7 +64,10 @@ const char *WatchCommand::details()
     return Details;
 }
 
-WatchCommand::WatchCommand(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
+WatchCommand::WatchCommand(QTextStream &out, QTextStream &err) : m_out(out), m_err(err)
+{
+    m_language.Fill_Default_Language();
+}
 
 int WatchCommand::parse(const QStringList &arguments, Options &options)
 {
@@ -169,7 +172,8 @@ int WatchCommand::run(const QStringList &arguments)
 
 int WatchCommand::watchLog(const Options &options, const WatchPlan &plan, WatchReport &report)
 {
-    const LogWatch::Result result = LogWatch::analyse(options.log, plan, {}, options.logInterface);
+    const LogWatch::Result result =
+        LogWatch::analyse(options.log, plan, m_language, {}, options.logInterface);
     if (!result.error.isEmpty()) {
         m_err << "gatewright-bus: " << result.error << '\n';
         return CannotOpen;
@@ -192,7 +196,7 @@ int WatchCommand::watchLog(const Options &options, const WatchPlan &plan, WatchR
 int WatchCommand::watchLive(const Options &options, const WatchPlan &plan, WatchReport &report,
                             bool &recordFailed)
 {
-    LiveWatch watch(plan);
+    LiveWatch watch(plan, m_language);
     const QString error = watch.start(options.plugin, options.interfaceName);
     if (!error.isEmpty()) {
         m_err << "gatewright-bus: cannot open " << options.plugin << " interface " << options.interfaceName
@@ -243,8 +247,7 @@ int WatchCommand::usageError(const QString &message)
 
 void WatchCommand::print(const WatchReport &report, bool json)
 {
-    LanguageTable language;
-    language.Fill_Default_Language();
+    const LanguageTable &language = m_language;
     if (json) {
         m_out << WatchJson::document(report, language);
         return;

@@ -2,6 +2,8 @@
 
 #include "BusBudget.h"
 #include "CandumpLine.h"
+#include "LanguageTable.h"
+#include "WatchTexts.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ int frameBits(const QCanBusFrame &frame)
 
 } // namespace
 
-BusAnalysis::BusAnalysis(const WatchPlan &plan) : m_plan(plan)
+BusAnalysis::BusAnalysis(const WatchPlan &plan, const LanguageTable &language)
+    : m_plan(plan), m_language(&language)
 {
     m_state.bitRate = plan.bitRate;
     m_state.estimatedLoadPercent = plan.estimatedLoadPercent;
@@ -91,7 +94,9 @@ void BusAnalysis::addClockBack(qint64 timeUs, qint64 lineNumber)
 {
     ++m_state.clockBackCount;
     const QString step = QStringLiteral("%1 s").arg(double(m_lastUs - timeUs) / 1e6, 0, 'f', 6);
-    const QString detail = lineNumber > 0 ? QStringLiteral("%1 (line %2)").arg(step).arg(lineNumber) : step;
+    const QString detail =
+        lineNumber > 0 ? m_language->text(WatchTexts::ClockStepLine).arg(step, QString::number(lineNumber))
+                       : step;
     addEvent(timeUs, WatchReport::Event::Kind::ClockBack, QStringLiteral("clock went back %1").arg(detail),
              detail);
 }
@@ -217,7 +222,8 @@ void BusAnalysis::addReadError(qint64 lineNumber, const QString &error)
 {
     ++m_state.readErrorCount;
     if (m_state.readErrors.size() < MaxReadErrors)
-        m_state.readErrors.append(QStringLiteral("line %1: %2").arg(lineNumber).arg(error));
+        m_state.readErrors.append(
+            m_language->text(WatchTexts::LineReason).arg(QString::number(lineNumber), error));
 }
 
 WatchReport::State BusAnalysis::stateOf(const WatchReport::Line &line, qint64 nowUs, bool ended) const

@@ -7,16 +7,19 @@
 #include <QCanBusFrame>
 #include <QHash>
 
+class LanguageTable;
+
 // Compares the frames on a bus, live or from a log, with what the configuration plans. Frames are
 // taken one at a time with their time stamps; memory stays the same however many come (the
-// identifiers the configuration does not name are bounded too).
+// identifiers the configuration does not name are bounded too). The log's read errors and the
+// events' details are in the language of the table, which must outlive the analysis.
 class BusAnalysis {
 public:
     static constexpr int MaxUnknownIds = 2048;
     static constexpr int MaxEvents = 200;
     static constexpr int MaxReadErrors = 100;
 
-    explicit BusAnalysis(const WatchPlan &plan);
+    BusAnalysis(const WatchPlan &plan, const LanguageTable &language);
 
     // The watch starts: gaps of frames not yet seen are counted from here. Without a call the
     // first frame's time is the start.
@@ -48,6 +51,7 @@ private:
     WatchReport::State stateOf(const WatchReport::Line &line, qint64 nowUs, bool ended) const;
 
     WatchPlan m_plan;
+    const LanguageTable *m_language;
     WatchReport m_state; // lines, unknown identifiers and counters as they stand
     QHash<quint64, QList<int>> m_linesById;
     QHash<quint64, int> m_unknownById;

@@ -1,6 +1,8 @@
 #include "CandumpLine.h"
 
 #include "IntegerText.h"
+#include "LanguageTable.h"
+#include "WatchTexts.h"
 
 #include <algorithm>
 
@@ -65,10 +67,21 @@ QByteArrayView nextField(QByteArrayView &rest)
     return field;
 }
 
-std::optional<qint64> timeStampUs(QByteArrayView text, QString &error)
+// Why a line is damaged, in the language of the table.
+struct LineComplaint {
+    const LanguageTable &language;
+    QString &text;
+    void set(int index, const QString &what) { text = language.text(index).arg(what); }
+    void set(int index, const QString &what, const QString &detail)
+    {
+        text = language.text(index).arg(what, detail);
+    }
+};
+
+std::optional<qint64> timeStampUs(QByteArrayView text, LineComplaint &error)
 {
     if (text.size() < 3 || text.front() != '(' || text.back() != ')') {
-        error = QStringLiteral("the time stamp \"%1\" is not in brackets").arg(CandumpLine::escaped(text));
+        error.set(WatchTexts::ReasonNotBracketed, CandumpLine::escaped(text));
         return std::nullopt;
     }
     const QByteArrayView inner = text.sliced(1, text.size() - 2);
@@ -76,8 +89,7 @@ std::optional<qint64> timeStampUs(QByteArrayView text, QString &error)
     const bool digitsOnly =
         std::all_of(inner.begin(), inner.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
     if (digitsOnly && dot > maxSecondDigits) {
-        error =
-            QStringLiteral("the time stamp \"%1\" is too large for a time").arg(CandumpLine::escaped(text));
+        error.set(WatchTexts::ReasonStampTooLarge, CandumpLine::escaped(text));
         return std::nullopt;
     }
     const std::optional<qint64> seconds = dot > 0 ? decimalNumber(inner.first(dot)) : std::nullopt;
@@ -85,26 +97,22 @@ std::optional<qint64> timeStampUs(QByteArrayView text, QString &error)
     const std::optional<qint64> micro =
         microText.size() == microDigits ? decimalNumber(microText) : std::nullopt;
     if (!seconds || !micro) {
-        error = QStringLiteral("the time stamp \"%1\" is not seconds.microseconds")
-                    .arg(CandumpLine::escaped(text));
+        error.set(WatchTexts::ReasonNotSeconds, CandumpLine::escaped(text));
         return std::nullopt;
     }
     if (*seconds > CandumpLine::MaxSeconds) {
-        error =
-            QStringLiteral("the time stamp \"%1\" is too large for a time").arg(CandumpLine::escaped(text));
+        error.set(WatchTexts::ReasonStampTooLarge, CandumpLine::escaped(text));
         return std::nullopt;
     }
     return *seconds * 1000000 + *micro;
 }
 
-bool setIdentifier(QByteArrayView text, QCanBusFrame &frame, QString &error)
+bool setIdentifier(QByteArrayView text, QCanBusFrame &frame, LineComplaint &error)
 {
     const std::optional<quint32> id = hexNumber(text);
     if (!id || (text.size() != standardIdDigits && text.size() != extendedIdDigits) ||
         (text.size() == standardIdDigits && *id > 0x7FF) || *id > (extendedIdMask | errorFlag)) {
-        error = QStringLiteral("the identifier \"%1\" is neither 3 nor 8 hexadecimal digits of a CAN "
-                               "identifier")
-                    .arg(CandumpLine::escaped(text));
+        error.set(WatchTexts::ReasonIdentifier, CandumpLine::escaped(text));
         return false;
     }
     if (*id & errorFlag) {
@@ -123,12 +131,10 @@ bool isFdLength(qsizetype bytes)
            bytes == 48 || bytes == 64;
 }
 
-std::optional<QByteArray> dataBytes(QByteArrayView text, int maxBytes, QString &error)
+std::optional<QByteArray> dataBytes(QByteArrayView text, int maxBytes, LineComplaint &error)
 {
     if (text.size() % 2 != 0 || text.size() > 2 * maxBytes) {
-        error = QStringLiteral("the data \"%1\" is not 0 to %2 bytes of two hexadecimal digits")
-                    .arg(CandumpLine::escaped(text))
-                    .arg(maxBytes);
+        error.set(WatchTexts::ReasonDataLength, CandumpLine::escaped(text), QString::number(maxBytes));
         return std::nullopt;
     }
     QByteArray bytes(text.size() / 2, Qt::Uninitialized);
@@ -136,8 +142,8 @@ std::optional<QByteArray> dataBytes(QByteArrayView text, int maxBytes, QString &
         const int high = IntegerText::hexDigit(text[2 * i]);
         const int low = IntegerText::hexDigit(text[2 * i + 1]);
         if (high < 0 || low < 0) {
-            error = QStringLiteral("the data \"%1\" holds \"%2\", which is not a hexadecimal byte")
-                        .arg(CandumpLine::escaped(text), CandumpLine::escaped(text.sliced(2 * i, 2)));
+            error.set(WatchTexts::ReasonDataByte, CandumpLine::escaped(text),
+                      CandumpLine::escaped(text.sliced(2 * i, 2)));
             return std::nullopt;
         }
         bytes[i] = char(high << 4 | low);
@@ -145,13 +151,12 @@ std::optional<QByteArray> dataBytes(QByteArrayView text, int maxBytes, QString &
     return bytes;
 }
 
-bool setRemoteLength(QByteArrayView text, QCanBusFrame &frame, QString &error)
+bool setRemoteLength(QByteArrayView text, QCanBusFrame &frame, LineComplaint &error)
 {
     // "R" alone, or "R" and the requested length 0 to 8.
     const QByteArrayView length = text.sliced(1);
     if (length.size() > 1 || (length.size() == 1 && (length[0] < '0' || length[0] > '8'))) {
-        error =
-            QStringLiteral("the remote frame \"%1\" has no length 0 to 8").arg(CandumpLine::escaped(text));
+        error.set(WatchTexts::ReasonRemoteLength, CandumpLine::escaped(text));
         return false;
     }
     frame.setFrameType(QCanBusFrame::RemoteRequestFrame);
@@ -159,21 +164,19 @@ bool setRemoteLength(QByteArrayView text, QCanBusFrame &frame, QString &error)
     return true;
 }
 
-bool setFdData(QByteArrayView text, QCanBusFrame &frame, QString &error)
+bool setFdData(QByteArrayView text, QCanBusFrame &frame, LineComplaint &error)
 {
     // "#", the flags digit, then the data.
     const int flags = text.size() >= 2 ? IntegerText::hexDigit(text[1]) : -1;
     if (flags < 0 || frame.frameType() == QCanBusFrame::ErrorFrame) {
-        error = QStringLiteral("the CAN FD frame \"%1\" has no flags digit after \"##\"")
-                    .arg(CandumpLine::escaped(text));
+        error.set(WatchTexts::ReasonFdFlags, CandumpLine::escaped(text));
         return false;
     }
     std::optional<QByteArray> bytes = dataBytes(text.sliced(2), maxFdDataBytes, error);
     if (!bytes)
         return false;
     if (!isFdLength(bytes->size())) {
-        error = QStringLiteral("the CAN FD frame has %1 data bytes, which is no CAN FD length")
-                    .arg(bytes->size());
+        error.set(WatchTexts::ReasonFdLength, QString::number(bytes->size()));
         return false;
     }
     frame.setFlexibleDataRateFormat(true);
@@ -183,12 +186,11 @@ bool setFdData(QByteArrayView text, QCanBusFrame &frame, QString &error)
     return true;
 }
 
-bool setFrame(QByteArrayView text, QCanBusFrame &frame, QString &error)
+bool setFrame(QByteArrayView text, QCanBusFrame &frame, LineComplaint &error)
 {
     const qsizetype hash = text.indexOf('#');
     if (hash < 0) {
-        error =
-            QStringLiteral("\"%1\" has no \"#\" between identifier and data").arg(CandumpLine::escaped(text));
+        error.set(WatchTexts::ReasonNoHash, CandumpLine::escaped(text));
         return false;
     }
     frame.setFrameType(QCanBusFrame::DataFrame);
@@ -199,7 +201,7 @@ bool setFrame(QByteArrayView text, QCanBusFrame &frame, QString &error)
         return setFdData(after, frame, error);
     if (after.startsWith('R') || after.startsWith('r')) {
         if (frame.frameType() == QCanBusFrame::ErrorFrame) {
-            error = QStringLiteral("\"%1\" is an error frame marked remote").arg(CandumpLine::escaped(text));
+            error.set(WatchTexts::ReasonRemoteError, CandumpLine::escaped(text));
             return false;
         }
         return setRemoteLength(after, frame, error);
@@ -248,8 +250,10 @@ void appendEscaped(QString &out, char32_t c, bool bytes)
 
 } // namespace
 
-bool CandumpLine::parse(QByteArrayView text, CandumpLine &line, QByteArrayView &interfaceName, QString &error)
+bool CandumpLine::parse(QByteArrayView text, CandumpLine &line, QByteArrayView &interfaceName, QString &error,
+                        const LanguageTable &language)
 {
+    LineComplaint complaint{language, error};
     QByteArrayView rest = text;
     const QByteArrayView stampText = nextField(rest);
     interfaceName = nextField(rest);
@@ -257,20 +261,19 @@ bool CandumpLine::parse(QByteArrayView text, CandumpLine &line, QByteArrayView &
     const QByteArrayView flag = nextField(rest);
     const QByteArrayView extra = nextField(rest);
     if (frameText.isEmpty() || !extra.isEmpty()) {
-        error =
-            QStringLiteral("expected \"(time) interface identifier#data\", optionally followed by R or T");
+        complaint.text = language.text(WatchTexts::ReasonLayout);
         return false;
     }
-    const std::optional<qint64> stampUs = timeStampUs(stampText, error);
+    const std::optional<qint64> stampUs = timeStampUs(stampText, complaint);
     if (!stampUs)
         return false;
     const std::optional<Direction> dir = directionOf(flag);
     if (!dir) {
-        error = QStringLiteral("\"%1\" after the frame is no direction flag (R or T)").arg(escaped(flag));
+        complaint.set(WatchTexts::ReasonDirection, escaped(flag));
         return false;
     }
     line.frame = QCanBusFrame();
-    if (!setFrame(frameText, line.frame, error))
+    if (!setFrame(frameText, line.frame, complaint))
         return false;
     line.direction = *dir;
     line.frame.setLocalEcho(*dir == Direction::Sent);
@@ -278,12 +281,12 @@ bool CandumpLine::parse(QByteArrayView text, CandumpLine &line, QByteArrayView &
     return true;
 }
 
-std::optional<CandumpLine> CandumpLine::parse(QStringView line, QString &error)
+std::optional<CandumpLine> CandumpLine::parse(QStringView line, QString &error, const LanguageTable &language)
 {
     const QByteArray bytes = line.toLatin1();
     CandumpLine result;
     QByteArrayView interfaceName;
-    if (!parse(bytes, result, interfaceName, error))
+    if (!parse(bytes, result, interfaceName, error, language))
         return std::nullopt;
     result.interfaceName = QString::fromLatin1(interfaceName);
     return result;

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class LanguageTable;
+
 // One line of a CAN log in the text format that candump -l writes and other CAN tools read:
 //
 //     (1700000000.123456) can0 181#1122334455667788
@@ -30,11 +32,13 @@ struct CandumpLine {
     Direction direction = Direction::Unmarked;
     qint64 lineNumber = 0; // set by the reader
 
-    // The frame of a line, or nothing with error set to what is wrong with it.
-    static std::optional<CandumpLine> parse(QStringView line, QString &error);
+    // The frame of a line, or nothing with error set to what is wrong with it, in the language of
+    // the table.
+    static std::optional<CandumpLine> parse(QStringView line, QString &error, const LanguageTable &language);
     // The same on the bytes of a line, without its interface name (given as a view into text), for
     // reading long logs without a text conversion per line.
-    static bool parse(QByteArrayView text, CandumpLine &line, QByteArrayView &interfaceName, QString &error);
+    static bool parse(QByteArrayView text, CandumpLine &line, QByteArrayView &interfaceName, QString &error,
+                      const LanguageTable &language);
     // The line of a frame, without a line end. The frame's time stamp is written as it is; a frame
     // marked as local echo (sent by this computer) gets the flag "T".
     static QString format(const QCanBusFrame &frame, const QString &interfaceName);

@@ -1,6 +1,8 @@
 #include "CandumpReader.h"
 
 #include "BoundedFile.h"
+#include "LanguageTable.h"
+#include "WatchTexts.h"
 
 #include <QDir>
 
@@ -12,7 +14,10 @@ constexpr qsizetype blockBytes = 1024 * 1024;
 
 } // namespace
 
-CandumpReader::CandumpReader(const QString &path) : m_path(path) {}
+CandumpReader::CandumpReader(const QString &path, const LanguageTable &language)
+    : m_path(path), m_language(language)
+{
+}
 
 QString CandumpReader::open()
 {
@@ -21,7 +26,7 @@ QString CandumpReader::open()
         return notAFile;
     m_file.setFileName(m_path);
     if (!m_file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot read %1: %2")
+        return m_language.text(WatchTexts::CannotRead)
             .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
     m_size = m_file.size();
     m_buffer.resize(blockBytes + MaxLineBytes);
@@ -31,7 +36,7 @@ QString CandumpReader::open()
 QString CandumpReader::failure() const
 {
     if (m_file.error() != QFileDevice::NoError)
-        return QStringLiteral("Cannot read %1: %2")
+        return m_language.text(WatchTexts::CannotRead)
             .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
     return {};
 }
@@ -110,7 +115,7 @@ CandumpReader::Step CandumpReader::next(CandumpLine &line, QString &error)
     while (nextLine(text, tooLong)) {
         ++m_lineNumber;
         if (tooLong) {
-            error = QStringLiteral("the line is longer than %1 characters").arg(MaxLineBytes);
+            error = m_language.text(WatchTexts::ReasonLineTooLong).arg(MaxLineBytes);
             line.lineNumber = m_lineNumber;
             return Step::Damaged;
         }
@@ -118,7 +123,7 @@ CandumpReader::Step CandumpReader::next(CandumpLine &line, QString &error)
             continue;
         QByteArrayView name;
         line.lineNumber = m_lineNumber;
-        if (!CandumpLine::parse(text, line, name, error))
+        if (!CandumpLine::parse(text, line, name, error, m_language))
             return Step::Damaged;
         line.interfaceName = interfaceText(name);
         return Step::Frame;
@@ -126,10 +131,10 @@ CandumpReader::Step CandumpReader::next(CandumpLine &line, QString &error)
     return Step::End;
 }
 
-QString CandumpReader::read(const QString &path, const FrameHandler &onFrame, const ErrorHandler &onError,
-                            const Control &control)
+QString CandumpReader::read(const QString &path, const LanguageTable &language, const FrameHandler &onFrame,
+                            const ErrorHandler &onError, const Control &control)
 {
-    CandumpReader reader(path);
+    CandumpReader reader(path, language);
     if (QString error = reader.open(); !error.isEmpty())
         return error;
     CandumpLine line;

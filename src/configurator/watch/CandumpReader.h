@@ -8,9 +8,12 @@
 #include <atomic>
 #include <functional>
 
+class LanguageTable;
+
 // Reads a CAN log line by line, so that a log of any length is read in constant memory. A line
 // that cannot be read is reported with its number and reading goes on with the next one. The file
-// is read in large blocks and each line parsed from its bytes, without a text conversion.
+// is read in large blocks and each line parsed from its bytes, without a text conversion. Reasons
+// are given in the language of the table, which must outlive the reader.
 class CandumpReader {
 public:
     // Far above any field recording; the bound only guards against a device or a FIFO named as log.
@@ -33,7 +36,7 @@ public:
 
     enum class Step { Frame, Damaged, End };
 
-    explicit CandumpReader(const QString &path);
+    CandumpReader(const QString &path, const LanguageTable &language);
     CandumpReader(const CandumpReader &) = delete;
     CandumpReader &operator=(const CandumpReader &) = delete;
 
@@ -48,11 +51,12 @@ public:
 
     // Reads a whole log. Returns an empty text when the file could be read to its end (or up to a
     // cancel), otherwise why not (the frames before the failure have been handed over).
-    static QString read(const QString &path, const FrameHandler &onFrame, const ErrorHandler &onError,
-                        const Control &control);
-    static QString read(const QString &path, const FrameHandler &onFrame, const ErrorHandler &onError)
+    static QString read(const QString &path, const LanguageTable &language, const FrameHandler &onFrame,
+                        const ErrorHandler &onError, const Control &control);
+    static QString read(const QString &path, const LanguageTable &language, const FrameHandler &onFrame,
+                        const ErrorHandler &onError)
     {
-        return read(path, onFrame, onError, Control());
+        return read(path, language, onFrame, onError, Control());
     }
 
 private:
@@ -61,6 +65,7 @@ private:
     const QString &interfaceText(QByteArrayView name);
 
     QString m_path;
+    const LanguageTable &m_language;
     QFile m_file;
     QByteArray m_buffer;
     qsizetype m_begin = 0; // the unread part of the buffer

@@ -1,7 +1,9 @@
 #include "CandumpWriter.h"
 
 #include "CandumpLine.h"
+#include "LanguageTable.h"
 #include "SystemErrorText.h"
+#include "WatchTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,13 +24,12 @@ QString CandumpWriter::open(const QString &path)
     m_written = 0;
     m_file.setFileName(path);
     if (QFileInfo(path).isSymLink()) {
-        m_error = QStringLiteral("Cannot write %1: it is a symbolic link; name a file of its own")
-                      .arg(QDir::toNativeSeparators(path));
+        m_error = m_language.text(WatchTexts::WriteThroughLink).arg(QDir::toNativeSeparators(path));
         return m_error;
     }
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        m_error =
-            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), m_file.errorString());
+        m_error = m_language.text(WatchTexts::CannotWrite)
+                      .arg(QDir::toNativeSeparators(path), m_file.errorString());
         return m_error;
     }
     return {};
@@ -45,7 +46,8 @@ bool CandumpWriter::write(const QCanBusFrame &frame, const QString &interfaceNam
 
 void CandumpWriter::fail(const QString &reason)
 {
-    m_error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(m_file.fileName()), reason);
+    m_error =
+        m_language.text(WatchTexts::CannotWrite).arg(QDir::toNativeSeparators(m_file.fileName()), reason);
     m_pending.clear();
 }
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+class LanguageTable;
+
 // Records frames to a CAN log, line by line as they come.
 //
 // A recording is written as a stream, not through the atomic writer: it may run for hours, and a
@@ -11,13 +13,13 @@
 // or the computer stops during the watch. Streamed and flushed every second, everything up to the
 // last second stays on the disk. A log is one file and belongs to no set that must change together.
 // The first failed write ends the recording: the log is cut back to its last whole line and
-// error() tells the system's reason.
+// error() tells the system's reason, in the language of the table (which must outlive the writer).
 class CandumpWriter {
 public:
     // Lines are gathered up to this many bytes, or a flush, before they are written.
     static constexpr qsizetype PendingBytes = 64 * 1024;
 
-    CandumpWriter() = default;
+    explicit CandumpWriter(const LanguageTable &language) : m_language(language) {}
     CandumpWriter(const CandumpWriter &) = delete;
     CandumpWriter &operator=(const CandumpWriter &) = delete;
     ~CandumpWriter();
@@ -38,6 +40,7 @@ public:
 private:
     void fail(const QString &reason);
 
+    const LanguageTable &m_language;
     QFile m_file;
     QByteArray m_pending;
     qint64 m_written = 0; // bytes of whole lines on the disk

@@ -1,6 +1,8 @@
 #include "LiveWatch.h"
 
 #include "CandumpLine.h"
+#include "LanguageTable.h"
+#include "WatchTexts.h"
 
 #include <QCanBus>
 #include <QDateTime>
@@ -28,7 +30,8 @@ WatchReport::BusState busState(QCanBusDevice::CanBusStatus status)
 
 } // namespace
 
-LiveWatch::LiveWatch(const WatchPlan &plan, QObject *parent) : QObject(parent), m_analysis(plan)
+LiveWatch::LiveWatch(const WatchPlan &plan, const LanguageTable &language, QObject *parent)
+    : QObject(parent), m_language(language), m_analysis(plan, language), m_writer(language)
 {
     m_checkTimer.setInterval(CheckIntervalMs);
     connect(&m_checkTimer, &QTimer::timeout, this, &LiveWatch::check);
@@ -49,7 +52,7 @@ QString LiveWatch::open(const QString &plugin, const QString &interfaceName, boo
     QString error;
     m_device.reset(QCanBus::instance()->createDevice(plugin, interfaceName, &error));
     if (!m_device)
-        return error.isEmpty() ? QStringLiteral("no plugin \"%1\"").arg(plugin) : error;
+        return error.isEmpty() ? m_language.text(WatchTexts::NoPlugin).arg(plugin) : error;
     // Error frames come only when asked for; they tell of bus off and error passive.
     m_device->setConfigurationParameter(
         QCanBusDevice::ErrorFilterKey,
@@ -59,7 +62,7 @@ QString LiveWatch::open(const QString &plugin, const QString &interfaceName, boo
     if (!m_device->connectDevice()) {
         error = m_device->errorString();
         m_device.reset();
-        return error.isEmpty() ? QStringLiteral("the device did not connect") : error;
+        return error.isEmpty() ? m_language.text(WatchTexts::DeviceNotConnected) : error;
     }
     return {};
 }
@@ -81,7 +84,7 @@ QString LiveWatch::start(const QString &plugin, const QString &interfaceName)
     m_interfaceName = interfaceName;
     connect(m_device.get(), &QCanBusDevice::framesReceived, this, &LiveWatch::readFrames);
     connect(m_device.get(), &QCanBusDevice::errorOccurred, this, &LiveWatch::onError);
-    m_analysis = BusAnalysis(m_analysis.plan());
+    m_analysis = BusAnalysis(m_analysis.plan(), m_language);
     m_analysis.start(nowUs());
     m_connectDeadlineUs = nowUs() + qint64(ConnectTimeoutMs) * 1000;
     m_checkTimer.start();
@@ -148,7 +151,7 @@ void LiveWatch::recordFailed()
 QString LiveWatch::send(QCanBusFrame frame)
 {
     if (!m_device || m_device->state() != QCanBusDevice::ConnectedState)
-        return QStringLiteral("the interface is not connected");
+        return m_language.text(WatchTexts::InterfaceNotConnected);
     if (!m_device->writeFrame(frame))
         return m_device->errorString();
     // The frame was on the bus: it counts and is recorded like any other, marked as sent.
@@ -178,11 +181,10 @@ void LiveWatch::check()
     const QCanBusDevice::CanBusDeviceState state = m_device->state();
     QString reason;
     if (state == QCanBusDevice::UnconnectedState)
-        reason = QStringLiteral("the interface %1 is gone").arg(m_interfaceName);
+        reason = m_language.text(WatchTexts::InterfaceGone).arg(m_interfaceName);
     else if (state == QCanBusDevice::ConnectingState && nowUs() > m_connectDeadlineUs)
-        reason = QStringLiteral("the interface %1 did not connect within %2 s")
-                     .arg(m_interfaceName)
-                     .arg(ConnectTimeoutMs / 1000);
+        reason = m_language.text(WatchTexts::ConnectTimeout)
+                     .arg(m_interfaceName, QString::number(ConnectTimeoutMs / 1000));
     if (!reason.isEmpty()) {
         stop(reason);
         emit ended(reason);

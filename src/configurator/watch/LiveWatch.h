@@ -11,9 +11,12 @@
 
 #include <memory>
 
+class LanguageTable;
+
 // The watch of a live CAN bus through a Qt CAN plugin. Frames go into the analysis and, while a
 // recording runs, into a CAN log. Nothing is sent unless send() is called, which the window does
-// only after the user confirmed that one frame.
+// only after the user confirmed that one frame. Reasons are in the language of the table, which
+// must outlive the watch.
 class LiveWatch : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +25,7 @@ public:
     // A frame's own time stamp is kept while it is at most this far from the computer's clock.
     static constexpr qint64 MaxStampSkewUs = 5000000;
 
-    explicit LiveWatch(const WatchPlan &plan, QObject *parent = nullptr);
+    LiveWatch(const WatchPlan &plan, const LanguageTable &language, QObject *parent = nullptr);
     ~LiveWatch() override;
 
     // Opens the interface and starts the watch; returns an empty text or why it cannot. The watch
@@ -65,6 +68,7 @@ private:
     void recordFailed();
     QString open(const QString &plugin, const QString &interfaceName, bool setBitRate);
 
+    const LanguageTable &m_language;
     BusAnalysis m_analysis;
     std::unique_ptr<QCanBusDevice> m_device;
     QString m_interfaceName;

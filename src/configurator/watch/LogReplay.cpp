@@ -18,12 +18,13 @@ bool replayable(const CandumpLine &line, const QString &interfaceName)
 
 } // namespace
 
-LogReplay::Survey LogReplay::survey(const QString &path, const QString &interfaceName)
+LogReplay::Survey LogReplay::survey(const QString &path, const QString &interfaceName,
+                                    const LanguageTable &language)
 {
     Survey survey;
     survey.interfaceName = interfaceName;
     survey.error = CandumpReader::read(
-        path,
+        path, language,
         [&survey](const CandumpLine &line) {
             if (!survey.interfaces.contains(line.interfaceName))
                 survey.interfaces.append(line.interfaceName);
@@ -52,7 +53,7 @@ QString LogReplay::Survey::identifierText(int named) const
     return names.join(QStringLiteral(", "));
 }
 
-LogReplay::LogReplay(QObject *parent) : QObject(parent)
+LogReplay::LogReplay(const LanguageTable &language, QObject *parent) : QObject(parent), m_language(language)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &LogReplay::step);
@@ -64,7 +65,7 @@ QString LogReplay::start(const QString &path, const QString &interfaceName, doub
                          Backlog backlog)
 {
     stop();
-    auto reader = std::make_unique<CandumpReader>(path);
+    auto reader = std::make_unique<CandumpReader>(path, m_language);
     if (QString error = reader->open(); !error.isEmpty())
         return error;
     m_reader = std::move(reader);

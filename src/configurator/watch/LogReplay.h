@@ -10,10 +10,12 @@
 #include <memory>
 #include <set>
 
+class LanguageTable;
+
 // Puts the frames of a recorded CAN log back on a bus: one interface of the log, at the log's own
 // timing, a multiple of it, or as fast as the bus takes them. The log is read as it is sent, so a
 // log of any length replays in constant memory; stop() ends it at once. Error frames and damaged
-// lines are not sent.
+// lines are not sent. Reasons are in the language of the table, which must outlive the replay.
 class LogReplay : public QObject {
     Q_OBJECT
 public:
@@ -31,14 +33,14 @@ public:
         // "0x181, 0x18FF0001, ... (+3)".
         QString identifierText(int named = 8) const;
     };
-    static Survey survey(const QString &path, const QString &interfaceName);
+    static Survey survey(const QString &path, const QString &interfaceName, const LanguageTable &language);
 
     // Sends one frame; returns an empty text or why it could not.
     using Sender = std::function<QString(const QCanBusFrame &frame)>;
     // The frames written and not yet on the bus.
     using Backlog = std::function<qint64()>;
 
-    explicit LogReplay(QObject *parent = nullptr);
+    explicit LogReplay(const LanguageTable &language, QObject *parent = nullptr);
     ~LogReplay() override;
 
     // speed: 1 the log's timing, 2 twice as fast...; 0 as fast as the bus takes. Returns an empty
@@ -58,6 +60,7 @@ private:
     bool readNext();
     void finish(bool stopped, const QString &error);
 
+    const LanguageTable &m_language;
     std::unique_ptr<CandumpReader> m_reader;
     QString m_interfaceName;
     double m_speed = 1;

@@ -35,16 +35,18 @@ QStringList LogWatch::Result::otherInterfaces() const
 }
 
 LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan,
-                                   const CandumpReader::Control &control, const QString &interfaceName)
+                                   const LanguageTable &language, const CandumpReader::Control &control,
+                                   const QString &interfaceName, Trace trace)
 {
-    BusAnalysis analysis(plan);
+    const bool keepTrace = trace == Trace::Kept;
+    BusAnalysis analysis(plan, language);
     Result result;
     result.interfaceName = interfaceName;
     // The counter of the interface of the previous line: most logs name one interface throughout.
     QString lastName;
     qsizetype lastEntry = -1;
     result.error = CandumpReader::read(
-        logPath,
+        logPath, language,
         [&](const CandumpLine &line) {
             if (lastEntry < 0 || line.interfaceName != lastName) {
                 lastName = line.interfaceName;
@@ -57,6 +59,8 @@ LogWatch::Result LogWatch::analyse(const QString &logPath, const WatchPlan &plan
                 return;
             ++result.frames;
             analysis.add(line.frame, line.lineNumber);
+            if (keepTrace)
+                result.trace.add(line.frame, line.interfaceName);
         },
         [&analysis](qint64 lineNumber, const QString &error) { analysis.addReadError(lineNumber, error); },
         control);

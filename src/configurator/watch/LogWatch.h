@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CandumpReader.h"
+#include "TraceBuffer.h"
 #include "WatchPlan.h"
 #include "WatchReport.h"
 
@@ -10,6 +11,9 @@
 // first one the log names, and the frames of the others are counted.
 class LogWatch {
 public:
+    // Whether the latest frames of the interface analysed are kept for a trace.
+    enum class Trace { Without, Kept };
+
     struct InterfaceFrames {
         QString name;
         qint64 frames = 0;
@@ -20,13 +24,16 @@ public:
         bool stopped = false;              // cancelled: the report covers the frames read before
         qint64 frames = 0;                 // frames read of the interface analysed
         QString interfaceName;             // the interface analysed
+        TraceBuffer trace;                 // with Trace::Kept, its latest frames
         QList<InterfaceFrames> interfaces; // every interface of the log in the order of their first frame
         qint64 framesLeftOut() const;      // of the other interfaces
         QStringList otherInterfaces() const;
     };
 
     // May run on a worker thread; 'control' reports progress and cancels (see CandumpReader). An
-    // empty interfaceName takes the log's first interface.
-    static Result analyse(const QString &logPath, const WatchPlan &plan,
-                          const CandumpReader::Control &control = {}, const QString &interfaceName = {});
+    // empty interfaceName takes the log's first interface. The reasons are in the language of the
+    // table.
+    static Result analyse(const QString &logPath, const WatchPlan &plan, const LanguageTable &language,
+                          const CandumpReader::Control &control = {}, const QString &interfaceName = {},
+                          Trace trace = Trace::Without);
 };

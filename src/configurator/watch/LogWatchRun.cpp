@@ -11,10 +11,12 @@ LogWatchRun::~LogWatchRun()
     abort();
 }
 
-void LogWatchRun::start(const QString &path, const WatchPlan &plan, const QString &interfaceName)
+void LogWatchRun::start(const QString &path, const WatchPlan &plan, const LanguageTable &language,
+                        const QString &interfaceName)
 {
     abort();
     m_path = path;
+    m_language = language;
     m_cancel = false;
     m_bytesRead = 0;
     m_bytesTotal = 0;
@@ -25,7 +27,7 @@ void LogWatchRun::start(const QString &path, const WatchPlan &plan, const QStrin
         m_bytesTotal = bytesTotal;
     };
     m_thread.reset(QThread::create([this, path, plan, control, interfaceName] {
-        m_result = LogWatch::analyse(path, plan, control, interfaceName);
+        m_result = LogWatch::analyse(path, plan, m_language, control, interfaceName, LogWatch::Trace::Kept);
     }));
     connect(m_thread.get(), &QThread::finished, this, &LogWatchRun::threadEnded);
     m_thread->start();

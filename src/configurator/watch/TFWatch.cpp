@@ -19,6 +19,7 @@
 #include "WatchSendPanel.h"
 #include "WatchTableModel.h"
 #include "WatchTexts.h"
+#include "WatchTolerancePanel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -175,6 +176,9 @@ QWidget *TFWatch::buildButtons()
     P_Replay = new WatchReplayPanel(state.Lang_Table, panel);
     connect(P_Replay, &WatchReplayPanel::changed, this, &TFWatch::Replay_Changed);
     row->addWidget(P_Replay);
+    row->addSpacing(16);
+    P_Tolerance = new WatchTolerancePanel(state.Lang_Table, panel);
+    row->addWidget(P_Tolerance);
     row->addStretch(1);
     Btn_Close = new PictureButton(Icons::icon(Icons::Kind::Close), QString(), panel);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
@@ -201,6 +205,7 @@ void TFWatch::Set_Lang()
     P_Send->Set_Lang();
     Btn_Close->setText(language[WatchTexts::Close]);
     P_Replay->Set_Lang();
+    P_Tolerance->Set_Lang();
     L_LogInterface->setText(language[WatchTexts::LogInterface]);
     TV_Watch->setToolTip(language[WatchTexts::DoubleClickHint]);
     I_Watch->setTitles(language[WatchTexts::LoadPicture], language[WatchTexts::PeriodPicture]);
@@ -219,7 +224,7 @@ void TFWatch::Load_Plan()
     P_Trace->setPlan(m_plan);
     L_Status->setText(error);
     Drop_Live();
-    show(BusAnalysis(m_plan).report(LiveWatch::nowUs(), false));
+    show(BusAnalysis(m_plan, state.Lang_Table).report(LiveWatch::nowUs(), false));
     Fill_Interfaces();
     Enable_Buttons();
 }
@@ -262,7 +267,8 @@ void TFWatch::Btn_StartClick()
     if (chosen.size() != 2)
         return;
     Drop_Live();
-    m_live = std::make_unique<LiveWatch>(m_plan);
+    P_Tolerance->applyTo(m_plan);
+    m_live = std::make_unique<LiveWatch>(m_plan, state.Lang_Table);
     connect(m_live.get(), &LiveWatch::ended, this, &TFWatch::Watch_Ended);
     connect(m_live.get(), &LiveWatch::recordingStopped, this, &TFWatch::Recording_Stopped);
     L_LogInterface->hide();
@@ -344,7 +350,8 @@ void TFWatch::Start_Log(const QString &path, const QString &interfaceName)
 {
     Drop_Live();
     m_logPath = path;
-    m_logRun->start(path, m_plan, interfaceName);
+    P_Tolerance->applyTo(m_plan);
+    m_logRun->start(path, m_plan, state.Lang_Table, interfaceName);
     P_Log->setValue(0);
     P_Log->show();
     L_Status->setText(state.Lang_Table[WatchTexts::ReadingLog].arg(QDir::toNativeSeparators(path)));
@@ -357,6 +364,8 @@ void TFWatch::Log_Ended(const LogWatch::Result &result)
     m_refresh.stop();
     P_Log->hide();
     show(result.report);
+    m_logTrace = result.trace;
+    P_Trace->refresh(&m_logTrace);
     const QString path = QDir::toNativeSeparators(m_logPath);
     QString status = result.stopped
                          ? state.Lang_Table[WatchTexts::LogStopped].arg(QString::number(result.frames), path)
@@ -440,7 +449,7 @@ void TFWatch::Refresh()
     }
     if (m_live)
         show(m_live->report());
-    P_Trace->refresh(m_live ? &m_live->trace() : nullptr);
+    P_Trace->refresh(m_live ? &m_live->trace() : &m_logTrace);
     if (replaying())
         L_Status->setText(P_Replay->progressText());
 }
@@ -487,6 +496,7 @@ void TFWatch::Replay_Changed()
 void TFWatch::Drop_Live()
 {
     P_Trace->refresh(nullptr);
+    m_logTrace.clear();
     P_Replay->setWatch(nullptr, state.Path_Configuration, logFilter());
     P_Send->setTarget(nullptr, std::nullopt);
     m_live.reset();

@@ -13,6 +13,7 @@ class ConfiguratorState;
 class LiveWatch;
 class WatchReplayPanel;
 class WatchSendPanel;
+class WatchTolerancePanel;
 class WatchEventsPane;
 class TracePane;
 class QTabWidget;
@@ -81,6 +82,7 @@ private:
     ConfiguratorState &state;
     WatchPlan m_plan;
     std::unique_ptr<LiveWatch> m_live;
+    TraceBuffer m_logTrace; // the latest frames of the log shown
     LogWatchRun *m_logRun = nullptr;
     QString m_logPath;
     WatchTableModel *m_model = nullptr;
@@ -94,6 +96,7 @@ private:
     QPushButton *Btn_OpenLog = nullptr;
     WatchReplayPanel *P_Replay = nullptr;
     WatchSendPanel *P_Send = nullptr;
+    WatchTolerancePanel *P_Tolerance = nullptr;
     QLabel *L_LogInterface = nullptr;
     QComboBox *CB_LogInterface = nullptr;
     WatchEventsPane *P_Events = nullptr;

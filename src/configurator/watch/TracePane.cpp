@@ -57,6 +57,11 @@ TracePane::TracePane(const LanguageTable &language, QWidget *parent) : QWidget(p
     M_Trace->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(M_Trace, 1);
     connect(E_Filter, &QLineEdit::textChanged, this, &TracePane::filterChanged);
+    // A log's trace does not change after it was read: the frames held show when the pause ends.
+    connect(CB_Pause, &QCheckBox::toggled, this, [this](bool paused) {
+        if (!paused)
+            refresh(m_trace);
+    });
     languageChanged();
 }
 

@@ -85,7 +85,7 @@ void WatchReplayPanel::Btn_ReplayClick()
         FileDialog::openFileName(this, m_folder, m_language[WatchTexts::Replay], m_logFilter);
     if (path.isEmpty())
         return;
-    const LogReplay::Survey survey = LogReplay::survey(path, QString());
+    const LogReplay::Survey survey = LogReplay::survey(path, QString(), m_language);
     if (!survey.error.isEmpty()) {
         MessageBox::error(this, survey.error);
         return;
@@ -99,7 +99,7 @@ void WatchReplayPanel::Btn_ReplayClick()
         m_watch->interfaceName(), CB_ReplaySpeed->currentText(), survey.identifierText());
     if (!MessageBox::confirm(this, question) || !m_watch || !m_watch->isRunning())
         return;
-    auto replay = std::make_unique<LogReplay>();
+    auto replay = std::make_unique<LogReplay>(m_language);
     connect(replay.get(), &LogReplay::finished, this, &WatchReplayPanel::Replay_Ended);
     LiveWatch *live = m_watch;
     const QString error = replay->start(

@@ -81,4 +81,35 @@ constexpr int ErrorProtocol = 896;
 constexpr int ErrorTransceiver = 897;
 constexpr int ErrorNoAck = 898;
 constexpr int ErrorBus = 899;
+// The watch core's reasons: a damaged log line, a log or record that cannot be read or written,
+// an interface that failed.
+constexpr int ReasonNotBracketed = 34;
+constexpr int ReasonStampTooLarge = 35;
+constexpr int ReasonNotSeconds = 36;
+constexpr int ReasonIdentifier = 37;
+constexpr int ReasonDataLength = 38;
+constexpr int ReasonDataByte = 39;
+constexpr int ReasonRemoteLength = 40;
+constexpr int ReasonFdFlags = 41;
+constexpr int ReasonFdLength = 42;
+constexpr int ReasonNoHash = 43;
+constexpr int ReasonRemoteError = 44;
+constexpr int ReasonLayout = 45;
+constexpr int ReasonDirection = 46;
+constexpr int ReasonLineTooLong = 47;
+constexpr int LineReason = 48;
+constexpr int CannotRead = 49;
+constexpr int CannotWrite = 70;
+constexpr int WriteThroughLink = 71;
+constexpr int NoPlugin = 72;
+constexpr int DeviceNotConnected = 73;
+constexpr int InterfaceNotConnected = 74;
+constexpr int InterfaceGone = 75;
+constexpr int ConnectTimeout = 76;
+constexpr int ClockStepLine = 77;
+// The tolerances of the judgement, set in the window.
+constexpr int LateFactor = 78;
+constexpr int LateFactorHint = 79;
+constexpr int TooOftenFactor = 80;
+constexpr int TooOftenFactorHint = 81;
 } // namespace WatchTexts

@@ -96,6 +96,9 @@ Q_DECLARE_METATYPE(WatchReport::State)
 
 class TestBusAnalysis : public QObject {
     Q_OBJECT
+public:
+    TestBusAnalysis() { m_english.Fill_Default_Language(); }
+
 private slots:
     void cyclicState_data();
     void cyclicState();
@@ -109,6 +112,9 @@ private slots:
     void recentPast_data();
     void recentPast();
     void notStartedJudgesNothing();
+
+private:
+    LanguageTable m_english;
 };
 
 // The 0x181 row plans a frame every 100 ms; the watch starts at 0 ms.
@@ -142,7 +148,7 @@ void TestBusAnalysis::cyclicState()
     QFETCH(int, nowMs);
     QFETCH(bool, ended);
     QFETCH(WatchReport::State, state);
-    BusAnalysis analysis(threeFramePlan());
+    BusAnalysis analysis(threeFramePlan(), m_english);
     analysis.start(base);
     for (const int at : framesMs)
         analysis.add(frameAt(0x181, base + at * ms));
@@ -181,7 +187,7 @@ void TestBusAnalysis::logAgainstConfiguration()
     file.write(lines.join(QLatin1Char('\n')).toLatin1());
     file.close();
 
-    const LogWatch::Result result = LogWatch::analyse(path, threeFramePlan());
+    const LogWatch::Result result = LogWatch::analyse(path, threeFramePlan(), m_english);
     QCOMPARE(result.error, QString());
     const WatchReport &report = result.report;
     QCOMPARE(report.readErrorCount, 1);
@@ -258,7 +264,7 @@ void TestBusAnalysis::logProgressAndCancel()
         if (reported.size() == cancelAtReport)
             cancel = true;
     };
-    const LogWatch::Result result = LogWatch::analyse(path, threeFramePlan(), control);
+    const LogWatch::Result result = LogWatch::analyse(path, threeFramePlan(), m_english, control);
     QCOMPARE(result.error, QString());
     QCOMPARE(reportedTotal, size);
     QVERIFY2(std::is_sorted(reported.cbegin(), reported.cend()), "the progress went back");
@@ -314,7 +320,7 @@ void TestBusAnalysis::planFromConfiguration()
 // traffic keeps the history within its bound.
 void TestBusAnalysis::busLoad()
 {
-    BusAnalysis analysis(threeFramePlan());
+    BusAnalysis analysis(threeFramePlan(), m_english);
     analysis.start(base);
     for (int i = 0; i < 1000; ++i)
         analysis.add(frameAt(0x3A0, base + i * 10 * ms));
@@ -405,7 +411,7 @@ void TestBusAnalysis::logCasesByHand()
     QFETCH(int, leftOut);
     const QTemporaryDir dir;
     const LogWatch::Result result =
-        LogWatch::analyse(writeLog(dir, lines), threeFramePlan(), {}, interfaceName);
+        LogWatch::analyse(writeLog(dir, lines), threeFramePlan(), m_english, {}, interfaceName);
     QCOMPARE(result.error, QString());
     QCOMPARE(result.report.readErrorCount, 0);
     const WatchReport::Line &line = result.report.lines.at(1);
@@ -440,7 +446,7 @@ void TestBusAnalysis::recentPast()
     QFETCH(int, lateAtMs);
     QFETCH(int, nowMs);
     QFETCH(WatchReport::State, state);
-    BusAnalysis analysis(threeFramePlan());
+    BusAnalysis analysis(threeFramePlan(), m_english);
     analysis.start(base);
     for (int at = 0; at <= lateAtMs - 400; at += 100)
         analysis.add(frameAt(0x181, base + at * ms));
@@ -457,7 +463,7 @@ void TestBusAnalysis::recentPast()
 // Before Start nothing is judged: no row is missing and the summary says why.
 void TestBusAnalysis::notStartedJudgesNothing()
 {
-    const WatchReport report = BusAnalysis(threeFramePlan()).report(base + 10000 * ms);
+    const WatchReport report = BusAnalysis(threeFramePlan(), m_english).report(base + 10000 * ms);
     for (const WatchReport::Line &line : report.lines)
         QCOMPARE(line.state, WatchReport::State::NotStarted);
     LanguageTable language;

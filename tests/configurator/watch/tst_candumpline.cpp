@@ -2,24 +2,44 @@
 #include "CandumpReader.h"
 #include "CandumpWriter.h"
 #include "ChildRun.h"
+#include "LanguageTable.h"
+#include "LiveWatch.h"
+#include "LogWatch.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 class TestCandumpLine : public QObject {
     Q_OBJECT
+public:
+    TestCandumpLine()
+    {
+        m_english.Fill_Default_Language();
+        m_italian.Fill_Default_Language();
+        m_italian.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng"));
+    }
+
 private slots:
     void roundTrip_data();
     void roundTrip();
     void damagedLine_data();
     void damagedLine();
+    void reasonInBothLanguages_data();
+    void reasonInBothLanguages();
+    void fileAndBusReasonsInItalian();
     void logKeepsReadingAfterDamagedLines();
     void recordingOnAFullDisk();
     void directionFlag_data();
     void directionFlag();
     void recordThroughLinkRefused();
     void linesAcrossReadBlocks();
+
+private:
+    LanguageTable m_english;
+    LanguageTable m_italian;
 };
 
 namespace {
@@ -77,7 +97,7 @@ void TestCandumpLine::roundTrip()
     QFETCH(QByteArray, payload);
     QFETCH(qint64, microseconds);
     QString error;
-    const std::optional<CandumpLine> read = CandumpLine::parse(line, error);
+    const std::optional<CandumpLine> read = CandumpLine::parse(line, error, m_english);
     QVERIFY2(read, qPrintable(error));
     QCOMPARE(int(read->frame.frameType()), type);
     QCOMPARE(read->frame.frameId(), id);
@@ -140,10 +160,106 @@ void TestCandumpLine::damagedLine()
     QFETCH(QString, line);
     QFETCH(QString, reason);
     QString error;
-    QVERIFY(!CandumpLine::parse(line, error));
+    QVERIFY(!CandumpLine::parse(line, error, m_english));
     QVERIFY2(error.contains(reason), qPrintable(error));
     for (const QChar c : error)
         QVERIFY2(c.unicode() >= 0x20, "a control character reaches the report");
+}
+
+// Every reason a damaged line can have, word for word in English (the command line's output) and
+// in Italian.
+void TestCandumpLine::reasonInBothLanguages_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("italian");
+    QTest::newRow("no brackets") << "1700000000.123456 can0 181#11"
+                                 << "the time stamp \"1700000000.123456\" is not in brackets"
+                                 << "la marca temporale \"1700000000.123456\" non è tra parentesi";
+    QTest::newRow("time too large")
+        << "(253402300800.000000) can0 181#11"
+        << "the time stamp \"(253402300800.000000)\" is too large for a time"
+        << "la marca temporale \"(253402300800.000000)\" è troppo grande per essere un tempo";
+    QTest::newRow("milliseconds") << "(1700000000.123) can0 181#11"
+                                  << "the time stamp \"(1700000000.123)\" is not seconds.microseconds"
+                                  << "la marca temporale \"(1700000000.123)\" non è in secondi.microsecondi";
+    QTest::newRow("identifier")
+        << "(1700000000.123456) can0 1811#11"
+        << "the identifier \"1811\" is neither 3 nor 8 hexadecimal digits of a CAN identifier"
+        << "l'identificatore \"1811\" non ha né 3 né 8 cifre esadecimali di un "
+           "identificatore CAN";
+    QTest::newRow("odd data digits") << "(1700000000.123456) can0 181#112"
+                                     << "the data \"112\" is not 0 to 8 bytes of two hexadecimal digits"
+                                     << "i dati \"112\" non sono da 0 a 8 byte di due cifre esadecimali";
+    QTest::newRow("data not hex") << "(1700000000.123456) can0 181#11ZZ"
+                                  << "the data \"11ZZ\" holds \"ZZ\", which is not a hexadecimal byte"
+                                  << "i dati \"11ZZ\" contengono \"ZZ\", che non è un byte esadecimale";
+    QTest::newRow("remote length") << "(1700000000.123456) can0 181#R9"
+                                   << "the remote frame \"R9\" has no length 0 to 8"
+                                   << "il frame remoto \"R9\" non ha una lunghezza da 0 a 8";
+    QTest::newRow("CAN FD without flags") << "(1700000000.123456) can0 181##"
+                                          << "the CAN FD frame \"#\" has no flags digit after \"##\""
+                                          << "il frame CAN FD \"#\" non ha la cifra dei flag dopo \"##\"";
+    QTest::newRow("CAN FD of 9 bytes") << "(1700000000.123456) can0 181##1112233445566778899"
+                                       << "the CAN FD frame has 9 data bytes, which is no CAN FD length"
+                                       << "il frame CAN FD ha 9 byte di dati, che non è una lunghezza CAN FD";
+    QTest::newRow("no #") << "(1700000000.123456) can0 181"
+                          << "\"181\" has no \"#\" between identifier and data"
+                          << "\"181\" non ha \"#\" tra identificatore e dati";
+    QTest::newRow("remote error frame") << "(1700000000.123456) can0 20000004#R"
+                                        << "\"20000004#R\" is an error frame marked remote"
+                                        << "\"20000004#R\" è un frame di errore segnato come remoto";
+    QTest::newRow("cut short")
+        << "(1700000000.123456) can0"
+        << "expected \"(time) interface identifier#data\", optionally followed by R or T"
+        << "atteso \"(tempo) interfaccia identificatore#dati\", eventualmente seguito da R o T";
+    QTest::newRow("unknown flag") << "(1700000000.123456) can0 181#11 X"
+                                  << "\"X\" after the frame is no direction flag (R or T)"
+                                  << "\"X\" dopo il frame non è un flag di direzione (R o T)";
+    QTest::newRow("a %1 in the line stays as it is")
+        << "(1700000000.123456) can0 181#%1%2"
+        << "the data \"%1%2\" holds \"%1\", which is not a hexadecimal byte"
+        << "i dati \"%1%2\" contengono \"%1\", che non è un byte esadecimale";
+}
+
+void TestCandumpLine::reasonInBothLanguages()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, english);
+    QFETCH(QString, italian);
+    QString error;
+    QVERIFY(!CandumpLine::parse(line, error, m_english));
+    QCOMPARE(error, english);
+    QVERIFY(!CandumpLine::parse(line, error, m_italian));
+    QCOMPARE(error, italian);
+}
+
+// The reasons of the reader, the writer and the live watch in Italian.
+void TestCandumpLine::fileAndBusReasonsInItalian()
+{
+    const QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("long.log"));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("(1700000000.000000) can0 181#11\n" + QByteArray(CandumpReader::MaxLineBytes + 1, 'x') + "\n");
+    file.close();
+    const LogWatch::Result result = LogWatch::analyse(log, WatchPlan(), m_italian);
+    QCOMPARE(
+        result.report.readErrors,
+        QStringList{
+            QStringLiteral("riga 2: la riga è più lunga di %1 caratteri").arg(CandumpReader::MaxLineBytes)});
+
+    const QString link = dir.filePath(QStringLiteral("link.log"));
+    QVERIFY(QFile::link(log, link));
+    CandumpWriter writer(m_italian);
+    QCOMPARE(writer.open(link),
+             QStringLiteral("Impossibile scrivere %1: è un collegamento simbolico; indicare un "
+                            "file vero e proprio")
+                 .arg(QDir::toNativeSeparators(link)));
+
+    LiveWatch watch(WatchPlan(), m_italian);
+    QCOMPARE(watch.send(QCanBusFrame(0x201, QByteArray(2, '\0'))),
+             QStringLiteral("l'interfaccia non è connessa"));
 }
 
 // The direction flag that other tools write after the frame is read and kept.
@@ -164,7 +280,7 @@ void TestCandumpLine::directionFlag()
     QFETCH(QString, line);
     QFETCH(int, direction);
     QString error;
-    const std::optional<CandumpLine> read = CandumpLine::parse(line, error);
+    const std::optional<CandumpLine> read = CandumpLine::parse(line, error, m_english);
     QVERIFY2(read, qPrintable(error));
     QCOMPARE(int(read->direction), direction);
     QCOMPARE(read->frame.hasLocalEcho(), direction == int(CandumpLine::Direction::Sent));
@@ -183,7 +299,7 @@ void TestCandumpLine::recordThroughLinkRefused()
     QVERIFY(QFile::link(target, toFile));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere/x.log")), dangling));
     for (const QString &path : {toFile, dangling}) {
-        CandumpWriter writer;
+        CandumpWriter writer(m_english);
         QVERIFY2(writer.open(path).contains(QStringLiteral("symbolic link")), qPrintable(path));
         QVERIFY(!writer.isOpen());
     }
@@ -204,7 +320,7 @@ void TestCandumpLine::logKeepsReadingAfterDamagedLines()
         frames.append(frame);
     }
     {
-        CandumpWriter writer;
+        CandumpWriter writer(m_english);
         QCOMPARE(writer.open(path), QString());
         for (const QCanBusFrame &frame : frames)
             QVERIFY(writer.write(frame, QStringLiteral("can0")));
@@ -219,7 +335,7 @@ void TestCandumpLine::logKeepsReadingAfterDamagedLines()
     QList<CandumpLine> read;
     QList<qint64> badLines;
     const QString error = CandumpReader::read(
-        path, [&](const CandumpLine &line) { read.append(line); },
+        path, m_english, [&](const CandumpLine &line) { read.append(line); },
         [&](qint64 number, const QString &) { badLines.append(number); });
     QCOMPARE(error, QString());
     QCOMPARE(badLines, (QList<qint64>{4, 7}));
@@ -245,8 +361,8 @@ void TestCandumpLine::recordingOnAFullDisk()
     ChildRun::Limits limits;
     limits.fileSizeLimit = 1000;
     const QString error = ChildRun::run(
-        [&path] {
-            CandumpWriter writer;
+        [&path, this] {
+            CandumpWriter writer(m_english);
             if (!writer.open(path).isEmpty())
                 return QStringLiteral("not opened");
             QCanBusFrame frame = dataFrame(0x181, false, QByteArray(8, '\x55'));
@@ -266,7 +382,8 @@ void TestCandumpLine::recordingOnAFullDisk()
     qint64 frames = 0;
     qint64 damaged = 0;
     QCOMPARE(CandumpReader::read(
-                 path, [&](const CandumpLine &) { ++frames; }, [&](qint64, const QString &) { ++damaged; }),
+                 path, m_english, [&](const CandumpLine &) { ++frames; },
+                 [&](qint64, const QString &) { ++damaged; }),
              QString());
     QVERIFY(frames > 0);
     QCOMPARE(damaged, 0);
@@ -300,7 +417,7 @@ void TestCandumpLine::linesAcrossReadBlocks()
     QList<qint64> damaged;
     bool inOrder = true;
     QCOMPARE(CandumpReader::read(
-                 path,
+                 path, m_english,
                  [&](const CandumpLine &line) {
                      ++frames;
                      inOrder =

@@ -1,10 +1,12 @@
 #include "CandumpReader.h"
+#include "LanguageTable.h"
 #include "LiveWatch.h"
 #include "VirtualCanBus.h"
 
 #include <QCanBus>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <sys/wait.h>
@@ -63,18 +65,24 @@ void sendPlannedFrames(QCanBusDevice &sender)
 
 class TestLiveWatch : public QObject {
     Q_OBJECT
+public:
+    TestLiveWatch() { m_english.Fill_Default_Language(); }
+
 private slots:
     void interfaceGone();
     void virtualBus();
     void unknownInterface();
     void kernelVirtualBus();
+
+private:
+    LanguageTable m_english;
 };
 
 // Two devices on Qt's virtual bus (the test's own): one sends, the watch reads and records.
 void TestLiveWatch::virtualBus()
 {
     const QTemporaryDir dir;
-    LiveWatch watch(plan());
+    LiveWatch watch(plan(), m_english);
     QCOMPARE(watch.start(QString::fromLatin1(VirtualCanBus::Plugin), VirtualCanBus::interfaceName()),
              QString());
     QTRY_VERIFY_WITH_TIMEOUT(watch.isRunning(), 3000);
@@ -97,7 +105,7 @@ void TestLiveWatch::virtualBus()
 
     qint64 recorded = 0;
     QCOMPARE(CandumpReader::read(
-                 log, [&](const CandumpLine &) { ++recorded; },
+                 log, m_english, [&](const CandumpLine &) { ++recorded; },
                  [](qint64, const QString &) { QFAIL("bad line"); }),
              QString());
     QCOMPARE(recorded, report.frames);
@@ -105,7 +113,7 @@ void TestLiveWatch::virtualBus()
 
 // The virtual bus goes away under the watch: a child process holds the bus (the first virtualcan
 // device on a port serves it) and ends; the watch ends by itself and says why. This runs first,
-// before the test process serves a virtual bus of its own.
+// before the test process serves a virtual bus of its own. The reason is given in Italian.
 void TestLiveWatch::interfaceGone()
 {
     // Chosen before the fork, so the child serves the bus the watch then opens.
@@ -119,20 +127,23 @@ void TestLiveWatch::interfaceGone()
     }
     QVERIFY(child > 0);
     QTest::qWait(500);
-    LiveWatch watch(plan());
+    LanguageTable italian;
+    italian.Fill_Default_Language();
+    QVERIFY(italian.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")));
+    LiveWatch watch(plan(), italian);
     QSignalSpy ended(&watch, &LiveWatch::ended);
     QCOMPARE(watch.start(QString::fromLatin1(VirtualCanBus::Plugin), bus), QString());
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2 * LiveWatch::CheckIntervalMs + 1000);
     QVERIFY(!watch.isRunning());
-    QVERIFY(!ended.first().first().toString().isEmpty());
+    QCOMPARE(ended.first().first().toString(), QStringLiteral("l'interfaccia %1 non c'è più").arg(bus));
     QCOMPARE(watch.report().events.last().what, ended.first().first().toString());
 }
 
 void TestLiveWatch::unknownInterface()
 {
-    LiveWatch watch(plan());
+    LiveWatch watch(plan(), m_english);
     QVERIFY(!watch.start(QStringLiteral("no-such-plugin"), QStringLiteral("can0")).isEmpty());
     QVERIFY(!watch.isRunning());
 }
@@ -145,7 +156,7 @@ void TestLiveWatch::kernelVirtualBus()
         found = found || device.name() == u"vcan0";
     if (!found)
         QSKIP("no vcan0 on this machine");
-    LiveWatch watch(plan());
+    LiveWatch watch(plan(), m_english);
     QCOMPARE(watch.start(QStringLiteral("socketcan"), QStringLiteral("vcan0")), QString());
     const std::unique_ptr<QCanBusDevice> sender =
         connectedDevice(QStringLiteral("socketcan"), QStringLiteral("vcan0"));

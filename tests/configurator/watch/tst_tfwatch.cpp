@@ -1,4 +1,5 @@
 #include "BusAnalysis.h"
+#include "CandumpLine.h"
 #include "ConfigurationFixture.h"
 #include "FileDialog.h"
 #include "MessageBox.h"
@@ -6,6 +7,7 @@
 #include "ShellFixture.h"
 #include "TFGatewrightFirmWare.h"
 #include "TFWatch.h"
+#include "TracePane.h"
 #include "VirtualCanBus.h"
 #include "WatchTableModel.h"
 #include "WatchWindowFixture.h"
@@ -13,12 +15,15 @@
 #include <QAbstractItemModelTester>
 #include <QCanBus>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextBlock>
 #include <QtTest>
 #include <memory>
 
@@ -33,6 +38,9 @@ private slots:
     void longLogStopped();
     void doubleClickOpensTheEditor();
     void frameSentOnlyAfterConfirmation();
+    void tolerancesSetInTheWindow_data();
+    void tolerancesSetInTheWindow();
+    void logFramesInTheTrace();
 
 private:
     // A configuration "Plant": 0x181 read every 100 ms, 0x201 written; open in the main window.
@@ -74,7 +82,7 @@ void TestTFWatch::modelSignalsOnlyChangedCells()
     second.cob = 0x182;
     second.row = 2;
     plan.frames = {first, second};
-    BusAnalysis analysis(plan);
+    BusAnalysis analysis(plan, language);
     analysis.start(0);
     analysis.add(frameAt(0x181, 0));
     analysis.add(frameAt(0x182, 0));
@@ -241,6 +249,88 @@ void TestTFWatch::frameSentOnlyAfterConfirmation()
     QCOMPARE(sent.frameId(), 0x201u);
     QCOMPARE(sent.payload(), QByteArray::fromHex("002A"));
     click(&watch, "Btn_Stop");
+}
+
+// The tolerances typed in the window judge the next log opened: 0x181 is planned every 100 ms.
+void TestTFWatch::tolerancesSetInTheWindow_data()
+{
+    QTest::addColumn<int>("periodMs"); // of the frames in the log
+    QTest::addColumn<int>("gapMs");    // one longer gap after the tenth frame, 0 for none
+    QTest::addColumn<double>("lateFactor");
+    QTest::addColumn<double>("tooOftenFactor");
+    QTest::addColumn<WatchReport::State>("state");
+    using State = WatchReport::State;
+    QTest::newRow("every 30 ms, defaults") << 30 << 0 << 1.5 << 0.5 << State::TooOften;
+    QTest::newRow("every 30 ms, too often under 0.25") << 30 << 0 << 1.5 << 0.25 << State::AsPlanned;
+    QTest::newRow("a gap of 170 ms, defaults") << 100 << 170 << 1.5 << 0.5 << State::Late;
+    QTest::newRow("a gap of 170 ms, late after 2") << 100 << 170 << 2.0 << 0.5 << State::AsPlanned;
+}
+
+void TestTFWatch::tolerancesSetInTheWindow()
+{
+    QFETCH(int, periodMs);
+    QFETCH(int, gapMs);
+    QFETCH(double, lateFactor);
+    QFETCH(double, tooOftenFactor);
+    QFETCH(WatchReport::State, state);
+    TFWatch &watch = startWatch();
+    QByteArray log;
+    qint64 timeMs = 0;
+    for (int i = 0; i < 20; ++i) {
+        log += QStringLiteral("(%1.%2) can0 181#0102\n")
+                   .arg(1700000000 + timeMs / 1000)
+                   .arg(timeMs % 1000 * 1000, 6, 10, QLatin1Char('0'))
+                   .toLatin1();
+        timeMs += i == 9 && gapMs > 0 ? gapMs : periodMs;
+    }
+    fixture->writeFile("field.log", log);
+    auto *late = watch.findChild<QDoubleSpinBox *>("E_LateFactor");
+    auto *tooOften = watch.findChild<QDoubleSpinBox *>("E_TooOftenFactor");
+    QCOMPARE(late->value(), 1.5);
+    QCOMPARE(tooOften->value(), 0.5);
+    late->setValue(lateFactor);
+    tooOften->setValue(tooOftenFactor);
+    FileDialog::scriptAnswers({fixture->path("field.log")});
+    click(&watch, "Btn_OpenLog");
+    QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+    QCOMPARE(watch.model().report().lines.at(0).state, state);
+}
+
+// An opened log's frames are in the trace, the latest ones as many as the pane holds, with the
+// row's name; another log replaces them.
+void TestTFWatch::logFramesInTheTrace()
+{
+    TFWatch &watch = startWatch();
+    constexpr int frames = TracePane::MaxLines + 500;
+    QByteArray log;
+    for (int i = 0; i < frames; ++i)
+        log += QStringLiteral("(%1.%2) can0 181#%3\n")
+                   .arg(1700000000 + i / 100)
+                   .arg(i % 100 * 10000, 6, 10, QLatin1Char('0'))
+                   .arg(i % 256, 2, 16, QLatin1Char('0'))
+                   .toLatin1();
+    fixture->writeFile("long.log", log);
+    FileDialog::scriptAnswers({fixture->path("long.log")});
+    click(&watch, "Btn_OpenLog");
+    QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+    auto *trace = watch.findChild<QPlainTextEdit *>("M_Trace");
+    QCOMPARE(trace->blockCount(), int(TracePane::MaxLines));
+    const qint64 lastUs = Q_INT64_C(1700000000000000) + qint64(frames - 1) * 10000;
+    const QString last = trace->document()->lastBlock().text();
+    QVERIFY2(last.startsWith(WatchReport::clockText(lastUs) + QStringLiteral("  can0  0x181")),
+             qPrintable(last));
+    const QString lastData = QStringLiteral("%1").arg((frames - 1) % 256, 2, 16, QLatin1Char('0')).toUpper();
+    QVERIFY2(last.endsWith(QStringLiteral("[1]  %1  Tank").arg(lastData)), qPrintable(last));
+    const qint64 firstShownUs = lastUs - qint64(TracePane::MaxLines - 1) * 10000;
+    QVERIFY2(trace->document()->firstBlock().text().startsWith(WatchReport::clockText(firstShownUs)),
+             qPrintable(trace->document()->firstBlock().text()));
+
+    fixture->writeFile("short.log", "(1700000100.000000) can0 3A0#FF\n");
+    FileDialog::scriptAnswers({fixture->path("short.log")});
+    click(&watch, "Btn_OpenLog");
+    QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_OpenLog")->isEnabled());
+    QCOMPARE(trace->blockCount(), 1);
+    QVERIFY2(trace->toPlainText().contains(QStringLiteral("0x3A0")), qPrintable(trace->toPlainText()));
 }
 
 #include "TestEntry.h"

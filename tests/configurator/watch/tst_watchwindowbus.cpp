@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,20 @@
 #include <memory>
 
 namespace {
+
+// The watch's own English words that must not reach an Italian window.
+const QStringList watchEnglish = {QStringLiteral("line "),  QStringLiteral("expected"),
+                                  QStringLiteral("Cannot"), QStringLiteral("interface"),
+                                  QStringLiteral(" the "),  QStringLiteral("symbolic")};
+
+QString englishIn(const QString &text)
+{
+    for (const QString &word : watchEnglish) {
+        if (text.contains(word))
+            return word;
+    }
+    return {};
+}
 
 QByteArray logLine(int tenths, const char *rest)
 {
@@ -51,6 +66,7 @@ private slots:
     void replayOnlyAfterConfirmation();
     void sendWarnsOfTheLength();
     void traceShowsFramesAsTheyCome();
+    void italianWithoutEnglish();
 
 private:
     // Starts the watch on this program's virtual bus and opens a listener on it.
@@ -110,7 +126,7 @@ void TestWatchWindowBus::colourChangeRepaintsTheRow()
     frame.periodMs = 100;
     frame.row = 1;
     plan.frames = {frame};
-    BusAnalysis analysis(plan);
+    BusAnalysis analysis(plan, language);
     analysis.start(0);
     analysis.add(frameAt(0x181, 0));
     analysis.add(frameAt(0x181, 100000));
@@ -282,6 +298,60 @@ void TestWatchWindowBus::traceShowsFramesAsTheyCome()
     QCOMPARE(trace->blockCount(), lines);
     watch.findChild<QCheckBox *>("CB_TracePause")->setChecked(false);
     QTRY_VERIFY(trace->blockCount() > lines);
+    click(&watch, "Btn_Stop");
+}
+
+// In Italian, a damaged log, a recording refused and a recording that the disk stops are told
+// without an English phrase of the watch's own (the system's own reason excepted).
+void TestWatchWindowBus::italianWithoutEnglish()
+{
+    TFWatch &watch = fixture->openWatch();
+    QVERIFY(
+        fixture->state().Lang_Table.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")));
+    watch.Set_Lang();
+    fixture->writeFile("damaged.log", logLine(0, "can0 181#0102") + "oops\n");
+    FileDialog::scriptAnswers({fixture->path("damaged.log")});
+    click(&watch, "Btn_OpenLog");
+    QTRY_COMPARE(MessageBox::shownTexts().size(), 1);
+    QCOMPARE(
+        MessageBox::shownTexts().last(),
+        QStringLiteral("1 righe del log non sono leggibili; la prima: riga 2: atteso \"(tempo) interfaccia "
+                       "identificatore#dati\", eventualmente seguito da R o T"));
+
+    const std::unique_ptr<QCanBusDevice> listener = startOnOwnBus(watch);
+    if (!listener)
+        QSKIP("Qt's virtualcan plugin is not installed");
+    QTRY_VERIFY(watch.findChild<QPushButton *>("Btn_Stop")->isEnabled());
+    fixture->writeFile("target.log", {});
+    const QString link = fixture->path("link.log");
+    QVERIFY(QFile::link(fixture->path("target.log"), link));
+    FileDialog::scriptAnswers({link});
+    click(&watch, "Btn_Record");
+    QTRY_COMPARE(MessageBox::shownTexts().size(), 2);
+    QVERIFY2(MessageBox::shownTexts().last().startsWith(QStringLiteral("Impossibile scrivere")),
+             qPrintable(MessageBox::shownTexts().last()));
+
+    // A full disk: every write to /dev/full fails for want of space.
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        QSKIP("no /dev/full to stand for a full disk");
+    FileDialog::scriptAnswers({QStringLiteral("/dev/full")});
+    click(&watch, "Btn_Record");
+    listener->writeFrame(QCanBusFrame(0x181, QByteArray::fromHex("0102")));
+    QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shownTexts().size(), 3, 5000);
+    const QString stopped = MessageBox::shownTexts().last();
+    QVERIFY2(stopped.startsWith(
+                 QStringLiteral("La registrazione si è interrotta: Impossibile scrivere /dev/full: ")),
+             qPrintable(stopped));
+    auto *events = watch.findChild<QListWidget *>("LB_Events");
+    QStringList shown{watch.findChild<QLabel *>("L_Summary")->text(),
+                      watch.findChild<QLabel *>("L_Status")->text()};
+    for (int i = 0; i < events->count(); ++i)
+        shown << events->item(i)->text();
+    for (const QString &text : std::as_const(shown)) {
+        // The system's reason comes in the system's language; the rest is the watch's.
+        const QString own = text.section(QStringLiteral("/dev/full: "), 0, 0);
+        QVERIFY2(englishIn(own).isEmpty(), qPrintable(text));
+    }
     click(&watch, "Btn_Stop");
 }
 

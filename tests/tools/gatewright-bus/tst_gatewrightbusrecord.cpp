@@ -1,5 +1,6 @@
 #include "CandumpReader.h"
 #include "ConfigurationFixture.h"
+#include "LanguageTable.h"
 #include "ToolProcess.h"
 #include "VirtualCanBus.h"
 
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <memory>
@@ -21,9 +23,15 @@
 // the disk fills while recording, and a log of two buses from another tool.
 class TestGatewrightBusRecord : public QObject {
     Q_OBJECT
+public:
+    TestGatewrightBusRecord() { m_english.Fill_Default_Language(); }
+
 private slots:
     void fullDiskStopsTheRecord();
     void logOfTwoBusesAndFlags();
+
+private:
+    LanguageTable m_english;
 };
 
 // A file size limit stands for the full disk: the recording stops at its first failed write with
@@ -71,7 +79,8 @@ void TestGatewrightBusRecord::fullDiskStopsTheRecord()
     qint64 frames = 0;
     qint64 damaged = 0;
     QCOMPARE(CandumpReader::read(
-                 record, [&](const CandumpLine &) { ++frames; }, [&](qint64, const QString &) { ++damaged; }),
+                 record, m_english, [&](const CandumpLine &) { ++frames; },
+                 [&](qint64, const QString &) { ++damaged; }),
              QString());
     QCOMPARE(damaged, 0);
     // The watch went on after the recording stopped: it counted more frames than the log holds.

@@ -1,4 +1,5 @@
 #include "CandumpLine.h"
+#include "LanguageTable.h"
 #include "ToolProcess.h"
 #include "VirtualCanBus.h"
 
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <memory>
@@ -44,6 +46,9 @@ struct Listener {
 
 class TestGatewrightBusReplay : public QObject {
     Q_OBJECT
+public:
+    TestGatewrightBusReplay() { m_english.Fill_Default_Language(); }
+
 private slots:
     void initTestCase();
     void confirmationNeeded();
@@ -53,6 +58,7 @@ private slots:
 private:
     std::unique_ptr<Listener> listen(const QString &interfaceName);
     QString writeLog(const QTemporaryDir &dir, int count);
+    LanguageTable m_english;
 };
 
 void TestGatewrightBusReplay::initTestCase()
@@ -135,7 +141,8 @@ void TestGatewrightBusReplay::replayedFrameForFrame()
     QList<QCanBusFrame> expected;
     for (const QByteArray &line : fieldLog(steps).split('\n')) {
         QString error;
-        const std::optional<CandumpLine> read = CandumpLine::parse(QString::fromLatin1(line), error);
+        const std::optional<CandumpLine> read =
+            CandumpLine::parse(QString::fromLatin1(line), error, m_english);
         if (read && read->interfaceName == u"can0" && read->frame.frameType() != QCanBusFrame::ErrorFrame)
             expected.append(read->frame);
     }
