@@ -223,7 +223,9 @@ check "SER_40723_Update.exe, automatic mode with the configurator's seven argume
 # --- gatewright-bus.exe try against modbus-slave-sim ----------------------------------------------
 try_reads_every_row() {
     make_configuration "$work/trial" 6
-    start_simulator ttyMB 23 "$linux_bin/modbus-slave-sim" --link "$work/ttyMB" --baud 0 \
+    # The simulator paces its answers at the configuration's 19200 baud, as a real line does: the
+    # trial takes an answer that comes sooner than its request could have been sent for a stale one.
+    start_simulator ttyMB 23 "$linux_bin/modbus-slave-sim" --link "$work/ttyMB" --baud 19200 \
         --slave 1 --slave 2 --slave 3 || return 1
     local rc=0
     run_windows gatewright-bus.exe try 'COM23' "$(windows_path "$work/trial")" --json || rc=$?

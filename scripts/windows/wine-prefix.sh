@@ -4,8 +4,10 @@
 # Wine hands a Windows program no QT_ variable but one named WINEQT_...
 export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# A prefix whose making was cut short (no kernel32.dll) is made again.
+if [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
     echo "Making the Wine prefix $WINEPREFIX"
+    [ ! -f "$WINEPREFIX/system.reg" ] || rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
     wine winecfg -v win10 >/dev/null 2>&1 || true

@@ -172,4 +172,10 @@ bool PlatformFiles::makeFolder(const QString &path, unsigned permissions)
     return ::mkdir(encoded(path).constData(), mode_t(permissions)) == 0;
 }
 
+bool PlatformFiles::serialDeviceGone(const QString &port)
+{
+    struct stat info {};
+    return ::stat(encoded(port).constData(), &info) != 0 && errno == ENOENT;
+}
+
 #endif

@@ -33,6 +33,9 @@ public:
     static std::optional<Status> status(int fd);
     // Whether both names lead to the same file (symbolic links are not followed).
     static bool sameFile(const QString &a, const QString &b);
+    // Whether a serial port named by its device file has lost it (an adapter pulled out). Windows
+    // ports are names (COM3), not files: their loss shows as the port's own error only.
+    static bool serialDeviceGone(const QString &port);
 
     // Creates a file that must not exist yet, for writing; a symbolic link in its place fails.
     static int createNew(const QString &path, unsigned permissions);

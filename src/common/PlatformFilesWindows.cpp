@@ -368,4 +368,10 @@ bool PlatformFiles::makeFolder(const QString &path, unsigned permissions)
     return succeeded(CreateDirectoryW(wide(path).c_str(), nullptr));
 }
 
+bool PlatformFiles::serialDeviceGone(const QString &port)
+{
+    static_cast<void>(port);
+    return false;
+}
+
 #endif

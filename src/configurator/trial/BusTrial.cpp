@@ -1,9 +1,9 @@
 #include "BusTrial.h"
 
+#include "PlatformFiles.h"
 #include "RtuMaster.h"
 #include "RtuRequest.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -175,7 +175,7 @@ void BusTrial::onAnswer(const RtuAnswer &answer)
         return;
     const RowResult::Outcome outcome = RowResult::fromKind(answer.kind);
     // A pulled adapter may leave no error behind, only silence; its device is gone, though.
-    if (outcome == RowResult::Outcome::NoAnswer && !QFileInfo::exists(m_port)) {
+    if (outcome == RowResult::Outcome::NoAnswer && PlatformFiles::serialDeviceGone(m_port)) {
         m_waiting = index;
         finish(End::PortLost, m_port);
         return;

@@ -184,7 +184,8 @@ void TestParGenFile::fileOfNoParametersIsAnError()
     writeAll(path, xml);
     const ParGenFile::ReadResult result = ParGenFile::read(path);
     QCOMPARE(result.data, ParGenData());
-    QVERIFY2(result.error.contains(path) && result.error.contains("none of the general parameters"),
+    QVERIFY2(result.error.contains(QDir::toNativeSeparators(path)) &&
+                 result.error.contains("none of the general parameters"),
              qPrintable(result.error));
 }
 

@@ -74,6 +74,9 @@ void TestReportAction::answersAreSavePrintCancel()
 
 void TestReportAction::offersTheDifferencesFromADeviceRead()
 {
+#ifdef Q_OS_WIN
+    QSKIP("reads the PDF back with pdftotext, a Linux program");
+#endif
     QTemporaryDir read;
     state.Path_Device_Read = read.path();
     const QString pdf = folder->filePath("report.pdf");

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 // One configurator per data folder: the second start on a folder is refused while the first runs,
 // and a lock left by a process that died is taken over.
@@ -42,6 +44,9 @@ void TestDataFolderLock::otherFoldersAreIndependent()
 
 void TestDataFolderLock::lockOfADeadProcessIsTakenOver()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("a lock left by a process that dies needs fork()");
+#else
     const QTemporaryDir dir;
     // A child takes the lock and dies without a word, as in a crash.
     const pid_t child = fork();
@@ -56,6 +61,7 @@ void TestDataFolderLock::lockOfADeadProcessIsTakenOver()
 
     DataFolderLock next(dir.path());
     QVERIFY(next.acquire());
+#endif
 }
 
 void TestDataFolderLock::lockIsFreeAgainAfterTheEnd()

@@ -249,6 +249,7 @@ void TestCandumpLine::fileAndBusReasonsInItalian()
         QStringList{
             QStringLiteral("riga 2: la riga è più lunga di %1 caratteri").arg(CandumpReader::MaxLineBytes)});
 
+#ifndef Q_OS_WIN // QFile::link makes a shortcut there, not a link of the file system
     const QString link = dir.filePath(QStringLiteral("link.log"));
     QVERIFY(QFile::link(log, link));
     CandumpWriter writer(m_italian);
@@ -256,6 +257,7 @@ void TestCandumpLine::fileAndBusReasonsInItalian()
              QStringLiteral("Impossibile scrivere %1: è un collegamento simbolico; indicare un "
                             "file vero e proprio")
                  .arg(QDir::toNativeSeparators(link)));
+#endif
 
     LiveWatch watch(WatchPlan(), m_italian);
     QCOMPARE(watch.send(QCanBusFrame(0x201, QByteArray(2, '\0'))),
@@ -291,6 +293,9 @@ void TestCandumpLine::directionFlag()
 // A recording is never written through a symbolic link, whether it points somewhere or nowhere.
 void TestCandumpLine::recordThroughLinkRefused()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut on Windows, not a link of the file system");
+#endif
     const QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("target.log"));
     QFile(target).open(QIODevice::WriteOnly);

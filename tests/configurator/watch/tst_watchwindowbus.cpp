@@ -305,6 +305,9 @@ void TestWatchWindowBus::traceShowsFramesAsTheyCome()
 // without an English phrase of the watch's own (the system's own reason excepted).
 void TestWatchWindowBus::italianWithoutEnglish()
 {
+#ifdef Q_OS_WIN
+    QSKIP("needs a link of the file system and /dev/full");
+#endif
     TFWatch &watch = fixture->openWatch();
     QVERIFY(
         fixture->state().Lang_Table.Read_Language_File(QStringLiteral(SHIPPED_LANGUAGES "/Italiano.lng")));

@@ -39,6 +39,9 @@ private:
 // recording's own.
 void TestGatewrightBusRecord::fullDiskStopsTheRecord()
 {
+#ifdef Q_OS_WIN
+    QSKIP("limits the file size through /bin/sh ulimit");
+#endif
     if (!QCanBus::instance()->plugins().contains(QStringLiteral("virtualcan")))
         QSKIP("Qt's virtualcan plugin is not installed");
     const VirtualCanBus bus;

@@ -138,8 +138,10 @@ void TestGatewrightImageTables::noCommandWritesOverItsConfiguration_data()
         << QStringList{"export", "DIR", "--request", "DIR/COB_Request.xml"} << "COB_Request.xml";
     QTest::newRow("export over ParGen.xml, other case")
         << QStringList{"export", "DIR", "--setting", "DIR/pargen.XML"} << "ParGen.xml";
+#ifndef Q_OS_WIN // QFile::link makes a shortcut there, not a link of the file system
     QTest::newRow("export through a link")
         << QStringList{"export", "DIR", "--request", "LINK"} << "COB_Setting.xml";
+#endif
     QTest::newRow("import of its own list file")
         << QStringList{"import", "DIR", "--request", "DIR/COB_Request.xml"} << "COB_Request.xml";
     QTest::newRow("report over ParGen.xml") << QStringList{"report", "DIR", "DIR/ParGen.xml"} << "ParGen.xml";
@@ -191,7 +193,11 @@ void TestGatewrightImageTables::reportNamesWhyALanguageFileIsRefused()
     QTemporaryDir folder;
     const QString language = folder.filePath("Deutsch.lng");
     if (kind == "fifo") {
+#ifdef Q_OS_UNIX
         QCOMPARE(::mkfifo(QFile::encodeName(language).constData(), 0600), 0);
+#else
+        QSKIP("FIFOs are a Unix kind of file");
+#endif
     } else if (kind == "large") {
         QFile file(language);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(17 * 1024 * 1024));
@@ -205,6 +211,9 @@ void TestGatewrightImageTables::reportNamesWhyALanguageFileIsRefused()
 
 void TestGatewrightImageTables::reportComparesWithAnotherFolder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("reads the PDF back with pdftotext, a Linux program");
+#endif
     QTemporaryDir folder;
     QTemporaryDir otherFolder;
     const ConfigurationFixture configuration(folder.path());

@@ -21,6 +21,9 @@ private:
 
 void TestSampleConfiguration::initTestCase()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a portable copy of the tool needs the Qt DLLs beside it");
+#endif
     // A portable copy of the tool: its data folder is its own folder.
     QVERIFY(m_root.isValid());
     m_tool = m_root.filePath("gatewright-image");
@@ -39,8 +42,8 @@ void TestSampleConfiguration::commands_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("output");
 
-    QTest::newRow("compose by name")
-        << QStringList{"compose", "Boiler"} << 0 << "Composed 4 records: %1/bin/bank1.bin (2048 bytes, checksum 1026)";
+    QTest::newRow("compose by name") << QStringList{"compose", "Boiler"} << 0
+                                     << "Composed 4 records: %1/bin/bank1.bin (2048 bytes, checksum 1026)";
     QTest::newRow("check by name in another case")
         << QStringList{"check", "boiler"} << 0 << "0 errors, 0 warnings";
     QTest::newRow("export by name") << QStringList{"export", "Boiler", "--request", "rows.csv"} << 0 << "";
