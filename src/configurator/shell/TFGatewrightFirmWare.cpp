@@ -205,7 +205,7 @@ void TFGatewrightFirmWare::Create_Steps()
         {Btn_Report, "Btn_Report", 258, 156, Icons::Kind::Save},
         {Btn_Watch, "Btn_Watch", 258, 244, Icons::Kind::Search},
         {Btn_Trial, "Btn_Trial", 258, 200, Icons::Kind::Request},
-        {Btn_Monitor, "Btn_Monitor", 436, 222, Icons::Kind::Search},
+        {Btn_Monitor, "Btn_Monitor", 436, 200, Icons::Kind::Search},
     };
     for (const auto &step : stepButtons) {
         step.button = Create_Button(QString::fromLatin1(step.name), step.left, step.top, stepButtonWidth,
