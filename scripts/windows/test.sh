@@ -11,9 +11,16 @@ cd "$(dirname "$0")/../.."
 scripts/windows/build.sh --tests
 source scripts/windows/wine-prefix.sh
 
+# One Wine server for the whole run, its services started once before the first test: on a small
+# machine, dozens of test programs each bringing up Wine's services at once made one of them miss
+# its time-out after all its tests had passed. A test that still runs out of time under Wine is run
+# once more (Wine's own start-up, never a test's assertion, is what is given the second chance).
+wineserver -p 2>/dev/null || true
+wine cmd /c exit >/dev/null 2>&1 || true
+
 build_dir=build-windows
 status=0
-(cd "$build_dir" && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
+(cd "$build_dir" && ctest --output-on-failure -j"$(nproc)" --repeat after-timeout:2 "$@") || status=1
 
 left_out=$build_dir/windows-skipped-tests.txt
 echo
@@ -26,4 +33,5 @@ echo
 
 scripts/windows/end-to-end.sh || status=1
 scripts/windows/installer-test.sh || status=1
+wineserver -k 2>/dev/null || true
 exit $status
