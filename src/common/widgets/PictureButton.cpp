@@ -26,6 +26,17 @@ QColor disabledFace()
 
 } // namespace
 
+PictureButton *PictureButton::inRow(QBoxLayout *row, QWidget *parent, const char *name, const QIcon &picture,
+                                    QSize size)
+{
+    auto *button = new PictureButton(picture, QString(), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(size);
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    return button;
+}
+
 PictureButton::PictureButton(QWidget *parent) : QPushButton(parent)
 {
     setAttribute(Qt::WA_Hover);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QColor>
 #include <QIcon>
 #include <QPushButton>
@@ -12,6 +13,10 @@ class PictureButton : public QPushButton {
 public:
     explicit PictureButton(QWidget *parent = nullptr);
     PictureButton(const QIcon &picture, const QString &caption, QWidget *parent = nullptr);
+    // A button of a window's row of buttons: named, of the row's size, never the default button,
+    // appended to the row.
+    static PictureButton *inRow(QBoxLayout *row, QWidget *parent, const char *name, const QIcon &picture,
+                                QSize size);
 
     void setPicture(const QIcon &picture);
     QIcon picture() const { return icon(); }

@@ -92,11 +92,7 @@ QWidget *TFMonitor::buildButtons()
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 6, 0, 0);
     const auto add = [&](const char *name, Icons::Kind picture) {
-        auto *button = monitorNamed(new PictureButton(Icons::icon(picture), QString(), panel), name);
-        button->setFixedSize(monitorButtonSize);
-        button->setAutoDefault(false);
-        row->addWidget(button);
-        return button;
+        return PictureButton::inRow(row, panel, name, Icons::icon(picture), monitorButtonSize);
     };
     Btn_Start = add("Btn_Start", Icons::Kind::Search);
     Btn_Stop = add("Btn_Stop", Icons::Kind::Cancel);

@@ -147,11 +147,7 @@ QWidget *TFTrial::buildButtons()
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 6, 0, 0);
     const auto add = [&](const char *name, Icons::Kind picture) {
-        auto *button = named(new PictureButton(Icons::icon(picture), QString(), panel), name);
-        button->setFixedSize(buttonSize);
-        button->setAutoDefault(false);
-        row->addWidget(button);
-        return button;
+        return PictureButton::inRow(row, panel, name, Icons::icon(picture), buttonSize);
     };
     Btn_Try_Once = add("Btn_Try_Once", Icons::Kind::Search);
     Btn_Try_Cyclic = add("Btn_Try_Cyclic", Icons::Kind::Refresh);
